@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDir>
+#include <QList>
+#include <optional>
+
+namespace core {
+
+// The tests a program makes on its data folder before it touches a table.
+// Each program runs its own list, in its own order; the first failure decides
+// which messages it shows.
+enum class FileCheck
+{
+    RepairMarkerInOut,          // "InOut1.dat" exists: a repair or upgrade is under way
+    RepairMarkerEventLog,       // "EventLog1.dat" exists
+    ProgramFileAndInOutMissing, // the own program file and "InOut.dat" are both missing
+    ProgramFileMissing,         // the own program file is missing
+    NamesIndexMissing,          // "Namesidx.ind" is missing
+    EventLogMissing,            // "EventLog.dat" is missing
+    InOutMissing                // "InOut.dat" is missing
+};
+
+namespace FileCheckOrder {
+QList<FileCheck> deskboard();
+QList<FileCheck> selfboard();
+QList<FileCheck> wakenote();
+} // namespace FileCheckOrder
+
+// Runs the checks in the given order; returns the first that fails.
+// programFile is the bare name of the program ("Deskboard", "Deskboard.exe").
+std::optional<FileCheck> firstFailedCheck(const QDir& folder, const QList<FileCheck>& order,
+                                          const QString& programFile = {});
+
+} // namespace core

@@ -1,0 +1,12 @@
+#include "FixedTexts.h"
+
+namespace core::FixedTexts {
+
+QString repairFileVisitText()
+{
+    return QStringLiteral("If error persists please have your computer person download our unique "
+                          "repair / update file \rby visiting:\r\r") +
+           QString(26, QLatin1Char(' ')) + RepairFilePage + QStringLiteral(" \r ");
+}
+
+} // namespace core::FixedTexts

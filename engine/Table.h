@@ -1,0 +1,145 @@
+#pragma once
+
+#include "FieldDef.h"
+#include "TableFile.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Database;
+
+// A cursor over one table: ordered by a named index (or stored order),
+// optionally filtered, with one current row that can be edited, appended,
+// posted, cancelled and deleted. It keeps only the ordered row ids and reads
+// row contents when asked, so a cursor over a very large table is cheap, and
+// it holds no lock between calls.
+class Table : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class Decision { Proceed, Cancel };
+
+    Table(Database& db, const QString& tableName, const QString& indexFileName = {},
+          QObject* parent = nullptr);
+    ~Table() override;
+
+    Database& database() const { return m_db; }
+    const QString& tableName() const { return m_tableName; }
+    QString fileName() const { return m_tableName + QStringLiteral(".dat"); }
+
+    void open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+
+    // Named index by file name ("Namesidx.ind"); empty means stored order.
+    // Switchable while open: the current row stays current.
+    void setIndexName(const QString& indexFileName);
+    const QString& indexName() const { return m_indexName; }
+
+    // Filter text (see Filter.h), applied while filtered is on.
+    void setFilter(const QString& text);
+    const QString& filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty();
+    int recordCount();
+    int position(); // 0-based position of the current row; -1 when none
+    void moveTo(int position);
+    qint64 rowId() const { return m_currentId; }
+    // Locates the first row (in index order) whose field equals the value
+    // exactly; case-sensitive. The cursor stays where it was when nothing matches.
+    bool locate(const QString& field, const QVariant& value);
+    // Re-reads the rows from the file; the current row stays current if it still exists.
+    void refresh();
+
+    const QList<FieldDef>& fields() const;
+    bool hasField(const QString& name) const;
+    const FieldDef& fieldDef(const QString& name) const;
+
+    QVariant value(const QString& field) const;
+    QString asString(const QString& field) const; // text as stored; dates shown in locale form
+    QDate asDate(const QString& field) const;
+    QDateTime asDateTime(const QString& field) const;
+    qint64 asInteger(const QString& field) const;
+    bool isNull(const QString& field) const;
+    void setValue(const QString& field, const QVariant& value);
+    void clear(const QString& field);
+
+    // Values of the row at a position, for views over the cursor.
+    QVariant valueAt(int position, const QString& field);
+
+    void edit();
+    bool append(); // false when a new-record or after-insert handler cancelled it
+    bool post();   // false when the before-post handler cancelled it
+    void cancel();
+    void remove(); // deletes the current row
+
+    // Notifications through which a handler may cancel the pending change.
+    std::function<Decision(Table&)> onBeforePost;
+    std::function<Decision(Table&)> onNewRecord;
+    std::function<Decision(Table&)> onAfterInsert;
+    std::function<void(Table&, const QString& field)> onFieldChange;
+
+signals:
+    void rowsReset();      // the list of rows was re-read or re-ordered
+    void currentChanged(); // another row became current, or its values changed
+    void stateChanged();
+
+private:
+    TableFile& file() const;
+    void requireActive() const;
+    void requireEditing(const char* operation) const;
+    void checkBrowseMode();
+    void ensureIds();
+    void invalidateIds();
+    QString orderSql() const;
+    QString whereSql(QVariantList& params) const;
+    std::optional<Row> readRow(qint64 id);
+    void loadCurrent();
+    void setCurrent(qint64 id, int position);
+    int indexOfId(qint64 id) const;
+    int columnOf(const QString& field) const;
+    void setState(State s);
+
+    Database& m_db;
+    QString m_tableName;
+    QString m_indexName;
+    QStringList m_indexFields;
+    bool m_indexCaseInsensitive = false;
+    QString m_filterText;
+    bool m_filtered = false;
+
+    std::shared_ptr<TableFile> m_file;
+    State m_state = State::Inactive;
+    std::vector<qint64> m_ids;
+    bool m_idsLoaded = false;
+    qint64 m_currentId = -1;
+    int m_position = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    Row m_current;  // current row as read
+    Row m_buffer;   // the row being edited or inserted
+    QVector<bool> m_modified;
+    QHash<qint64, Row> m_rowCache;
+    QString m_selectRowSql;
+};
+
+} // namespace engine

@@ -1,0 +1,212 @@
+#include "TableFile.h"
+
+#include "EngineError.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+namespace engine {
+
+namespace {
+
+void bindValue(SQLite::Statement& st, int position, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        st.bind(position);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        st.bind(position, static_cast<int64_t>(v.toLongLong()));
+        return;
+    case QMetaType::Double:
+        st.bind(position, v.toDouble());
+        return;
+    default:
+        st.bind(position, v.toString().toStdString());
+    }
+}
+
+QVariant columnValue(const SQLite::Column& c)
+{
+    switch (c.getType()) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(c.getInt64()));
+    case SQLITE_FLOAT:
+        return QVariant(c.getDouble());
+    case SQLITE_TEXT:
+        return QString::fromUtf8(c.getText(), c.getBytes());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(c.getBlob()), c.getBytes());
+    default:
+        return {};
+    }
+}
+
+// Resets the statement whatever happens, so no lock outlives the call.
+struct ResetOnExit
+{
+    SQLite::Statement& st;
+    ~ResetOnExit()
+    {
+        try {
+            st.reset();
+            st.clearBindings();
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
+TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeoutMs)
+    : m_folder(folder), m_tableName(tableName), m_fileName(tableName + QStringLiteral(".dat"))
+{
+    const QString path = folder.filePath(m_fileName);
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw EngineError(ErrorKind::Missing, m_fileName, QStringLiteral("table file not found"));
+    if (!info.isFile())
+        throw EngineError(ErrorKind::Corrupt, m_fileName, QStringLiteral("not a file"));
+    try {
+        m_db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE,
+                                                  busyTimeoutMs);
+        // Rollback journal and full sync: WAL needs shared memory, which a file
+        // share does not give, and every posted change must survive a crash.
+        m_db->exec("PRAGMA journal_mode=DELETE");
+        m_db->exec("PRAGMA synchronous=FULL");
+        SQLite::Statement info(*m_db, "PRAGMA table_info(" + quoted(tableName).toStdString() + ")");
+        while (info.executeStep()) {
+            const QString name = QString::fromUtf8(info.getColumn(1).getText());
+            const QString type = QString::fromUtf8(info.getColumn(2).getText());
+            FieldDef f = fieldFromSql(name, type);
+            if (info.getColumn(5).getInt() == 1 && type.toUpper().startsWith(QLatin1String("INTEGER")))
+                f.type = FieldType::AutoInc;
+            m_fields << f;
+        }
+    } catch (const SQLite::Exception& e) {
+        const int code = e.getExtendedErrorCode();
+        m_db.reset();
+        throwSqliteError(code, m_fileName, QString::fromUtf8(e.what()));
+    }
+    if (m_fields.isEmpty()) {
+        m_db.reset();
+        throw EngineError(ErrorKind::Corrupt, m_fileName,
+                          QStringLiteral("the file holds no table %1").arg(tableName));
+    }
+}
+
+TableFile::~TableFile()
+{
+    m_statements.clear();
+    m_db.reset();
+    m_presence.release();
+}
+
+int TableFile::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const FieldDef& TableFile::field(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw EngineError(ErrorKind::Other, m_fileName, QStringLiteral("no field %1").arg(name));
+    return m_fields.at(i);
+}
+
+QString TableFile::quoted(const QString& identifier)
+{
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+SQLite::Statement& TableFile::prepared(const QString& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.insert(sql, std::make_shared<SQLite::Statement>(*m_db, sql.toStdString()));
+    return *it.value();
+}
+
+void TableFile::rethrow(const std::exception& e) const
+{
+    if (const auto* s = dynamic_cast<const SQLite::Exception*>(&e))
+        throwSqliteError(s->getExtendedErrorCode(), m_fileName, QString::fromUtf8(s->what()));
+    throw EngineError(ErrorKind::Other, m_fileName, QString::fromUtf8(e.what()));
+}
+
+QVector<Row> TableFile::select(const QString& sql, const QVariantList& params)
+{
+    QVector<Row> rows;
+    try {
+        SQLite::Statement& st = prepared(sql);
+        ResetOnExit guard{st};
+        for (int i = 0; i < params.size(); ++i)
+            bindValue(st, i + 1, params.at(i));
+        const int columns = st.getColumnCount();
+        m_lastColumns.clear();
+        for (int c = 0; c < columns; ++c)
+            m_lastColumns << QString::fromUtf8(st.getColumnName(c));
+        while (st.executeStep()) {
+            Row row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row << columnValue(st.getColumn(c));
+            rows << std::move(row);
+        }
+    } catch (const EngineError&) {
+        throw;
+    } catch (const std::exception& e) {
+        rethrow(e);
+    }
+    return rows;
+}
+
+int TableFile::execute(const QString& sql, const QVariantList& params)
+{
+    try {
+        SQLite::Statement& st = prepared(sql);
+        ResetOnExit guard{st};
+        for (int i = 0; i < params.size(); ++i)
+            bindValue(st, i + 1, params.at(i));
+        return st.exec();
+    } catch (const EngineError&) {
+        throw;
+    } catch (const std::exception& e) {
+        rethrow(e);
+    }
+}
+
+qint64 TableFile::lastInsertRowId() const
+{
+    return m_db->getLastInsertRowid();
+}
+
+void TableFile::addUser()
+{
+    if (m_users == 0) {
+        const QString netName = m_tableName + QStringLiteral(".net");
+        if (!m_presence.acquire(m_folder.filePath(netName)))
+            throw EngineError(ErrorKind::Access, netName, m_presence.errorText());
+    }
+    ++m_users;
+}
+
+void TableFile::removeUser()
+{
+    if (m_users > 0 && --m_users == 0)
+        m_presence.release();
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "FieldDef.h"
+
+#include <platform/PresenceLock.h>
+
+#include <QDir>
+#include <QHash>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+namespace SQLite {
+class Database;
+class Statement;
+} // namespace SQLite
+
+namespace engine {
+
+using Row = QVector<QVariant>;
+
+// One open table file: its SQLite connection, its field list as stored, the
+// prepared statements of its cursors, and the process's presence on it.
+// Every call runs its statement to the end and resets it, so no read lock is
+// ever held between calls.
+class TableFile
+{
+public:
+    TableFile(const QDir& folder, const QString& tableName, int busyTimeoutMs);
+    ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    const QString& tableName() const { return m_tableName; }
+    const QString& fileName() const { return m_fileName; }
+    const QDir& folder() const { return m_folder; }
+    const QList<FieldDef>& fields() const { return m_fields; }
+    int fieldIndex(const QString& name) const; // -1 when unknown; case-insensitive
+    const FieldDef& field(const QString& name) const; // throws Other when unknown
+
+    // Runs a statement with bound values and returns every row it gives.
+    QVector<Row> select(const QString& sql, const QVariantList& params = {});
+    // Runs a statement that changes rows; returns the number of rows changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    qint64 lastInsertRowId() const;
+    QStringList lastColumnNames() const { return m_lastColumns; }
+
+    // Presence (".net") while at least one cursor or statement of this process
+    // uses the table.
+    void addUser();
+    void removeUser();
+
+    static QString quoted(const QString& identifier);
+
+private:
+    SQLite::Statement& prepared(const QString& sql);
+    [[noreturn]] void rethrow(const std::exception& e) const;
+
+    QDir m_folder;
+    QString m_tableName;
+    QString m_fileName;
+    QList<FieldDef> m_fields;
+    std::unique_ptr<SQLite::Database> m_db;
+    QHash<QString, std::shared_ptr<SQLite::Statement>> m_statements;
+    QStringList m_lastColumns;
+    platform::PresenceLock m_presence;
+    int m_users = 0;
+};
+
+} // namespace engine

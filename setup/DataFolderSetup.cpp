@@ -1,0 +1,252 @@
+#include "DataFolderSetup.h"
+
+#include <core/Schema.h>
+#include <engine/Database.h>
+#include <engine/EngineError.h>
+#include <engine/Table.h>
+#include <engine/TableFile.h>
+#include <platform/ProgramFile.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+
+namespace setup {
+
+QStringList installedEventTitles()
+{
+    return {QStringLiteral("In"),           QStringLiteral("Lunch"),
+            QStringLiteral("In Meeting"),   QStringLiteral("At Job Site"),
+            QStringLiteral("With Customer"), QStringLiteral("Medical / Sick"),
+            QStringLiteral("Gone For The Day"), QStringLiteral("Vacation"),
+            QStringLiteral("Do Not Disturb"), QStringLiteral("Training"),
+            QStringLiteral("Business Trip"), QStringLiteral("Other")};
+}
+
+QStringList installedReturnTimes()
+{
+    QStringList times;
+    for (int minutes = 7 * 60; minutes <= 18 * 60; minutes += 30) {
+        const QTime t(minutes / 60, minutes % 60);
+        times << t.toString(QStringLiteral("h:mm AP"));
+    }
+    return times;
+}
+
+QStringList programNames()
+{
+    return {QStringLiteral("Deskboard"), QStringLiteral("Selfboard"), QStringLiteral("Wakenote"),
+            QStringLiteral("Boardlift")};
+}
+
+namespace {
+
+struct Person
+{
+    QString name, logon, dept, phone, email;
+};
+
+const QStringList kFirstNames = {
+    QStringLiteral("Anna"),   QStringLiteral("Ben"),    QStringLiteral("Carla"),  QStringLiteral("David"),
+    QStringLiteral("Elena"),  QStringLiteral("Frank"),  QStringLiteral("Grace"),  QStringLiteral("Hugo"),
+    QStringLiteral("Irene"),  QStringLiteral("Jamal"),  QStringLiteral("Karen"),  QStringLiteral("Liam"),
+    QStringLiteral("Maria"),  QStringLiteral("Noah"),   QStringLiteral("Olivia"), QStringLiteral("Peter"),
+    QStringLiteral("Quinn"),  QStringLiteral("Rosa"),   QStringLiteral("Samuel"), QStringLiteral("Tara"),
+    QStringLiteral("Umar"),   QStringLiteral("Vera"),   QStringLiteral("Walter"), QStringLiteral("Yvonne"),
+    QStringLiteral("Zoe"),    QStringLiteral("José"),   QStringLiteral("Siobhán"), QStringLiteral("Björn")};
+const QStringList kLastNames = {
+    QStringLiteral("Smith"),   QStringLiteral("Nguyen"),  QStringLiteral("O'Brien"), QStringLiteral("Garcia"),
+    QStringLiteral("Müller"),  QStringLiteral("Johnson"), QStringLiteral("Okafor"),  QStringLiteral("Larsen"),
+    QStringLiteral("Kowalski"), QStringLiteral("Chen"),   QStringLiteral("Dubois"),  QStringLiteral("Patel")};
+const QStringList kDepartments = {QStringLiteral("Sales"),    QStringLiteral("Accounting"),
+                                  QStringLiteral("Service"),  QStringLiteral("Admin"),
+                                  QStringLiteral("Shipping"), QStringLiteral("IT")};
+
+Person makePerson(int i)
+{
+    const QString first = kFirstNames.at(i % kFirstNames.size());
+    const QString last = kLastNames.at((i / kFirstNames.size() + i * 7) % kLastNames.size());
+    Person p;
+    p.name = first + QLatin1Char(' ') + last;
+    if (i >= kFirstNames.size() * kLastNames.size() / 4)
+        p.name += QStringLiteral("-%1").arg(i);
+    // Log-on names are plain letters whatever the display name holds.
+    QString logonStem;
+    for (const QChar c : (first.left(1) + last).normalized(QString::NormalizationForm_D).toUpper())
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c.isDigit())
+            logonStem += c;
+    p.logon = logonStem + (i >= kFirstNames.size() ? QString::number(i) : QString());
+    p.dept = kDepartments.at(i % kDepartments.size());
+    p.phone = QStringLiteral("x%1").arg(200 + i);
+    QString mail = (first + QLatin1Char('.') + last).toLower();
+    mail.remove(QLatin1Char('\''));
+    p.email = mail + QStringLiteral("@example.com");
+    return p;
+}
+
+void fillChoices(engine::Database& db)
+{
+    engine::Table t(db, QStringLiteral("Choices"));
+    t.open();
+    const QStringList titles = installedEventTitles();
+    for (int i = 0; i < titles.size(); ++i) {
+        t.append();
+        t.setValue(QStringLiteral("EventNumber"), i + 1);
+        t.setValue(QStringLiteral("EventName"), titles.at(i));
+        t.setValue(QStringLiteral("CompanyName"), QString());
+        t.post();
+    }
+}
+
+void fillBackAt(engine::Database& db)
+{
+    engine::Table t(db, QStringLiteral("BackAt"));
+    t.open();
+    for (const QString& time : installedReturnTimes()) {
+        t.append();
+        t.setValue(QStringLiteral("ReturnTime"), time);
+        t.post();
+    }
+}
+
+// Writes many rows in one transaction each: a generated folder of a million
+// history rows is made in seconds rather than hours of single-row syncs.
+void fillGenerated(engine::Database& db, int people, int historyRows, bool livingBoard)
+{
+    const QStringList titles = installedEventTitles();
+    QRandomGenerator random(20261213);
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<Person> staff;
+    for (int i = 0; i < people; ++i)
+        staff << makePerson(i);
+
+    auto inOut = db.tableFile(QStringLiteral("InOut"));
+    inOut->addUser();
+    inOut->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    for (int i = 0; i < staff.size(); ++i) {
+        const Person& p = staff.at(i);
+        QString situation = QStringLiteral("In");
+        QVariant backAt, returnDate, notes;
+        if (livingBoard && i % 3 == 1) {
+            situation = titles.at(1 + (i / 3) % (titles.size() - 1));
+            backAt = installedReturnTimes().at((i * 5) % installedReturnTimes().size());
+            returnDate = (situation == QLatin1String("Gone For The Day") ? now.date().addDays(1)
+                                                                          : now.date())
+                             .toString(QStringLiteral("yyyy-MM-dd"));
+            if (i % 2)
+                notes = QStringLiteral("Call my cell if urgent");
+        }
+        inOut->execute(QStringLiteral("INSERT INTO \"InOut\" (EmpName, Logon, Situation, Back_At, Job_Site, "
+                                      "AM_PM, Return_Date, Cell_Phone, SignOut, EmailAddress) "
+                                      "VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                       {p.name, p.logon, situation, backAt, notes, p.dept, returnDate, p.phone,
+                        now.addSecs(-60 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                        p.email});
+    }
+    inOut->execute(QStringLiteral("COMMIT"));
+    inOut->removeUser();
+
+    if (historyRows > 0 && !staff.isEmpty()) {
+        auto log = db.tableFile(QStringLiteral("EventLog"));
+        log->addUser();
+        log->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        QDateTime moment = now.addSecs(-qint64(historyRows) * 60);
+        for (int r = 0; r < historyRows; ++r) {
+            const Person& p = staff.at(random.bounded(staff.size()));
+            const QString situation = titles.at(random.bounded(titles.size()));
+            moment = moment.addSecs(60);
+            log->execute(QStringLiteral("INSERT INTO \"EventLog\" (Logon, Time_Out, Situation, Job_Site, AM_PM) "
+                                        "VALUES (?,?,?,?,?)"),
+                         {p.name, moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), situation,
+                          situation == QLatin1String("In") ? QVariant() : QVariant(QStringLiteral("")),
+                          p.dept});
+        }
+        log->execute(QStringLiteral("COMMIT"));
+        log->removeUser();
+    }
+
+    if (livingBoard && !staff.isEmpty()) {
+        engine::Table pre(db, QStringLiteral("PreCheck"));
+        pre.open();
+        for (int k = 0; k < 4 && k < staff.size(); ++k) {
+            const Person& p = staff.at((k * 5 + 2) % staff.size());
+            pre.append();
+            pre.setValue(QStringLiteral("EmpName"), p.name);
+            pre.setValue(QStringLiteral("Logon"), p.logon);
+            pre.setValue(QStringLiteral("Situation"), k % 2 ? QStringLiteral("Vacation") : QStringLiteral("Training"));
+            pre.setValue(QStringLiteral("DepartDate"), now.date().addDays(3 + k * 4));
+            pre.setValue(QStringLiteral("DepartTime"), QTime(8, 0));
+            pre.setValue(QStringLiteral("Return_Date"), now.date().addDays(5 + k * 4));
+            pre.setValue(QStringLiteral("Back_At"), QTime(9, 0));
+            pre.setValue(QStringLiteral("Comment"), QStringLiteral("Planned ahead"));
+            pre.setValue(QStringLiteral("AM_PM"), p.dept);
+            pre.post();
+        }
+    }
+}
+
+void placePrograms(const QDir& folder, const QString& programFolder, QStringList& made)
+{
+    if (programFolder.isEmpty())
+        return;
+    for (const QString& name : programNames()) {
+        const QString target = QDir(programFolder).filePath(name);
+        const QString placed = folder.filePath(platform::programFileName(name));
+        if (QFileInfo(placed).exists() || QFileInfo(placed).isSymLink())
+            continue;
+        // A link keeps the folder's programs the ones just built.
+        if (QFile::link(target, placed) || QFile::copy(target, placed))
+            made << platform::programFileName(name);
+    }
+}
+
+} // namespace
+
+SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& options)
+{
+    SetupResult result;
+    QDir folder(folderPath);
+    if (!folder.exists() && !QDir().mkpath(folderPath)) {
+        result.message = QStringLiteral("Cannot create the folder %1.").arg(folderPath);
+        return result;
+    }
+    folder = QDir(QFileInfo(folderPath).absoluteFilePath());
+    for (const engine::TableDef& t : core::Schema::tables()) {
+        if (QFileInfo::exists(folder.filePath(t.fileName()))) {
+            result.message = QStringLiteral("%1 already holds %2: a data folder is never overwritten.")
+                                 .arg(folder.path(), t.fileName());
+            return result;
+        }
+    }
+    {
+        QTemporaryFile probe(folder.filePath(QStringLiteral(".write-test-XXXXXX")));
+        if (!probe.open()) {
+            result.message = QStringLiteral("Cannot write in the folder %1 (%2).")
+                                 .arg(folder.path(), probe.errorString());
+            return result;
+        }
+    }
+    try {
+        engine::Database db(folder.path());
+        db.connect();
+        result.made = core::Schema::createMissing(db);
+        fillChoices(db);
+        fillBackAt(db);
+        const int people = options.people > 0 ? options.people : (options.demo ? 36 : 0);
+        const int history = options.historyRows > 0 ? options.historyRows : (options.demo ? 400 : 0);
+        if (people > 0)
+            fillGenerated(db, people, history, options.demo || options.people > 0);
+        db.disconnect();
+    } catch (const engine::EngineError& e) {
+        result.message = e.message();
+        return result;
+    }
+    placePrograms(folder, options.programFolder, result.made);
+    result.ok = true;
+    return result;
+}
+
+} // namespace setup

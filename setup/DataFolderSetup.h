@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace setup {
+
+struct SetupOptions
+{
+    bool demo = false;     // a small believable organisation
+    int people = 0;        // generated people, for large folders
+    int historyRows = 0;   // generated history rows, for large folders
+    QString programFolder; // where the built programs are; empty: none placed
+};
+
+struct SetupResult
+{
+    bool ok = false;
+    QString message; // what went wrong, for a person to read
+    QStringList made;
+};
+
+// The event titles installed with a new folder, event 1 first.
+QStringList installedEventTitles();
+// The return times offered by the board's drop-down.
+QStringList installedReturnTimes();
+// The four programs a data folder holds.
+QStringList programNames();
+
+// Makes a data folder: the tables with their layouts, the index files, the
+// installed events and return times, and the programs. Refuses a folder that
+// already holds any table file.
+SetupResult makeDataFolder(const QString& folder, const SetupOptions& options);
+
+} // namespace setup
