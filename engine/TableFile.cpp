@@ -74,11 +74,17 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
     if (!info.isFile())
         throw EngineError(ErrorKind::Corrupt, m_fileName, QStringLiteral("not a file"));
     try {
-        m_db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE,
-                                                  busyTimeoutMs);
+        // A file marked read-only is opened read-only even for an administrator,
+        // who could otherwise write through the mark: the mark is the folder
+        // owner's word that this table must not change.
+        const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        const bool readOnly = !(info.permissions() & writeBits) || !info.isWritable();
+        m_db = std::make_unique<SQLite::Database>(
+            path.toStdString(), readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE, busyTimeoutMs);
         // Rollback journal and full sync: WAL needs shared memory, which a file
         // share does not give, and every posted change must survive a crash.
-        m_db->exec("PRAGMA journal_mode=DELETE");
+        if (!readOnly)
+            m_db->exec("PRAGMA journal_mode=DELETE");
         m_db->exec("PRAGMA synchronous=FULL");
         SQLite::Statement info(*m_db, "PRAGMA table_info(" + quoted(tableName).toStdString() + ")");
         while (info.executeStep()) {

@@ -1,0 +1,555 @@
+#include <core/Schema.h>
+#include <engine/Database.h>
+#include <engine/EngineError.h>
+#include <engine/Filter.h>
+#include <engine/Query.h>
+#include <engine/Table.h>
+#include <platform/PresenceLock.h>
+#include <support/DataFolderFixture.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+using engine::Database;
+using engine::EngineError;
+using engine::ErrorKind;
+using engine::Table;
+using testsupport::DataFolderFixture;
+
+namespace {
+
+const QString kEmpName = QStringLiteral("EmpName");
+
+void addPerson(Table& t, const QString& name, const QString& dept = {}, const QString& situation = QStringLiteral("In"))
+{
+    t.append();
+    t.setValue(kEmpName, name);
+    t.setValue(QStringLiteral("AM_PM"), dept);
+    t.setValue(QStringLiteral("Situation"), situation);
+    t.post();
+}
+
+QStringList namesInOrder(Table& t)
+{
+    QStringList names;
+    for (t.first(); !t.eof(); t.next())
+        names << t.asString(kEmpName);
+    return names;
+}
+
+ErrorKind kindOf(const std::function<void()>& work, QString* message = nullptr)
+{
+    try {
+        work();
+    } catch (const EngineError& e) {
+        if (message)
+            *message = e.message();
+        return e.kind();
+    }
+    qFatal("no engine error was thrown");
+}
+
+QString helperPath()
+{
+    return DataFolderFixture::binDir() + QStringLiteral("/engine_helper");
+}
+
+} // namespace
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Database::setDefaultBusyTimeoutMs(400); }
+
+    void cursorWalksEditsAndDeletes()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        t.open();
+        QVERIFY(t.eof() && t.bof() && t.isEmpty());
+        for (const char* n : {"Carol", "Alice", "Bob"})
+            addPerson(t, QString::fromLatin1(n));
+        QCOMPARE(t.recordCount(), 3);
+        QCOMPARE(namesInOrder(t), (QStringList{"Alice", "Bob", "Carol"}));
+
+        t.last();
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("Carol"));
+        t.prior();
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("Bob"));
+        t.prior();
+        t.prior();
+        QVERIFY(t.bof());
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("Alice"));
+
+        // edit + cancel leaves the row; edit + post stores it
+        t.edit();
+        t.setValue(QStringLiteral("Cell_Phone"), QStringLiteral("555"));
+        t.cancel();
+        QVERIFY(t.isNull(QStringLiteral("Cell_Phone")));
+        t.edit();
+        t.setValue(QStringLiteral("Cell_Phone"), QStringLiteral("555"));
+        QVERIFY(t.post());
+        t.close();
+        t.open();
+        QCOMPARE(t.asString(QStringLiteral("Cell_Phone")), QStringLiteral("555"));
+
+        // null test and clear
+        t.edit();
+        t.clear(QStringLiteral("Cell_Phone"));
+        t.post();
+        QVERIFY(t.isNull(QStringLiteral("Cell_Phone")));
+
+        // delete moves to the following row
+        QVERIFY(t.locate(kEmpName, QStringLiteral("Bob")));
+        t.remove();
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("Carol"));
+        QCOMPARE(t.recordCount(), 2);
+
+        // refresh keeps the current row
+        t.first();
+        t.next();
+        t.refresh();
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("Carol"));
+
+        // moving away from an edited row posts it
+        t.first();
+        t.edit();
+        t.setValue(QStringLiteral("AM_PM"), QStringLiteral("Sales"));
+        t.next();
+        QVERIFY(!t.isEditing());
+        t.first();
+        QCOMPARE(t.asString(QStringLiteral("AM_PM")), QStringLiteral("Sales"));
+    }
+
+    void valuesRoundTripWithTheirTypes()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table t(db, QStringLiteral("InOut"));
+        t.open();
+        const QDateTime moment(QDate(2026, 12, 11), QTime(16, 0, 5));
+        t.append();
+        t.setValue(kEmpName, QStringLiteral("Dana"));
+        t.setValue(QStringLiteral("Return_Date"), QDate(2026, 12, 14));
+        t.setValue(QStringLiteral("SignOut"), moment);
+        t.post();
+        QCOMPARE(t.asDate(QStringLiteral("Return_Date")), QDate(2026, 12, 14));
+        QCOMPARE(t.asDateTime(QStringLiteral("SignOut")), moment);
+        // stored as ISO text, so dates sort and compare as text
+        Database raw;
+        engine::Query q(raw);
+        q.setSql(QStringLiteral("SELECT Return_Date, SignOut FROM InOut"));
+        q.open();
+        QCOMPARE(q.value(QStringLiteral("Return_Date")).toString(), QStringLiteral("2026-12-14"));
+        QCOMPARE(q.value(QStringLiteral("SignOut")).toString(), QStringLiteral("2026-12-11 16:00:05"));
+    }
+
+    void textIsCutToFieldSize_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("stored");
+        const QString name25 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+        const QString notes100 = QString(100, QLatin1Char('n'));
+        QTest::newRow("25 characters kept") << "InOut" << "EmpName" << name25 << name25;
+        QTest::newRow("26th character cut") << "InOut" << "EmpName" << name25 + "Z" << name25;
+        QTest::newRow("memo keeps 100") << "InOut" << "Job_Site" << notes100 << notes100;
+        QTest::newRow("history notes cut to 35") << "EventLog" << "Job_Site" << notes100 << notes100.left(35);
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("emoji never split") << "InOut" << "Back_At" << QString(7, QLatin1Char('a')) + emoji + emoji
+                                           << QString(7, QLatin1Char('a')) + emoji;
+        QTest::newRow("non-ASCII letters count once") << "InOut" << "AM_PM" << QStringLiteral("ÄÖÜäöüßéèêz")
+                                                      << QStringLiteral("ÄÖÜäöüßéèê");
+    }
+
+    void textIsCutToFieldSize()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QString, written);
+        QFETCH(QString, stored);
+        DataFolderFixture folder;
+        Database db;
+        Table t(db, table);
+        t.open();
+        t.append();
+        t.setValue(table == QLatin1String("InOut") ? kEmpName : QStringLiteral("Logon"), QStringLiteral("X"));
+        t.setValue(field, written);
+        t.post();
+        t.close();
+        t.open();
+        QCOMPARE(t.asString(field), stored);
+    }
+
+    void locateIsExactAndCaseSensitive()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        t.open();
+        addPerson(t, QStringLiteral("smith"));
+        addPerson(t, QStringLiteral("Smith"));
+        addPerson(t, QStringLiteral("Smithers"));
+        QVERIFY(t.locate(kEmpName, QStringLiteral("Smith")));
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("Smith"));
+        QVERIFY(t.locate(kEmpName, QStringLiteral("smith")));
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("smith"));
+        QVERIFY(!t.locate(kEmpName, QStringLiteral("SMITH")));
+        QVERIFY(!t.locate(kEmpName, QStringLiteral("Smit")));
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("smith")); // stays where it was
+    }
+
+    void switchingIndexChangesOrderAndKeepsCurrentRow()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        t.open();
+        addPerson(t, QStringLiteral("Ann"), QStringLiteral("Sales"));
+        addPerson(t, QStringLiteral("Bea"), QStringLiteral("Admin"));
+        addPerson(t, QStringLiteral("Cid"), QStringLiteral("Sales"));
+        addPerson(t, QStringLiteral("Dot"), QStringLiteral("Admin"));
+        QCOMPARE(namesInOrder(t), (QStringList{"Ann", "Bea", "Cid", "Dot"}));
+        QVERIFY(t.locate(kEmpName, QStringLiteral("Cid")));
+        t.setIndexName(core::Files::DeptIdx);
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("Cid"));
+        QCOMPARE(t.position(), 3);
+        QCOMPARE(namesInOrder(t), (QStringList{"Bea", "Dot", "Ann", "Cid"}));
+        t.setIndexName(core::Files::NamesIdx);
+        QCOMPARE(namesInOrder(t), (QStringList{"Ann", "Bea", "Cid", "Dot"}));
+    }
+
+    void filtersSelectRows_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("equal") << "AM_PM = 'Sales'" << QStringList{"Ann", "Cid"};
+        QTest::newRow("not equal, empty counts as empty text")
+            << "Situation <> 'In' AND Situation <> 'IN'" << QStringList{"Cid", "Eve", "Fay"};
+        QTest::newRow("or") << "Situation = 'In' OR Situation = 'IN'" << QStringList{"Ann", "Bea", "Dot"};
+        QTest::newRow("quote inside a constant") << "AM_PM = 'O''Brien'" << QStringList{"Eve"};
+        QTest::newRow("double-quoted constant") << "AM_PM = \"O'Brien\"" << QStringList{"Eve"};
+        QTest::newRow("parentheses") << "(AM_PM = 'Sales' OR AM_PM = 'Admin') AND Situation = 'In'"
+                                     << QStringList{"Ann"};
+        QTest::newRow("case-sensitive") << "AM_PM = 'sales'" << QStringList{"Dot"};
+        QTest::newRow("typed text stays a constant") << "AM_PM = 'x'' OR ''1''=''1'" << QStringList{};
+        QTest::newRow("percent is no wildcard") << "AM_PM = '%'" << QStringList{"Fay"};
+    }
+
+    void filtersSelectRows()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, names);
+        DataFolderFixture folder;
+        Database db;
+        Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        t.open();
+        addPerson(t, QStringLiteral("Ann"), QStringLiteral("Sales"), QStringLiteral("In"));
+        addPerson(t, QStringLiteral("Bea"), QStringLiteral("Admin"), QStringLiteral("IN"));
+        addPerson(t, QStringLiteral("Cid"), QStringLiteral("Sales"), QStringLiteral("Lunch"));
+        addPerson(t, QStringLiteral("Dot"), QStringLiteral("sales"), QStringLiteral("In"));
+        addPerson(t, QStringLiteral("Eve"), QStringLiteral("O'Brien"), QStringLiteral("Vacation"));
+        t.append();
+        t.setValue(kEmpName, QStringLiteral("Fay"));
+        t.setValue(QStringLiteral("AM_PM"), QStringLiteral("%"));
+        t.post(); // no status at all
+        t.setFilter(filter);
+        t.setFiltered(true);
+        QCOMPARE(namesInOrder(t), names);
+        QCOMPARE(t.recordCount(), names.size());
+        t.setFiltered(false);
+        QCOMPARE(t.recordCount(), 6);
+    }
+
+    void malformedFilterIsRefused_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("unknown field") << "Nope = 'x'";
+        QTest::newRow("unclosed quote") << "AM_PM = 'x";
+        QTest::newRow("statement smuggled") << "AM_PM = 'x'; DROP TABLE InOut";
+        QTest::newRow("no constant") << "AM_PM = Situation";
+    }
+
+    void malformedFilterIsRefused()
+    {
+        QFETCH(QString, filter);
+        DataFolderFixture folder;
+        Database db;
+        Table t(db, QStringLiteral("InOut"));
+        t.open();
+        t.setFiltered(true);
+        QCOMPARE(kindOf([&] { t.setFilter(filter); }), ErrorKind::Other);
+        QCOMPARE(t.recordCount(), 0); // table still there
+    }
+
+    void handlersCanCancel()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table log(db, QStringLiteral("EventLog"), core::Files::LogonIdx);
+        log.onBeforePost = [](Table& t) {
+            return t.asString(QStringLiteral("Logon")).isEmpty() ? Table::Decision::Cancel : Table::Decision::Proceed;
+        };
+        log.open();
+        log.append();
+        log.setValue(QStringLiteral("Situation"), QStringLiteral("Lunch"));
+        QVERIFY(!log.post());
+        QVERIFY(!log.isEditing());
+        QCOMPARE(log.recordCount(), 0);
+        log.append();
+        log.setValue(QStringLiteral("Logon"), QStringLiteral("Ann"));
+        QVERIFY(log.post());
+        QCOMPARE(log.recordCount(), 1);
+
+        Table choices(db, QStringLiteral("Choices"));
+        int newRecords = 0;
+        choices.onNewRecord = [&](Table&) {
+            ++newRecords;
+            return Table::Decision::Cancel;
+        };
+        choices.open();
+        QVERIFY(!choices.append());
+        QCOMPARE(newRecords, 1);
+        QVERIFY(!choices.isEditing());
+        QCOMPARE(choices.recordCount(), 12);
+
+        QStringList changed;
+        Table people(db, QStringLiteral("InOut"));
+        people.onFieldChange = [&](Table&, const QString& field) { changed << field; };
+        people.open();
+        people.append();
+        people.setValue(QStringLiteral("job_site"), QStringLiteral("notes"));
+        QCOMPARE(changed, QStringList{"Job_Site"});
+    }
+
+    void recordNumberOnlyIncreases()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table log(db, QStringLiteral("EventLog"));
+        log.open();
+        qint64 last = 0;
+        for (int i = 0; i < 3; ++i) {
+            log.append();
+            log.setValue(QStringLiteral("Logon"), QStringLiteral("Ann"));
+            log.post();
+            QVERIFY(log.asInteger(QStringLiteral("TheRecNo")) > last);
+            last = log.asInteger(QStringLiteral("TheRecNo"));
+        }
+        engine::Query wipe(db);
+        wipe.setSql(QStringLiteral("Delete From EventLog"));
+        QCOMPARE(wipe.execSql(), 3);
+        log.refresh();
+        QVERIFY(log.isEmpty());
+        log.append();
+        log.setValue(QStringLiteral("Logon"), QStringLiteral("Ann"));
+        log.post();
+        QVERIFY(log.asInteger(QStringLiteral("TheRecNo")) > last);
+    }
+
+    void queriesBindValuesAndNameComputedColumns()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table log(db, QStringLiteral("EventLog"));
+        log.open();
+        const QString tricky = QStringLiteral("Pat \"Q\" O'Neil\\");
+        for (const QString& who : {tricky, tricky, QStringLiteral("Other")}) {
+            log.append();
+            log.setValue(QStringLiteral("Logon"), who);
+            log.post();
+        }
+        engine::Query q(db);
+        q.setSql(QStringLiteral("SELECT max(TheRecNo) FROM EventLog Where EventLog.Logon = ?"));
+        q.addParam(tricky);
+        q.open();
+        QCOMPARE(q.columns(), QStringList{"Column1"});
+        QCOMPARE(q.value(QStringLiteral("Column1")).toLongLong(), 2);
+
+        const QString notes = QStringLiteral("say \"hi\"; it's -- fine");
+        q.setSql(QStringLiteral("Update EventLog Set Job_Site = ? WHERE EventLog.TheRecNo = ?"));
+        q.setParams({notes, 2});
+        QCOMPARE(q.execSql(), 1);
+        log.refresh();
+        QVERIFY(log.locate(QStringLiteral("TheRecNo"), 2));
+        QCOMPARE(log.asString(QStringLiteral("Job_Site")), notes);
+
+        q.setSql(QStringLiteral("SELECT DISTINCT Logon FROM EventLog"));
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.columns(), QStringList{"Logon"});
+    }
+
+    void damagedFilesGiveTypedErrors()
+    {
+        DataFolderFixture folder;
+        QString message;
+        {
+            QFile f(folder.filePath(QStringLiteral("Choices.dat")));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("this is not a database at all, just some text that fills a page...........");
+        }
+        Database db;
+        Table choices(db, QStringLiteral("Choices"));
+        QCOMPARE(kindOf([&] { choices.open(); }, &message), ErrorKind::Corrupt);
+        QVERIFY2(message.contains(QStringLiteral("Choices.dat")), qPrintable(message));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Choices.net"))));
+
+        {
+            QFile f(folder.filePath(QStringLiteral("BackAt.dat")));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); // empty file
+        }
+        Table backAt(db, QStringLiteral("BackAt"));
+        QCOMPARE(kindOf([&] { backAt.open(); }, &message), ErrorKind::Corrupt);
+        QVERIFY(message.contains(QStringLiteral("BackAt.dat")));
+
+        QFile::remove(folder.filePath(core::Files::DeptIdx));
+        Table people(db, QStringLiteral("InOut"), core::Files::DeptIdx);
+        QCOMPARE(kindOf([&] { people.open(); }, &message), ErrorKind::Missing);
+        QVERIFY(message.contains(core::Files::DeptIdx));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("InOut.net"))));
+
+        QFile::remove(folder.filePath(QStringLiteral("PreCheck.dat")));
+        Table pre(db, QStringLiteral("PreCheck"));
+        QCOMPARE(kindOf([&] { pre.open(); }, &message), ErrorKind::Missing);
+        QVERIFY(message.contains(QStringLiteral("PreCheck.dat")));
+    }
+
+    void truncatedTableIsCorrupt()
+    {
+        DataFolderFixture folder;
+        {
+            Database db;
+            Table t(db, QStringLiteral("InOut"));
+            t.open();
+            for (int i = 0; i < 200; ++i)
+                addPerson(t, QStringLiteral("Person %1").arg(i), QString(10, QLatin1Char('d')));
+        }
+        QFile f(folder.filePath(QStringLiteral("InOut.dat")));
+        QVERIFY(f.resize(f.size() / 2));
+        Database db;
+        Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        const ErrorKind kind = kindOf([&] {
+            t.open();
+            for (t.first(); !t.eof(); t.next())
+                t.asString(kEmpName);
+        });
+        QVERIFY(kind == ErrorKind::Corrupt);
+    }
+
+    void readOnlyTableReadsButRefusesWrites()
+    {
+        DataFolderFixture folder;
+        {
+            Database db;
+            Table t(db, QStringLiteral("InOut"));
+            t.open();
+            addPerson(t, QStringLiteral("Ann"));
+        }
+        const QString path = folder.filePath(QStringLiteral("InOut.dat"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        Database db;
+        Table t(db, QStringLiteral("InOut"));
+        t.open();
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("Ann"));
+        QString message;
+        QCOMPARE(kindOf([&] { addPerson(t, QStringLiteral("Bob")); }, &message), ErrorKind::ReadOnly);
+        QVERIFY(message.contains(QStringLiteral("InOut.dat")));
+    }
+
+    // --- several processes ---------------------------------------------------
+
+    void presenceFileLivesWhileAnyProcessHasTheTable()
+    {
+        DataFolderFixture folder;
+        const QString net = folder.filePath(QStringLiteral("InOut.net"));
+        QProcess other;
+        QVERIFY(testsupport::startAndWaitReady(other, helperPath(), {"hold", "InOut"}, folder.path()));
+        QVERIFY(QFileInfo::exists(net));
+        {
+            Database db;
+            Table t(db, QStringLiteral("InOut"));
+            t.open();
+            QVERIFY(QFileInfo::exists(net));
+            other.terminate(); // SIGTERM: the helper dies without closing
+            QVERIFY(other.waitForFinished(5000));
+            QVERIFY(QFileInfo::exists(net));
+        }
+        QVERIFY2(!QFileInfo::exists(net), "the last closer removes the presence file");
+    }
+
+    void presenceFileOfAKilledProcessIsTakenOver()
+    {
+        DataFolderFixture folder;
+        const QString net = folder.filePath(QStringLiteral("EventLog.net"));
+        QProcess other;
+        QVERIFY(testsupport::startAndWaitReady(other, helperPath(), {"hold", "EventLog"}, folder.path()));
+        ::kill(static_cast<pid_t>(other.processId()), SIGKILL);
+        QVERIFY(other.waitForFinished(5000));
+        QVERIFY(QFileInfo::exists(net)); // left behind by the crash
+        QVERIFY(!platform::PresenceLock::isHeldByAnyone(net));
+        {
+            Database db;
+            Table t(db, QStringLiteral("EventLog"));
+            t.open();
+            QVERIFY(platform::PresenceLock::isHeldByAnyone(net));
+        }
+        QVERIFY(!QFileInfo::exists(net));
+    }
+
+    void writeAgainstAnotherProcessLockFailsAsLocked()
+    {
+        DataFolderFixture folder;
+        QProcess other;
+        QVERIFY(testsupport::startAndWaitReady(other, helperPath(), {"lock", "InOut"}, folder.path()));
+        Database db;
+        Table t(db, QStringLiteral("InOut"));
+        QString message;
+        QElapsedTimer waited;
+        waited.start();
+        const ErrorKind kind = kindOf(
+            [&] {
+                t.open();
+                addPerson(t, QStringLiteral("Ann"));
+            },
+            &message);
+        QCOMPARE(kind, ErrorKind::Locked);
+        QVERIFY(message.contains(QStringLiteral("InOut.dat")));
+        QVERIFY(waited.elapsed() >= 300); // it waited for the lock before giving up
+        other.kill();
+        other.waitForFinished(5000);
+        if (t.isEditing())
+            t.cancel();
+        if (!t.isActive())
+            t.open();
+        addPerson(t, QStringLiteral("Ann")); // works once the lock is gone
+        QCOMPARE(t.recordCount(), 1);
+    }
+
+    void rowPostedByAnotherProcessIsSeenAfterRefresh()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        t.open();
+        addPerson(t, QStringLiteral("Zed"));
+        QCOMPARE(t.recordCount(), 1);
+        QCOMPARE(QProcess::execute(helperPath(), {"append", "Amy"}), 0);
+        t.refresh();
+        QCOMPARE(t.recordCount(), 2);
+        QCOMPARE(t.asString(kEmpName), QStringLiteral("Zed")); // current row kept
+        QCOMPARE(namesInOrder(t), (QStringList{"Amy", "Zed"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "test_engine.moc"
