@@ -57,7 +57,7 @@ void Query::open()
     Presence presence(*file);
     m_rows = file->select(m_sql, m_params);
     m_columns.clear();
-    const QStringList names = file->lastColumnNames();
+    const QStringList names = file->columnNames(m_sql);
     for (int i = 0; i < names.size(); ++i) {
         QString name = names.at(i);
         if (const int dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)

@@ -148,6 +148,7 @@ void Table::setIndexName(const QString& indexFileName)
     }
     m_indexName = indexFileName;
     m_indexFields = fields;
+    m_orderSql.clear();
     m_indexCaseInsensitive = caseInsensitive;
     invalidateIds();
     emit rowsReset();
@@ -184,11 +185,14 @@ void Table::setFiltered(bool on)
 
 QString Table::orderSql() const
 {
+    if (!m_orderSql.isEmpty())
+        return m_orderSql;
     QStringList keys;
     for (const QString& f : m_indexFields)
         keys << TableFile::quoted(f) + (m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
     keys << QStringLiteral("rowid");
-    return QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    m_orderSql = QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    return m_orderSql;
 }
 
 QString Table::whereSql(QVariantList& params) const
@@ -217,11 +221,7 @@ void Table::ensureIds()
     const QString where = whereSql(params);
     const QString sql = QStringLiteral("SELECT rowid FROM ") + TableFile::quoted(m_file->tableName()) +
                         (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderSql();
-    const QVector<Row> rows = m_file->select(sql, params);
-    m_ids.clear();
-    m_ids.reserve(rows.size());
-    for (const Row& r : rows)
-        m_ids.push_back(r.at(0).toLongLong());
+    m_ids = m_file->selectIds(sql, params);
     m_idsLoaded = true;
     m_position = indexOfId(m_currentId);
 }
@@ -275,7 +275,20 @@ void Table::first()
 {
     requireActive();
     checkBrowseMode();
-    ensureIds();
+    if (!m_idsLoaded) {
+        // Only the first row is needed: on a history of a million rows the
+        // index gives it at once, and the full list waits until someone walks.
+        QVariantList params;
+        const QString where = whereSql(params);
+        const QString sql = QStringLiteral("SELECT rowid FROM ") + TableFile::quoted(m_file->tableName()) +
+                            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderSql() +
+                            QStringLiteral(" LIMIT 1");
+        const QVector<Row> rows = m_file->select(sql, params);
+        m_bof = true;
+        m_eof = rows.isEmpty();
+        setCurrent(rows.isEmpty() ? -1 : rows.first().at(0).toLongLong(), rows.isEmpty() ? -1 : 0);
+        return;
+    }
     m_bof = true;
     m_eof = m_ids.empty();
     if (m_ids.empty())

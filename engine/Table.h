@@ -140,6 +140,7 @@ private:
     QVector<bool> m_modified;
     QHash<qint64, Row> m_rowCache;
     QString m_selectRowSql;
+    mutable QString m_orderSql; // built once per index
 };
 
 } // namespace engine

@@ -161,9 +161,6 @@ QVector<Row> TableFile::select(const QString& sql, const QVariantList& params)
         for (int i = 0; i < params.size(); ++i)
             bindValue(st, i + 1, params.at(i));
         const int columns = st.getColumnCount();
-        m_lastColumns.clear();
-        for (int c = 0; c < columns; ++c)
-            m_lastColumns << QString::fromUtf8(st.getColumnName(c));
         while (st.executeStep()) {
             Row row;
             row.reserve(columns);
@@ -179,6 +176,24 @@ QVector<Row> TableFile::select(const QString& sql, const QVariantList& params)
     return rows;
 }
 
+std::vector<qint64> TableFile::selectIds(const QString& sql, const QVariantList& params)
+{
+    std::vector<qint64> ids;
+    try {
+        SQLite::Statement& st = prepared(sql);
+        ResetOnExit guard{st};
+        for (int i = 0; i < params.size(); ++i)
+            bindValue(st, i + 1, params.at(i));
+        while (st.executeStep())
+            ids.push_back(st.getColumn(0).getInt64());
+    } catch (const EngineError&) {
+        throw;
+    } catch (const std::exception& e) {
+        rethrow(e);
+    }
+    return ids;
+}
+
 int TableFile::execute(const QString& sql, const QVariantList& params)
 {
     try {
@@ -192,6 +207,19 @@ int TableFile::execute(const QString& sql, const QVariantList& params)
     } catch (const std::exception& e) {
         rethrow(e);
     }
+}
+
+QStringList TableFile::columnNames(const QString& sql)
+{
+    QStringList names;
+    try {
+        SQLite::Statement& st = prepared(sql);
+        for (int c = 0; c < st.getColumnCount(); ++c)
+            names << QString::fromUtf8(st.getColumnName(c));
+    } catch (const std::exception& e) {
+        rethrow(e);
+    }
+    return names;
 }
 
 qint64 TableFile::lastInsertRowId() const

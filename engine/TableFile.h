@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace SQLite {
 class Database;
@@ -41,10 +42,13 @@ public:
 
     // Runs a statement with bound values and returns every row it gives.
     QVector<Row> select(const QString& sql, const QVariantList& params = {});
+    // Runs a statement whose first column is a row id; returns the ids in order.
+    std::vector<qint64> selectIds(const QString& sql, const QVariantList& params = {});
     // Runs a statement that changes rows; returns the number of rows changed.
     int execute(const QString& sql, const QVariantList& params = {});
     qint64 lastInsertRowId() const;
-    QStringList lastColumnNames() const { return m_lastColumns; }
+    // The result column names of a statement, as SQLite names them.
+    QStringList columnNames(const QString& sql);
 
     // Presence (".net") while at least one cursor or statement of this process
     // uses the table.
@@ -63,7 +67,6 @@ private:
     QList<FieldDef> m_fields;
     std::unique_ptr<SQLite::Database> m_db;
     QHash<QString, std::shared_ptr<SQLite::Statement>> m_statements;
-    QStringList m_lastColumns;
     platform::PresenceLock m_presence;
     int m_users = 0;
 };

@@ -22,8 +22,41 @@ QString cutToSize(const QString& text, int size)
 
 namespace {
 
+// Stored values are always in the ISO forms; reading them digit by digit
+// keeps a cursor walk from spending its time in the general date parser.
+int digits(const QString& t, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+QDate isoDate(const QString& t)
+{
+    if (t.size() < 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
+        return {};
+    return QDate(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
+}
+
+QTime isoTime(const QString& t, int from)
+{
+    if (t.size() != from + 8 || t.at(from + 2) != QLatin1Char(':') || t.at(from + 5) != QLatin1Char(':'))
+        return {};
+    return QTime(digits(t, from, 2), digits(t, from + 3, 2), digits(t, from + 6, 2));
+}
+
 QDate parseDate(const QString& text)
 {
+    if (text.size() == 10) {
+        const QDate fast = isoDate(text);
+        if (fast.isValid())
+            return fast;
+    }
     const QString t = text.trimmed();
     QDate d = QDate::fromString(t.left(10), QLatin1String(kDateFormat));
     if (!d.isValid())
@@ -35,6 +68,8 @@ QDate parseDate(const QString& text)
 
 QTime parseTime(const QString& text)
 {
+    if (const QTime fast = isoTime(text, 0); fast.isValid())
+        return fast;
     const QString t = text.trimmed();
     for (const char* f : {kTimeFormat, "HH:mm", "h:mm AP", "hh:mm AP", "h:mm:ss AP"}) {
         const QTime time = QTime::fromString(t, QLatin1String(f));
@@ -49,6 +84,12 @@ QTime parseTime(const QString& text)
 
 QDateTime parseDateTime(const QString& text)
 {
+    if (text.size() == 19 && text.at(10) == QLatin1Char(' ')) {
+        const QDate d = isoDate(text);
+        const QTime tm = isoTime(text, 11);
+        if (d.isValid() && tm.isValid())
+            return QDateTime(d, tm);
+    }
     const QString t = text.trimmed();
     QDateTime dt = QDateTime::fromString(t, QLatin1String(kDateTimeFormat));
     if (!dt.isValid())

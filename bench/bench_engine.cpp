@@ -1,0 +1,176 @@
+// Engine operations beside the same work done with bare SQLite calls.
+#include "BenchFolder.h"
+
+#include <core/Schema.h>
+#include <engine/Database.h>
+#include <engine/Table.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+BenchFolder& folder()
+{
+    static BenchFolder f(1000, 10000);
+    return f;
+}
+
+void Engine_AppendEventLogRow(benchmark::State& state)
+{
+    folder();
+    engine::Database db;
+    engine::Table log(db, QStringLiteral("EventLog"), core::Files::LogonIdx);
+    log.open();
+    for (auto _ : state) {
+        log.append();
+        log.setValue(QStringLiteral("Logon"), QStringLiteral("Anna Smith"));
+        log.setValue(QStringLiteral("Time_Out"), QDateTime::currentDateTime());
+        log.setValue(QStringLiteral("Situation"), QStringLiteral("Lunch"));
+        log.setValue(QStringLiteral("AM_PM"), QStringLiteral("Sales"));
+        log.setValue(QStringLiteral("Job_Site"), QStringLiteral("back soon"));
+        log.post();
+    }
+}
+
+void Bare_AppendEventLogRow(benchmark::State& state)
+{
+    auto db = folder().bare(QStringLiteral("EventLog.dat"));
+    SQLite::Statement insert(*db, "INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM, Job_Site) "
+                                  "VALUES (?,?,?,?,?)");
+    for (auto _ : state) {
+        insert.bind(1, "Anna Smith");
+        insert.bind(2, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+        insert.bind(3, "Lunch");
+        insert.bind(4, "Sales");
+        insert.bind(5, "back soon");
+        insert.exec();
+        insert.reset();
+    }
+}
+
+void Engine_UpdateInOutRow(benchmark::State& state)
+{
+    folder();
+    engine::Database db;
+    engine::Table people(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    people.open();
+    int n = 0;
+    for (auto _ : state) {
+        people.edit();
+        people.setValue(QStringLiteral("Situation"), (++n % 2) ? QStringLiteral("Lunch") : QStringLiteral("In"));
+        people.setValue(QStringLiteral("SignOut"), QDateTime::currentDateTime());
+        people.post();
+    }
+}
+
+void Bare_UpdateInOutRow(benchmark::State& state)
+{
+    auto db = folder().bare(QStringLiteral("InOut.dat"));
+    const qint64 id = db->execAndGet("SELECT rowid FROM InOut ORDER BY EmpName LIMIT 1").getInt64();
+    SQLite::Statement update(*db, "UPDATE InOut SET Situation = ?, SignOut = ? WHERE rowid = ?");
+    int n = 0;
+    for (auto _ : state) {
+        update.bind(1, (++n % 2) ? "Lunch" : "In");
+        update.bind(2, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+        update.bind(3, static_cast<int64_t>(id));
+        update.exec();
+        update.reset();
+    }
+}
+
+void Engine_RefreshInOut1000(benchmark::State& state)
+{
+    folder();
+    engine::Database db;
+    engine::Table people(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    people.open();
+    people.moveTo(500);
+    for (auto _ : state) {
+        people.refresh();
+        benchmark::DoNotOptimize(people.value(QStringLiteral("EmpName")));
+    }
+}
+
+void Bare_RefreshInOut1000(benchmark::State& state)
+{
+    auto db = folder().bare(QStringLiteral("InOut.dat"));
+    SQLite::Statement ids(*db, "SELECT rowid FROM InOut ORDER BY EmpName, rowid");
+    SQLite::Statement row(*db, "SELECT EmpName, Logon, Situation, Back_At, Job_Site, AM_PM, Return_Date, "
+                               "Cell_Phone, SignOut, EmailAddress FROM InOut WHERE rowid = ?");
+    for (auto _ : state) {
+        std::vector<int64_t> list;
+        while (ids.executeStep())
+            list.push_back(ids.getColumn(0).getInt64());
+        ids.reset();
+        row.bind(1, list.at(500));
+        row.executeStep();
+        for (int c = 0; c < row.getColumnCount(); ++c)
+            benchmark::DoNotOptimize(row.getColumn(c).getString());
+        row.reset();
+    }
+}
+
+void Engine_LocateByName1000(benchmark::State& state)
+{
+    folder();
+    engine::Database db;
+    engine::Table people(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    people.open();
+    people.moveTo(700);
+    const QString name = people.asString(QStringLiteral("EmpName"));
+    for (auto _ : state) {
+        people.first();
+        benchmark::DoNotOptimize(people.locate(QStringLiteral("EmpName"), name));
+    }
+}
+
+void Bare_LocateByName1000(benchmark::State& state)
+{
+    auto db = folder().bare(QStringLiteral("InOut.dat"));
+    const std::string name =
+        db->execAndGet("SELECT EmpName FROM InOut ORDER BY EmpName, rowid LIMIT 1 OFFSET 700").getString();
+    SQLite::Statement first(*db, "SELECT rowid FROM InOut ORDER BY EmpName, rowid LIMIT 1");
+    SQLite::Statement find(*db, "SELECT rowid FROM InOut WHERE EmpName = ? ORDER BY EmpName, rowid LIMIT 1");
+    SQLite::Statement row(*db, "SELECT EmpName, Logon, Situation, Back_At, Job_Site, AM_PM, Return_Date, "
+                               "Cell_Phone, SignOut, EmailAddress FROM InOut WHERE rowid = ?");
+    // The cursor hands over the whole row, so the bare side reads it too.
+    auto readRow = [&](int64_t id) {
+        row.bind(1, id);
+        row.executeStep();
+        for (int c = 0; c < row.getColumnCount(); ++c)
+            benchmark::DoNotOptimize(row.getColumn(c).getString());
+        row.reset();
+    };
+    for (auto _ : state) {
+        first.executeStep();
+        readRow(first.getColumn(0).getInt64());
+        first.reset();
+        find.bind(1, name);
+        find.executeStep();
+        readRow(find.getColumn(0).getInt64());
+        find.reset();
+    }
+}
+
+} // namespace
+
+BENCHMARK(Engine_AppendEventLogRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Bare_AppendEventLogRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Engine_UpdateInOutRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Bare_UpdateInOutRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Engine_RefreshInOut1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Bare_RefreshInOut1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Engine_LocateByName1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Bare_LocateByName1000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
