@@ -19,7 +19,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     sqlite3_stmt* row = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT EmpName, Situation FROM InOut LIMIT 1", -1, &row, nullptr);
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT EmpName, Situation FROM InOut LIMIT 1", -1, &row, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(row);
     const bool ok = rc == SQLITE_ROW;

@@ -70,8 +70,16 @@ void BM_WakenoteSilent(benchmark::State& state)
     runProgram(state, "Wakenote");
 }
 
-BENCHMARK(BM_MinimalQt)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WakenoteSilent)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MinimalQt)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WakenoteSilent)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 // Keeps the medians to print their ratio after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -120,8 +128,8 @@ int main(int argc, char* argv[])
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     bool interleaveGiven = false;
     for (int i = 1; i < argc; ++i)
-        interleaveGiven = interleaveGiven ||
-                          std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+        interleaveGiven = interleaveGiven || std::string(argv[i]).rfind(
+                                                 "--benchmark_enable_random_interleaving", 0) == 0;
     if (!interleaveGiven)
         args.push_back(interleave.data());
     int benchArgc = int(args.size());

@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev
   fonts-liberation2
   xvfb xauth
+  time
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,404 @@
+// boardload: many real processes changing statuses on one data folder through
+// the shared rules, then a check that nothing was lost, doubled or damaged.
+//
+//   boardload --writers N --changes M [--folder DIR] [--kills K] [--seed S]
+//
+// Writers take turns at three styles: an employee on their own row (as from
+// their status window), a receptionist on random people, and the log-on
+// reminder returning its own person to In. Each writer keeps a journal of
+// every change it begins and ends (outside the data folder); the check
+// compares the folder with the journals. With --kills, random writers are
+// killed with SIGKILL at random moments and replaced, until K kills are done.
+#include <core/Clock.h>
+#include <core/Schema.h>
+#include <core/StatusChange.h>
+#include <engine/Database.h>
+#include <engine/EngineError.h>
+#include <engine/Table.h>
+#include <setup/DataFolderSetup.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const QString kSelfStyle = QStringLiteral("self");
+const QString kDeskStyle = QStringLiteral("desk");
+const QString kWakeStyle = QStringLiteral("wake");
+
+// Collects what a user would have been shown.
+class RecordingDialog : public core::UserDialog
+{
+public:
+    QStringList shown;
+    void information(const QString& text) override { shown << text; }
+    void error(const QString& text) override { shown << text; }
+    bool askYesNo(const QString&) override { return false; }
+    void restoreNormalCursor() override {}
+};
+
+qint64 epochMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+struct Person
+{
+    QString name, logon, dept;
+};
+
+QList<Person> readPeople()
+{
+    engine::Database db;
+    engine::Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    t.open();
+    QList<Person> people;
+    for (t.first(); !t.eof(); t.next())
+        people << Person{t.asString(QStringLiteral("EmpName")), t.asString(QStringLiteral("Logon")),
+                         t.asString(QStringLiteral("AM_PM"))};
+    return people;
+}
+
+QStringList readTitles()
+{
+    engine::Database db;
+    engine::Table t(db, QStringLiteral("Choices"));
+    t.open();
+    QStringList titles;
+    for (t.first(); !t.eof(); t.next())
+        titles << t.asString(QStringLiteral("EventName"));
+    return titles;
+}
+
+// ---- a writer ---------------------------------------------------------------
+
+int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
+{
+    QFile journal(journalPath);
+    if (!journal.open(QIODevice::Append | QIODevice::Unbuffered))
+        return 3;
+    const auto note = [&](const QString& line) { journal.write((line + QLatin1Char('\n')).toUtf8()); };
+    QRandomGenerator random(seed);
+    const QList<Person> people = readPeople();
+    const QStringList titles = readTitles();
+    const QString style = QList<QString>{kSelfStyle, kDeskStyle, kWakeStyle}.at(index % 3);
+    const Person own = people.at(index % people.size());
+
+    engine::Database board, history;
+    engine::Table inOut(board, QStringLiteral("InOut"), core::Files::NamesIdx);
+    engine::Table eventLog(history, QStringLiteral("EventLog"), core::Files::LogonIdx);
+    if (style != kSelfStyle)
+        core::installNamelessHistoryGuard(eventLog);
+    RecordingDialog dialog;
+    const core::StatusVariant variant = style == kSelfStyle   ? core::StatusVariant::Selfboard
+                                        : style == kDeskStyle ? core::StatusVariant::Deskboard
+                                                              : core::StatusVariant::Wakenote;
+    core::StatusChange rules(variant, inOut, eventLog, dialog);
+    rules.eventOneTitle = [&] { return titles.first(); };
+    rules.logonName = own.logon;
+
+    for (int n = 0; n < changes; ++n) {
+        QThread::msleep(random.bounded(5, 40)); // think time
+        const Person who = style == kDeskStyle ? people.at(random.bounded(people.size())) : own;
+        QString status = titles.at(random.bounded(titles.size()));
+        if (style == kWakeStyle)
+            status = titles.first();
+        dialog.shown.clear();
+        const qint64 begin = epochMs();
+        note(QStringLiteral("begin\t%1\t%2\t%3\t%4").arg(who.name, status).arg(begin).arg(index));
+        bool inOutOk = true;
+        try {
+            inOut.open();
+            if (!inOut.locate(QStringLiteral("EmpName"), who.name))
+                throw std::runtime_error("person not found");
+            if (status == titles.first())
+                rules.Check_IN();
+            else
+                rules.Check_OUT(status);
+        } catch (const std::exception& e) {
+            // The reminder's status write reports through its error handler.
+            dialog.shown << QString::fromUtf8(e.what());
+            inOutOk = false;
+        }
+        inOut.close();
+        const qint64 end = epochMs();
+        bool historyOk = true;
+        for (const QString& text : dialog.shown) {
+            if (text.contains(QStringLiteral("EventLog")))
+                historyOk = false;
+            if (text.contains(QStringLiteral("InOut")) || text.contains(QStringLiteral("UpDate InOut")))
+                inOutOk = false;
+        }
+        note(QStringLiteral("end\t%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8")
+                 .arg(who.name, status)
+                 .arg(begin)
+                 .arg(index)
+                 .arg(end)
+                 .arg(historyOk ? 1 : 0)
+                 .arg(inOutOk ? 1 : 0)
+                 .arg(QString(dialog.shown.join(QStringLiteral(" | "))).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    }
+    return 0;
+}
+
+// ---- the check ----------------------------------------------------------------
+
+struct Change
+{
+    QString person, status;
+    qint64 begin = 0, end = -1; // end -1: never finished (writer killed)
+    bool historyOk = true, inOutOk = true;
+    QString seen;
+};
+
+QList<Change> readJournals(const QDir& journals)
+{
+    QList<Change> changes;
+    for (const QString& name : journals.entryList({QStringLiteral("*.journal")}, QDir::Files)) {
+        QFile f(journals.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QHash<QString, int> open; // begin key -> index into changes
+        for (const QByteArray& raw : f.readAll().split('\n')) {
+            const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('\t'));
+            if (parts.size() < 5)
+                continue;
+            const QString key = parts.at(1) + QLatin1Char('\t') + parts.at(2) + QLatin1Char('\t') + parts.at(3);
+            if (parts.at(0) == QLatin1String("begin")) {
+                Change c;
+                c.person = parts.at(1);
+                c.status = parts.at(2);
+                c.begin = parts.at(3).toLongLong();
+                open.insert(key, changes.size());
+                changes << c;
+            } else if (parts.at(0) == QLatin1String("end") && parts.size() >= 8 && open.contains(key)) {
+                Change& c = changes[open.value(key)];
+                c.end = parts.at(5).toLongLong();
+                c.historyOk = parts.at(6) == QLatin1String("1");
+                c.inOutOk = parts.at(7) == QLatin1String("1");
+                c.seen = parts.size() > 8 ? parts.at(8) : QString();
+            }
+        }
+    }
+    return changes;
+}
+
+struct CheckResult
+{
+    QStringList problems;
+    int finished = 0, unfinished = 0, seenFailures = 0;
+    qint64 slowestMs = 0, p99Ms = 0;
+};
+
+CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const QString& eventOne)
+{
+    CheckResult r;
+    std::vector<qint64> latencies;
+    // (person, status) -> [finished with history, unfinished]
+    std::map<std::pair<QString, QString>, std::pair<int, int>> expected;
+    for (const Change& c : changes) {
+        auto& e = expected[{c.person, c.status}];
+        if (c.end < 0) {
+            ++r.unfinished;
+            ++e.second;
+            continue;
+        }
+        ++r.finished;
+        latencies.push_back(c.end - c.begin);
+        if (!c.seen.isEmpty())
+            ++r.seenFailures;
+        if (c.historyOk)
+            ++e.first;
+    }
+    std::sort(latencies.begin(), latencies.end());
+    if (!latencies.empty()) {
+        r.slowestMs = latencies.back();
+        r.p99Ms = latencies.at(std::min(latencies.size() - 1, latencies.size() * 99 / 100));
+    }
+
+    for (const QString& file : {QStringLiteral("InOut.dat"), QStringLiteral("EventLog.dat"),
+                                QStringLiteral("Choices.dat"), QStringLiteral("BackAt.dat"),
+                                QStringLiteral("PreCheck.dat")}) {
+        try {
+            SQLite::Database db(folder.filePath(file).toStdString(), SQLite::OPEN_READWRITE);
+            const std::string ok = db.execAndGet("PRAGMA integrity_check").getString();
+            if (ok != "ok")
+                r.problems << QStringLiteral("%1: integrity check says %2").arg(file, QString::fromStdString(ok));
+        } catch (const std::exception& e) {
+            r.problems << QStringLiteral("%1: %2").arg(file, QString::fromUtf8(e.what()));
+        }
+    }
+
+    std::map<std::pair<QString, QString>, int> found;
+    engine::Database db(folder.path());
+    {
+        engine::Table log(db, QStringLiteral("EventLog"));
+        log.open();
+        for (log.first(); !log.eof(); log.next())
+            ++found[{log.asString(QStringLiteral("Logon")), log.asString(QStringLiteral("Situation"))}];
+    }
+    for (const auto& [key, counts] : expected) {
+        const int got = found.count(key) ? found.at(key) : 0;
+        if (got < counts.first || got > counts.first + counts.second)
+            r.problems << QStringLiteral("history of %1 / %2: %3 rows for %4 finished changes (%5 unfinished)")
+                              .arg(key.first, key.second)
+                              .arg(got)
+                              .arg(counts.first)
+                              .arg(counts.second);
+    }
+    for (const auto& [key, got] : found)
+        if (!expected.count(key) && !key.first.isEmpty())
+            r.problems << QStringLiteral("history of %1 / %2: %3 rows nobody wrote").arg(key.first, key.second).arg(got);
+
+    // A person's row must show one of the changes that could have been the last.
+    QHash<QString, QList<Change>> byPerson;
+    for (const Change& c : changes)
+        if (c.inOutOk)
+            byPerson[c.person] << c;
+    engine::Table inOut(db, QStringLiteral("InOut"));
+    inOut.open();
+    for (inOut.first(); !inOut.eof(); inOut.next()) {
+        const QString name = inOut.asString(QStringLiteral("EmpName"));
+        const QList<Change> mine = byPerson.value(name);
+        if (mine.isEmpty())
+            continue;
+        qint64 lastBegin = 0;
+        for (const Change& c : mine)
+            lastBegin = std::max(lastBegin, c.begin);
+        const QString situation = inOut.asString(QStringLiteral("Situation"));
+        const QString backAt = inOut.asString(QStringLiteral("Back_At"));
+        const qint64 signOut = inOut.asDateTime(QStringLiteral("SignOut")).toMSecsSinceEpoch();
+        bool matches = false;
+        for (const Change& c : mine) {
+            const bool couldBeLast = c.end < 0 || c.end >= lastBegin;
+            const bool sameShape = c.status == eventOne ? backAt.isEmpty() : !backAt.isEmpty();
+            const bool inTime = signOut >= c.begin - 1000 && (c.end < 0 || signOut <= c.end + 1000);
+            matches = matches || (couldBeLast && c.status == situation && sameShape && inTime);
+        }
+        if (!matches)
+            r.problems << QStringLiteral("%1 shows %2 (%3), which is not the last change applied")
+                              .arg(name, situation, backAt);
+    }
+    inOut.close();
+    db.disconnect();
+
+    for (const QString& net : folder.entryList({QStringLiteral("*.net")}, QDir::Files))
+        r.problems << QStringLiteral("%1 left behind").arg(net);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    const QCommandLineOption writersOpt(QStringLiteral("writers"), QStringLiteral("processes"), QStringLiteral("N"), QStringLiteral("4"));
+    const QCommandLineOption changesOpt(QStringLiteral("changes"), QStringLiteral("changes per process"), QStringLiteral("M"), QStringLiteral("25"));
+    const QCommandLineOption folderOpt(QStringLiteral("folder"), QStringLiteral("data folder (made if missing)"), QStringLiteral("DIR"));
+    const QCommandLineOption killsOpt(QStringLiteral("kills"), QStringLiteral("SIGKILLs to deal"), QStringLiteral("K"), QStringLiteral("0"));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption childOpt(QStringLiteral("child"), QStringLiteral("internal"), QStringLiteral("I"));
+    const QCommandLineOption journalOpt(QStringLiteral("journal"), QStringLiteral("internal"), QStringLiteral("FILE"));
+    p.addOptions({writersOpt, changesOpt, folderOpt, killsOpt, seedOpt, childOpt, journalOpt});
+    p.addHelpOption();
+    p.process(app);
+
+    const int changes = p.value(changesOpt).toInt();
+    const quint32 seed = p.value(seedOpt).toUInt();
+    if (p.isSet(childOpt))
+        return runWriter(p.value(childOpt).toInt(), changes, p.value(journalOpt), seed);
+
+    const int writers = std::max(1, p.value(writersOpt).toInt());
+    const int kills = p.value(killsOpt).toInt();
+    QTemporaryDir scratch;
+    const QString folderPath = p.isSet(folderOpt) ? p.value(folderOpt) : scratch.filePath(QStringLiteral("data"));
+    if (!QFileInfo::exists(QDir(folderPath).filePath(QStringLiteral("InOut.dat")))) {
+        setup::SetupOptions options;
+        options.people = std::max(writers, 24);
+        const auto made = setup::makeDataFolder(folderPath, options);
+        if (!made.ok) {
+            std::fprintf(stderr, "boardload: %s\n", qPrintable(made.message));
+            return 2;
+        }
+    }
+    const QDir folder(QFileInfo(folderPath).absoluteFilePath());
+    QDir journals(scratch.filePath(QStringLiteral("journals")));
+    QDir().mkpath(journals.path());
+    QDir::setCurrent(folder.path());
+    const QString eventOne = readTitles().value(0);
+
+    QRandomGenerator random(seed);
+    int started = 0, killed = 0;
+    const auto startWriter = [&](int index) {
+        auto* proc = new QProcess;
+        proc->setWorkingDirectory(folder.path());
+        proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc->start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child"), QString::number(index), QStringLiteral("--changes"),
+                     QString::number(changes), QStringLiteral("--seed"), QString::number(seed * 1000 + started),
+                     QStringLiteral("--journal"), journals.filePath(QStringLiteral("w%1.journal").arg(started))});
+        ++started;
+        return proc;
+    };
+
+    QElapsedTimer wall;
+    wall.start();
+    QList<QProcess*> running;
+    QList<int> indexOf;
+    for (int i = 0; i < writers; ++i) {
+        running << startWriter(i);
+        indexOf << i;
+    }
+    while (!running.isEmpty()) {
+        QThread::msleep(kills > 0 ? random.bounded(20, 120) : 50);
+        if (killed < kills) {
+            const int victim = random.bounded(running.size());
+            if (running.at(victim)->state() == QProcess::Running) {
+                ::kill(static_cast<pid_t>(running.at(victim)->processId()), SIGKILL);
+                running.at(victim)->waitForFinished(5000);
+                ++killed;
+                // a replacement carries on with the same style of work
+                delete running.at(victim);
+                running[victim] = startWriter(indexOf.at(victim));
+                continue;
+            }
+        }
+        QCoreApplication::processEvents();
+        for (int i = running.size() - 1; i >= 0; --i) {
+            running.at(i)->waitForFinished(0); // lets QProcess notice an ended child
+            if (running.at(i)->state() == QProcess::NotRunning) {
+                delete running.takeAt(i);
+                indexOf.removeAt(i);
+            }
+        }
+    }
+    const double seconds = wall.elapsed() / 1000.0;
+
+    const QList<Change> all = readJournals(journals);
+    const CheckResult r = checkFolder(folder, all, eventOne);
+    std::printf("writers %d, changes finished %d, unfinished (killed) %d, kills %d\n", writers, r.finished,
+                r.unfinished, killed);
+    std::printf("changes per second %.1f, slowest change %lld ms, 99th percentile %lld ms\n",
+                r.finished / seconds, r.slowestMs, r.p99Ms);
+    std::printf("failures a user saw %d\n", r.seenFailures);
+    for (const QString& problem : r.problems)
+        std::printf("PROBLEM: %s\n", qPrintable(problem));
+    std::printf("%s\n", r.problems.isEmpty() ? "folder consistent" : "FOLDER INCONSISTENT");
+    return r.problems.isEmpty() ? 0 : 1;
+}

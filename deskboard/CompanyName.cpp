@@ -1,0 +1,120 @@
+#include "deskboard/CompanyName.h"
+
+#include "deskboard/uDataModule.h"
+
+#include <platform/ScreenDpi.h>
+#include <ui/MessageBox.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace deskboard {
+
+TfrmCompanyName::TfrmCompanyName(Tdm1& dm, QWidget* mainWindow)
+    : QDialog(mainWindow), m_dm(dm), m_mainWindow(mainWindow)
+{
+    buildUi();
+}
+
+void TfrmCompanyName::buildUi()
+{
+    setObjectName(QStringLiteral("TfrmCompanyName"));
+    setWindowTitle(QStringLiteral("Company Name"));
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    setModal(true);
+    if (platform::isMoreThan96Dpi())
+        setFixedSize(401, 241);
+    else
+        setFixedSize(313, 199);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Before you begin"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+
+    // "Please enter your [picture] name !": the picture stands in the gap.
+    auto* sentence = new QHBoxLayout;
+    sentence->addStretch();
+    sentence->addWidget(new QLabel(QStringLiteral("Please enter your"), this));
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(32, 32));
+    sentence->addWidget(picture);
+    sentence->addWidget(new QLabel(QStringLiteral("name !"), this));
+    sentence->addStretch();
+    layout->addLayout(sentence);
+
+    edtCompany = new QLineEdit(this);
+    edtCompany->setObjectName(QStringLiteral("Edit1"));
+    edtCompany->setMaxLength(32);
+    layout->addWidget(edtCompany);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    layout->addWidget(btnOK, 0, Qt::AlignHCenter);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmCompanyName::btnOKClick);
+}
+
+bool TfrmCompanyName::hasName() const
+{
+    return !edtCompany->text().trimmed().isEmpty();
+}
+
+void TfrmCompanyName::btnOKClick()
+{
+    const QString name = edtCompany->text().trimmed();
+    if (name.isEmpty()) {
+        edtCompany->clear();
+        return;
+    }
+    engine::Table& choices = m_dm.choicesTblChoices1;
+    choices.open();
+    choices.first();
+    choices.edit();
+    choices.setValue(QStringLiteral("CompanyName"), name);
+    if (!ui::MessageBox::confirmYesNo(QStringLiteral("Display \"") + name +
+                                      QStringLiteral("\" as your company name?"))) {
+        choices.cancel();
+        choices.close();
+        edtCompany->clear();
+        return;
+    }
+    choices.post();
+    choices.close();
+
+    engine::Table& shown = m_dm.mainTblChoices1;
+    shown.open();
+    shown.refresh();
+    shown.first();
+    const QString company = shown.asString(QStringLiteral("CompanyName"));
+    if (m_mainWindow)
+        m_mainWindow->setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
+                                                       : QStringLiteral("   ") + company);
+    shown.close();
+    accept();
+}
+
+void TfrmCompanyName::reject()
+{
+    if (hasName())
+        QDialog::reject();
+}
+
+void TfrmCompanyName::closeEvent(QCloseEvent* event)
+{
+    if (hasName())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace deskboard

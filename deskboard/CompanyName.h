@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace deskboard {
+
+class Tdm1;
+
+// Asks for the company name at the first start on a new data folder and
+// stores it in the first row of Choices; the main window shows it in its caption.
+class TfrmCompanyName : public QDialog
+{
+    Q_OBJECT
+public:
+    // mainWindow receives the new caption.
+    TfrmCompanyName(Tdm1& dm, QWidget* mainWindow);
+
+    QLineEdit* edtCompany = nullptr;
+    QPushButton* btnOK = nullptr;
+
+    void btnOKClick();
+
+    // Refused while the box is empty after trimming blanks.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    bool hasName() const;
+
+    Tdm1& m_dm;
+    QWidget* m_mainWindow;
+};
+
+} // namespace deskboard

@@ -1,0 +1,814 @@
+#include "deskboard/MainForm.h"
+
+#include "deskboard/CompanyName.h"
+#include "deskboard/uDataModule.h"
+
+#include <core/Schema.h>
+#include <engine/Filter.h>
+#include <platform/ScreenDpi.h>
+#include <platform/SessionEnd.h>
+#include <platform/SettingsFiles.h>
+#include <platform/WindowRegistry.h>
+#include <ui/Application.h>
+#include <ui/BusyCursor.h>
+#include <ui/DataGrid.h>
+#include <ui/LookupCombo.h>
+#include <ui/MessageBox.h>
+#include <ui/TableModel.h>
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace deskboard {
+
+namespace {
+
+const QString fEmpName = QStringLiteral("EmpName");
+const QString fSituation = QStringLiteral("Situation");
+const QString fBackAt = QStringLiteral("Back_At");
+const QString fReturnDate = QStringLiteral("Return_Date");
+const QString fJobSite = QStringLiteral("Job_Site");
+const QString fSignOut = QStringLiteral("SignOut");
+const QString fDept = QStringLiteral("AM_PM");
+const QString fPhone = QStringLiteral("Cell_Phone");
+const QString fEmail = QStringLiteral("EmailAddress");
+
+const QString columnSettingsFile = QStringLiteral("Column_Settings.ini");
+const QString columnSettingsGroup = QStringLiteral("theGrid");
+
+// Event k's entries: object names and installed captions of the pop-up menu
+// and of the "Change-A-Status" menu.
+struct EventEntry
+{
+    const char* popupName;
+    const char* popupCaption;
+    const char* mainName;
+    const char* mainCaption;
+};
+const std::array<EventEntry, 12> eventEntries{{
+    {"In2", "In", "IN1", "In"},
+    {"Lunch2", "Lunch", "Lunch1", "Lunch"},
+    {"InMeeting2", "In Meeting", "InMeeting1", "In Meeting"},
+    {"AtJobSite2", "At Job Site", "AtJobSite1", "At Job Site"},
+    {"WithCustomer2", "With Customer", "WithCustomer1", "With Customer"},
+    {"MedicalSick2", "Medical / Sick", "MedicalSick1", "Medical / Sick"},
+    {"GoneForTheDay2", "Gone For The Day", "GoneForTheDay1", "Gone For The Day"},
+    {"Vacation2", "Vacation", "Vacation1", "Vacation"},
+    {"Other2", "Other", "Other1", "Other"},
+    {"No101", "No10", "No102", "Do Not Disturb"},
+    {"No111", "No11", "No112", "Gone For The Day"},
+    {"No121", "No12", "No122", "Other"},
+}};
+
+// A title read from the table shown as a menu caption: an "&" in it is a
+// character, not an access key.
+QString literalCaption(const QString& title)
+{
+    return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+TfrmSummary::TfrmSummary(Tdm1& dataModule, QWidget* parent) : QMainWindow(parent), dm(dataModule)
+{
+    setObjectName(QStringLiteral("TfrmSummary"));
+    buildUi();
+    FormCreate();
+}
+
+TfrmSummary::~TfrmSummary()
+{
+    // The grid keeps its layout for the next start on this computer.
+    saveColumnLayout();
+    if (auto* app = ui::Application::instance())
+        app->setExceptionHandler([dm = &dm](const std::exception& e) { dm->AppException(e); });
+    if (m_announcement)
+        m_announcement->withdraw();
+}
+
+void TfrmSummary::buildUi()
+{
+    setWindowTitle(QStringLiteral("  Whereboard"));
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPointSize(8);
+    setFont(windowFont);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    Main = new QWidget;
+    Main->setObjectName(QStringLiteral("Main"));
+    Emergency = new QWidget;
+    Emergency->setObjectName(QStringLiteral("Emergency"));
+    PageControl1->addTab(Main, QStringLiteral("Main"));
+    PageControl1->addTab(Emergency, QStringLiteral("Emergency"));
+    setCentralWidget(PageControl1);
+
+    theGrid = new ui::DataGrid(Main);
+    theGrid->setObjectName(QStringLiteral("theGrid"));
+    QFont gridFont(QStringLiteral("Arial"));
+    gridFont.setPixelSize(12);
+    gridFont.setBold(true);
+    theGrid->setFont(gridFont);
+    QPalette gridPalette = theGrid->palette();
+    gridPalette.setColor(QPalette::Base, QColor(192, 192, 192));
+    theGrid->setPalette(gridPalette);
+    theGrid->horizontalHeader()->setFont(gridFont);
+    theGrid->setRowHeightPercent(115);
+    auto* mainLayout = new QVBoxLayout(Main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->addWidget(theGrid);
+
+    auto* emergencyLayout = new QVBoxLayout(Emergency);
+    lblPreparing = new QLabel(QStringLiteral("Prepairing Report ..."), Emergency);
+    lblPreparing->setObjectName(QStringLiteral("Label1"));
+    emergencyLayout->addWidget(lblPreparing, 0, Qt::AlignCenter);
+
+    luBackAt = new ui::LookupCombo(theGrid->viewport());
+    luBackAt->setObjectName(QStringLiteral("luBackAt"));
+    luBackAt->setMaxVisibleItems(25);
+    theGrid->gridDelegate()->setPersistentEditor(fBackAt, luBackAt);
+
+    buildPopupMenu();
+    buildMainMenu();
+    buildTimers();
+
+    ui::CellStyle base;
+    base.font = gridFont;
+    dm.dsmainTblInOut1->setBaseStyle(base);
+    dm.dsmainTblInOut1->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
+        theGridCalcCellColors(row, field, style);
+    });
+    theGrid->setTableModel(dm.dsmainTblInOut1);
+
+    theGrid->onKeyDown = [this](QKeyEvent* e) { return theGridKeyDown(e); };
+    connect(theGrid, &ui::DataGrid::cellDoubleClicked, this, [this] { theGridDblClick(); });
+    connect(theGrid, &ui::DataGrid::rightButtonPressed, this, &TfrmSummary::theGridMouseDown);
+    connect(theGrid, &ui::DataGrid::titleButtonClicked, this,
+            &TfrmSummary::theGridTitleButtonClick);
+    connect(theGrid, &ui::DataGrid::rowChanged, this, &TfrmSummary::theGridRowChanged);
+    connect(theGrid, &ui::DataGrid::columnMoved, this, &TfrmSummary::theGridColumnMoved);
+    connect(luBackAt, &ui::LookupCombo::beforeDropDown, this, &TfrmSummary::luBackAtBeforeDropDown);
+    connect(luBackAt, &ui::LookupCombo::dropDown, this, &TfrmSummary::luBackAtDropDown);
+    connect(luBackAt, &ui::LookupCombo::closeUp, this, &TfrmSummary::luBackAtCloseUp);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+
+    dm.mainTblInOut1.onFieldChange = [this](engine::Table&, const QString& field) {
+        if (field == fReturnDate)
+            mainTblInOut1Return_DateChange();
+    };
+
+    sessionWatcher = new platform::SessionEndWatcher(this);
+    connect(sessionWatcher, &platform::SessionEndWatcher::sessionEnding, this,
+            &TfrmSummary::WMQueryEndSession);
+}
+
+void TfrmSummary::buildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    for (int k = 0; k < 12; ++k) {
+        QAction* a = PopupMenu1->addAction(QString::fromLatin1(eventEntries[k].popupCaption));
+        a->setObjectName(QString::fromLatin1(eventEntries[k].popupName));
+        a->setData(QString::fromLatin1(eventEntries[k].popupCaption));
+        popupEvents[k] = a;
+    }
+    PopupMenu1->addSeparator();
+    Email1 = PopupMenu1->addAction(QStringLiteral("Send Email ..."));
+    Email1->setObjectName(QStringLiteral("Email1"));
+    Email1->setEnabled(false);
+}
+
+void TfrmSummary::buildMainMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    const auto entry = [](QMenu* menu, const char* name, const QString& caption, bool enabled) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(enabled);
+        return a;
+    };
+    const auto submenu = [](QWidget* owner, const char* name, const QString& caption) {
+        auto* m = new QMenu(caption, owner);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+
+    QAction* exit = bar->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("Exit1"));
+    connect(exit, &QAction::triggered, this, &TfrmSummary::Exit1Click);
+
+    // The status commands, the names windows, the tools and the help pages
+    // come with their own windows; until then their entries are shown disabled.
+    QMenu* changeStatus = submenu(this, "ChangeStatus1", QStringLiteral("    C&hange-A-Status"));
+    for (int k = 0; k < 12; ++k)
+        mainMenuEvents[k] = entry(changeStatus, eventEntries[k].mainName,
+                                  QString::fromLatin1(eventEntries[k].mainCaption), false);
+    bar->addMenu(changeStatus);
+
+    QMenu* names = submenu(this, "AddRemoveNames1", QStringLiteral("    &Add / Remove  Names"));
+    QMenu* addNames = submenu(names, "AddNames1", QStringLiteral("Add Names"));
+    entry(addNames, "AddEmployeeNamesManually1", QStringLiteral("- Add Employee Names Manually"),
+          false);
+    addNames->addSeparator();
+    entry(addNames, "ImportNamesfromCSVFile1", QStringLiteral("- Import Names from CSV File"),
+          false);
+    names->addMenu(addNames);
+    names->addSeparator();
+    entry(names, "RemoveName1", QStringLiteral("Remove Name"), false);
+    names->addSeparator();
+    entry(names, "EditCurrentNames1", QStringLiteral("Edit Current Names"), false);
+    bar->addMenu(names);
+
+    QMenu* tools = submenu(this, "Tools1", QStringLiteral("    &Tools"));
+    entry(tools, "HistoryLogs1", QStringLiteral("History Logs"), false);
+    tools->addSeparator();
+    entry(tools, "IssuesFixMyProgram1", QStringLiteral("Issues - Fix My Program !!"), false);
+    tools->addSeparator();
+    entry(tools, "SignOutChoicesModify1", QStringLiteral("Sign Out Choices - Modify"), false);
+    tools->addSeparator();
+    entry(tools, "CheckEveryoneOut1",
+          QStringLiteral("- Change everyone  \"In\"  to  \"Gone For The Day\""), false);
+    entry(tools, "SignEveryoneCurrentlyGoneForTheDayBackIn1",
+          QStringLiteral("- Change everyone  \"Gone For The Day\"  to  \"In\""), false);
+    tools->addSeparator();
+    entry(tools, "MovingToANewServer1", QStringLiteral("Moving To A New Server ?"), false);
+    tools->addSeparator();
+    entry(tools, "About1", QStringLiteral("About ..."), false);
+    bar->addMenu(tools);
+
+    QMenu* views = submenu(this, "Views1", QStringLiteral("      &Views"));
+    connect(entry(views, "WhosNotIn1", QStringLiteral("Show Out Only"), true), &QAction::triggered,
+            this, &TfrmSummary::WhosNotIn1Click);
+    connect(entry(views, "ShowOnlyWhosIn1", QStringLiteral("Show IN Only"), true),
+            &QAction::triggered, this, &TfrmSummary::ShowOnlyWhosIn1Click);
+    connect(entry(views, "ShowThisDept1", QStringLiteral("Show A Selected Dept Only"), true),
+            &QAction::triggered, this, &TfrmSummary::ShowThisDept1Click);
+    connect(entry(views, "ShowAllDepartments1", QStringLiteral("Show All Departments !"), true),
+            &QAction::triggered, this, &TfrmSummary::ShowAllDepartments1Click);
+    connect(entry(views, "ShowEveryone1", QStringLiteral("Show Everyone !"), true),
+            &QAction::triggered, this, &TfrmSummary::ShowEveryone1Click);
+    views->addSeparator();
+    entry(views, "Changesceencolors1", QStringLiteral("- Change sceen colors"), false);
+    views->addSeparator();
+    bar->addMenu(views);
+
+    QAction* preCheck = bar->addAction(QStringLiteral("      &Pre Checkouts"));
+    preCheck->setObjectName(QStringLiteral("PreCheckouts1"));
+    preCheck->setEnabled(false);
+    QAction* search = bar->addAction(QStringLiteral("    &Search ( F4 )    "));
+    search->setObjectName(QStringLiteral("Search1"));
+    search->setShortcut(QKeySequence(Qt::Key_F4));
+    search->setEnabled(false);
+    QAction* moving = bar->addAction(QStringLiteral("   Moving to a New Server?"));
+    moving->setObjectName(QStringLiteral("MovingtoaNewServer2"));
+    moving->setEnabled(false);
+
+    QMenu* guide = submenu(this, "QuickStartGuide1", QStringLiteral("         &Quick Start Guide"));
+    entry(guide, "Quickstartguide2", QStringLiteral("-  Quick start guide !"), false);
+    entry(guide, "EnableDisabletheReminder1",
+          QStringLiteral("-  Enable / Disable the \"Reminder\""), false);
+    guide->addSeparator();
+    entry(guide, "Needtorelocatetheinoutprogram1",
+          QStringLiteral("-  Need to relocate the in/out program?"), false);
+    entry(guide, "Needtomovetoanewserver1", QStringLiteral("-  Need to move to a new server?"),
+          false);
+    guide->addSeparator();
+    entry(guide, "About2", QStringLiteral("About ..."), false);
+    bar->addMenu(guide);
+}
+
+void TfrmSummary::buildTimers()
+{
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(15000);
+    Timer2.setObjectName(QStringLiteral("Timer2"));
+    Timer2.setInterval(5000);
+    Timer2.setSingleShot(true);
+    timerPreCheck.setObjectName(QStringLiteral("timerPreCheck"));
+    timerPreCheck.setInterval(180000);
+    timerShutDown.setObjectName(QStringLiteral("timerShutDown"));
+    timerShutDown.setInterval(21600000);
+    connect(&Timer1, &QTimer::timeout, this, &TfrmSummary::Timer1Timer);
+    connect(&Timer2, &QTimer::timeout, this, &TfrmSummary::Timer2Timer);
+    connect(&timerPreCheck, &QTimer::timeout, this, &TfrmSummary::timerPreCheckTimer);
+    connect(&timerShutDown, &QTimer::timeout, this, &TfrmSummary::timerShutDownTimer);
+}
+
+QAction* TfrmSummary::menuAction(const QString& name) const
+{
+    for (QAction* a : findChildren<QAction*>()) {
+        if (a->objectName() == name)
+            return a;
+    }
+    return nullptr;
+}
+
+QString TfrmSummary::eventTitle(int k) const
+{
+    if (k < 1 || k > 12)
+        return {};
+    return popupEvents[k - 1]->data().toString();
+}
+
+void TfrmSummary::FormCreate()
+{
+    if (auto* app = ui::Application::instance())
+        app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
+    state = BoardState{};
+    timerShutDown.start();
+    Timer2.start();
+    m_announcement = new platform::WindowAnnouncement(QStringLiteral("TfrmSummary"), this);
+    connect(m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
+            [this] { platform::raiseAndActivate(this); });
+    m_announcement->announce();
+
+    showFirstStartDialog();
+    // The screen colours are the colour selector's; until it reads them the
+    // installed colours of BoardState stand.
+    if (!UpdateEventTitles())
+        return;
+    fillBackAtList();
+    loadColumnLayout();
+}
+
+void TfrmSummary::showFirstStartDialog()
+{
+    // A folder made by the setup tool has no company name yet: that is how
+    // the first start on a new folder is recognised.
+    bool firstStart = false;
+    try {
+        engine::Table& choices = dm.choicesTblChoices1;
+        choices.open();
+        choices.first();
+        firstStart = !choices.eof() && choices.asString(QStringLiteral("CompanyName")).isEmpty();
+        choices.close();
+    } catch (const std::exception&) {
+        // Opening the tables reports what is wrong with them.
+        dm.choicesTblChoices1.close();
+        return;
+    }
+    if (!firstStart)
+        return;
+    TfrmCompanyName dialog(dm, this);
+    dialog.exec();
+}
+
+bool TfrmSummary::UpdateEventTitles()
+{
+    if (!dm.OpenTheTables())
+        return false;
+    engine::Table& choices = dm.mainTblChoices1;
+    choices.first();
+    const QString company = choices.asString(QStringLiteral("CompanyName"));
+    setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
+                                     : QStringLiteral("   ") + company);
+    for (int k = 0; k < 12; ++k) {
+        // With fewer than twelve rows the last title repeats.
+        const QString title = choices.asString(QStringLiteral("EventName"));
+        popupEvents[k]->setData(title);
+        popupEvents[k]->setText(literalCaption(title));
+        choices.next();
+    }
+    choices.close();
+    dm.TdbDatabase2.disconnect();
+    Timer2.start();
+    theGrid->viewport()->update();
+    return true;
+}
+
+void TfrmSummary::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmSummary::FormShow()
+{
+    engine::Table& board = dm.mainTblInOut1;
+    const bool open = board.isActive();
+    const int rows = open ? board.recordCount() : 0;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->geometry().height() : 600;
+    const int height = rows > 22 ? screenHeight - 40 : 596;
+
+    theGrid->setFocus();
+    if (open)
+        board.first();
+
+    const bool large = platform::isMoreThan96Dpi();
+    const int width = large ? 1190 : 1122;
+    const int nameChars = large ? 28 : 26;
+    const int statusChars = large ? 25 : 17;
+    ui::TableModel* model = dm.dsmainTblInOut1;
+    for (const auto& [field, chars] : {std::pair{fEmpName, nameChars}, {fSituation, statusChars}}) {
+        model->setColumnWidth(field, chars);
+        theGrid->horizontalHeader()->resizeSection(model->columnOf(field),
+                                                   theGrid->charactersToPixels(chars));
+    }
+    theGrid->setRowHeightPercent(large ? 125 : 120);
+
+    resize(width, height);
+    if (screen)
+        move(screen->geometry().center() - QPoint(width / 2, height / 2));
+    theGrid->selectField(fJobSite);
+}
+
+void TfrmSummary::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TfrmSummary::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    Timer1.stop();
+    timerPreCheck.stop();
+    engine::Table& board = dm.mainTblInOut1;
+    if (board.isActive()) {
+        theGrid->commitPendingEdit();
+        if (board.isEditing())
+            board.post();
+    }
+    dm.disconnectBoth();
+    if (m_announcement)
+        m_announcement->withdraw();
+}
+
+void TfrmSummary::WMQueryEndSession()
+{
+    if (state.tablesOpen) {
+        Timer1.stop();
+        Timer2.stop();
+        timerPreCheck.stop();
+        // What the receptionist typed in the last seconds is kept, if the
+        // table still takes it; the session ends either way.
+        try {
+            theGrid->commitPendingEdit();
+            if (dm.mainTblInOut1.isActive() && dm.mainTblInOut1.isEditing())
+                dm.mainTblInOut1.post();
+        } catch (const std::exception&) {
+        }
+        for (engine::Table* t :
+             {&dm.mainTblInOut1, &dm.mainTblEventLog1, &dm.mainTblBackAt, &dm.mainTblChoices1}) {
+            try {
+                t->close();
+            } catch (const std::exception&) {
+            }
+        }
+        dm.disconnectBoth();
+        state.tablesOpen = false;
+    }
+    close();
+    dm.Terminate(0);
+}
+
+void TfrmSummary::AppException(const std::exception& error)
+{
+    Timer1.stop();
+    Timer2.stop();
+    timerPreCheck.stop();
+    timerShutDown.stop();
+    ui::MessageBox::error(QString::fromUtf8(error.what()));
+    dm.closeAfterError();
+    m_closed = true; // the tables are closed; closing the window has nothing left to save
+    close();
+}
+
+void TfrmSummary::Timer1Timer()
+{
+    if (dm.mainTblInOut1.isActive())
+        dm.mainTblInOut1.refresh();
+}
+
+void TfrmSummary::Timer2Timer()
+{
+    Timer2.stop();
+    Timer1.stop();
+    try {
+        engine::Table& board = dm.mainTblInOut1;
+        theGrid->commitPendingEdit();
+        if (board.isActive() && board.state() == engine::Table::State::Edit)
+            board.post();
+        if (luBackAt->isDroppedDown())
+            luBackAt->hidePopup();
+        if (state.firstTick) {
+            StartPreCheckOuts();
+            timerPreCheck.start();
+        }
+        state.firstTick = false;
+        Timer1.start();
+    } catch (const std::exception&) {
+        // A save that fails now is tried again by the next refresh or key.
+        Timer1.start();
+        if (state.firstTick)
+            timerPreCheck.start();
+        state.firstTick = false;
+    }
+}
+
+void TfrmSummary::timerPreCheckTimer()
+{
+    StartPreCheckOuts();
+}
+
+void TfrmSummary::StartPreCheckOuts()
+{
+    // Applying due pre-check-outs belongs to the scheduler, which hooks in here.
+}
+
+void TfrmSummary::timerShutDownTimer()
+{
+    Timer1.stop();
+    for (engine::Table* t : {&dm.mainTblInOut1, &dm.mainTblBackAt}) {
+        try {
+            if (t->isActive() && t->isEditing())
+                t->post();
+        } catch (const std::exception&) {
+        }
+        t->close();
+    }
+    dm.disconnectBoth();
+    close();
+}
+
+void TfrmSummary::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)
+{
+    style.font.setBold(true);
+    style.foreground = state.HighlightFontColor;
+    if (field == fJobSite) {
+        style.font.setPointSize(8);
+        style.foreground = Qt::black;
+    } else {
+        style.font.setPointSize(9);
+    }
+    if (field == fSignOut)
+        style.foreground = QColor(0, 0, 128);
+
+    engine::Table& board = dm.mainTblInOut1;
+    const QString situation = board.valueAt(row, fSituation).toString();
+    style.background =
+        situation != eventTitle(1) ? state.HighlightBrushColor : state.HighlightBackGroundColor;
+    style.lineColor = QColor(128, 128, 128);
+
+    if (state.outView && board.isFiltered()) {
+        style.background = QColor(0, 128, 128);
+        style.lineColor = QColor(192, 192, 192);
+        style.foreground = QColor(255, 255, 0);
+        style.font.setBold(true);
+    }
+}
+
+bool TfrmSummary::theGridKeyDown(QKeyEvent* event)
+{
+    const QString field = theGrid->selectedField();
+    if (field == fSituation && event->key() != Qt::Key_Control) {
+        Timer1.stop();
+        ui::MessageBox::information(
+            QStringLiteral("Do not make entries in this column !\r\rTo change a person's status "
+                           "simply click your right mouse button !"));
+        theGrid->discardPendingEdit();
+        if (dm.mainTblInOut1.isActive())
+            dm.mainTblInOut1.cancel();
+        Timer1.start();
+        return false;
+    }
+    if ((field == fJobSite || field == fPhone || field == fEmail || field == fDept) &&
+        event->key() != Qt::Key_Alt) {
+        Timer1.stop();
+        Timer2.stop();
+        Timer2.start();
+    }
+    return false;
+}
+
+QString TfrmSummary::departmentFilter(const QString& d)
+{
+    const int firstLength = !d.isEmpty() && d.at(0).isHighSurrogate() ? 2 : 1;
+    const QString capitalised = d.left(firstLength).toUpper() + d.mid(firstLength).toLower();
+    QStringList parts;
+    for (const QString& form : {d, d.toUpper(), d.toLower(), capitalised})
+        parts << QStringLiteral("AM_PM = ") + engine::filterConstant(form);
+    return parts.join(QStringLiteral(" OR "));
+}
+
+void TfrmSummary::theGridDblClick()
+{
+    timerShutDown.stop();
+    engine::Table& board = dm.mainTblInOut1;
+    if (theGrid->selectedField() == fDept && board.isActive()) {
+        if (board.isFiltered()) {
+            board.setFiltered(false);
+        } else {
+            Timer1.stop();
+            board.setFilter(departmentFilter(board.asString(fDept)));
+            board.setFiltered(true);
+            Timer1.start();
+            timerShutDown.start();
+            theGrid->selectVisualColumn(0);
+            state.outView = false;
+        }
+    }
+    timerShutDown.start();
+}
+
+void TfrmSummary::theGridMouseDown(const QPoint& globalPos)
+{
+    PopupMenu1->popup(globalPos + QPoint(55, 20));
+}
+
+void TfrmSummary::theGridTitleButtonClick(const QString& field)
+{
+    engine::Table& board = dm.mainTblInOut1;
+    if (!board.isActive())
+        return;
+    if (field == fDept)
+        board.setIndexName(core::Files::DeptIdx);
+    else if (field == fEmpName)
+        board.setIndexName(core::Files::NamesIdx);
+}
+
+void TfrmSummary::theGridRowChanged()
+{
+    // Six idle hours are counted from the last move on the board.
+    timerShutDown.stop();
+    timerShutDown.start();
+}
+
+void TfrmSummary::theGridColumnMoved()
+{
+    saveColumnLayout();
+}
+
+void TfrmSummary::saveColumnLayout()
+{
+    try {
+        auto settings = platform::openSettingsFile(columnSettingsFile);
+        settings->remove(columnSettingsGroup);
+        settings->beginGroup(columnSettingsGroup);
+        const QStringList layout = theGrid->columnLayout();
+        for (int i = 0; i < layout.size(); ++i)
+            settings->setValue(QStringLiteral("Column%1").arg(i + 1), layout.at(i));
+        settings->endGroup();
+        settings->sync();
+    } catch (const std::exception&) {
+        // The layout is a convenience; the board works without it.
+    }
+}
+
+void TfrmSummary::loadColumnLayout()
+{
+    try {
+        auto settings = platform::openSettingsFile(columnSettingsFile);
+        settings->beginGroup(columnSettingsGroup);
+        QStringList layout;
+        for (int i = 1; settings->contains(QStringLiteral("Column%1").arg(i)); ++i)
+            layout << settings->value(QStringLiteral("Column%1").arg(i)).toString();
+        settings->endGroup();
+        theGrid->restoreColumnLayout(layout);
+    } catch (const std::exception&) {
+    }
+}
+
+void TfrmSummary::fillBackAtList()
+{
+    engine::Table& list = dm.mainTblBackAt;
+    if (!list.isActive())
+        return;
+    const QString shown = luBackAt->currentText();
+    QStringList times;
+    for (list.first(); !list.eof(); list.next())
+        times << list.asString(QStringLiteral("ReturnTime"));
+    const QSignalBlocker quiet(luBackAt);
+    luBackAt->clear();
+    luBackAt->addItems(times);
+    luBackAt->setEditText(shown);
+}
+
+void TfrmSummary::luBackAtBeforeDropDown()
+{
+    dm.mainTblBackAt.open();
+    fillBackAtList();
+}
+
+void TfrmSummary::luBackAtDropDown()
+{
+    Timer1.stop();
+}
+
+void TfrmSummary::luBackAtCloseUp()
+{
+    dm.mainTblBackAt.close();
+    // The chosen time goes into the row now; the row is saved with the next
+    // refresh or delayed save.
+    theGrid->commitPendingEdit();
+    theGrid->selectVisualColumn(4);
+    Timer1.start();
+}
+
+void TfrmSummary::mainTblInOut1Return_DateChange()
+{
+    // Queued: the change may arrive while the grid is still closing an editor.
+    QMetaObject::invokeMethod(
+        this, [this] { theGrid->selectVisualColumn(4); }, Qt::QueuedConnection);
+}
+
+void TfrmSummary::setBoardFilter(const QString& filterText)
+{
+    engine::Table& board = dm.mainTblInOut1;
+    const QString oldFilter = board.filter();
+    const bool wasFiltered = board.isFiltered();
+    ui::BusyCursor busy;
+    Timer1.stop();
+    try {
+        board.refresh();
+        board.setFilter(filterText);
+        board.setFiltered(true);
+        theGrid->setFocus();
+        theGrid->selectVisualColumn(0);
+    } catch (const std::exception&) {
+        // The board keeps the view it had.
+        try {
+            board.setFiltered(false);
+            board.setFilter(oldFilter);
+            board.setFiltered(wasFiltered);
+        } catch (const std::exception&) {
+        }
+    }
+    Timer1.start();
+}
+
+void TfrmSummary::WhosNotIn1Click()
+{
+    state.outView = true;
+    setBoardFilter(QStringLiteral("Situation <> 'In' AND Situation <> 'IN'"));
+}
+
+void TfrmSummary::ShowOnlyWhosIn1Click()
+{
+    state.outView = false;
+    setBoardFilter(QStringLiteral("Situation = 'In' OR Situation = 'IN'"));
+}
+
+void TfrmSummary::ShowThisDept1Click()
+{
+    ui::MessageBox::information(QStringLiteral(
+        "To see everyone in a particular department:\r\r1. Simply double click on any department "
+        "in the \"DEPT\" column !\r2. Double click in the \"DEPT\" column again to see everyone "
+        "!\r\r(hint: make sure you have assigned everyone to a department)"));
+}
+
+void TfrmSummary::ShowAllDepartments1Click()
+{
+    ui::MessageBox::information(
+        QStringLiteral("Double click again in the \"Department\" column to show everyone !"));
+}
+
+void TfrmSummary::ShowEveryone1Click()
+{
+    ui::BusyCursor busy;
+    Timer1.stop();
+    try {
+        engine::Table& board = dm.mainTblInOut1;
+        if (board.isActive()) {
+            board.setFiltered(false);
+            board.refresh();
+        }
+        theGrid->setFocus();
+        theGrid->selectVisualColumn(0);
+    } catch (const std::exception&) {
+        ui::MessageBox::information(
+            QStringLiteral("An error occured in the Show Everyone execution"));
+    }
+    Timer1.start();
+}
+
+void TfrmSummary::Exit1Click()
+{
+    close();
+}
+
+void TfrmSummary::PageControl1Change()
+{
+    // The emergency list arrives with the printed reports; until then the
+    // page leads straight back to the board.
+    if (PageControl1->currentWidget() == Emergency)
+        QMetaObject::invokeMethod(
+            this, [this] { PageControl1->setCurrentWidget(Main); }, Qt::QueuedConnection);
+}
+
+} // namespace deskboard

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <exception>
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QTabWidget;
+
+namespace platform {
+class SessionEndWatcher;
+class WindowAnnouncement;
+} // namespace platform
+
+namespace ui {
+class DataGrid;
+class LookupCombo;
+struct CellStyle;
+} // namespace ui
+
+namespace deskboard {
+
+class Tdm1;
+
+// Program-wide state kept beside the main window, set when it is created.
+struct BoardState
+{
+    bool tablesOpen = true;      // the end-of-session step has not closed the tables yet
+    bool firstTick = true;       // the first Timer2 tick still has to run the first scan
+    bool everyoneChange = false; // a mass status change is running
+    bool outView = true;         // "Show Out Only" chose the filter in force
+    QColor HighlightBrushColor{0, 255, 255};        // rows that are out
+    QColor HighlightBackGroundColor{192, 192, 192}; // rows that are In
+    QColor HighlightFontColor{0, 0, 0};             // text of all rows
+};
+
+// Deskboard's main window: the board with its menus, views and timers.
+class TfrmSummary : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Runs FormCreate. When the tables cannot be opened the data module is
+    // told to end the program (dm.isTerminated()).
+    explicit TfrmSummary(Tdm1& dm, QWidget* parent = nullptr);
+    ~TfrmSummary() override;
+
+    Tdm1& dm;
+    BoardState state;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* Main = nullptr;
+    QWidget* Emergency = nullptr;
+    QLabel* lblPreparing = nullptr;
+    ui::DataGrid* theGrid = nullptr;
+    ui::LookupCombo* luBackAt = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    std::array<QAction*, 12> popupEvents{};    // In2 ... No121
+    std::array<QAction*, 12> mainMenuEvents{}; // IN1 ... No122
+    QAction* Email1 = nullptr;
+
+    QTimer Timer1;        // board refresh
+    QTimer Timer2;        // delayed save of typed fields; the first scan
+    QTimer timerPreCheck; // pre-check-out scan
+    QTimer timerShutDown; // ends the program after six idle hours
+
+    platform::SessionEndWatcher* sessionWatcher = nullptr;
+
+    // A menu entry by its name ("Exit1", "ShowOnlyWhosIn1", ...).
+    QAction* menuAction(const QString& name) const;
+    // The current title of event k (1..12): the caption of its pop-up entry.
+    QString eventTitle(int k) const;
+
+    // Creation, opening and ending.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void WMQueryEndSession();
+    void AppException(const std::exception& error);
+
+    // Reads the company name and the event titles; false when the tables
+    // could not be opened.
+    bool UpdateEventTitles();
+
+    void Timer1Timer();
+    void Timer2Timer();
+    void timerPreCheckTimer();
+    void timerShutDownTimer();
+    void StartPreCheckOuts();
+
+    // The board grid.
+    void theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style);
+    bool theGridKeyDown(QKeyEvent* event);
+    void theGridDblClick();
+    void theGridMouseDown(const QPoint& globalPos);
+    void theGridTitleButtonClick(const QString& field);
+    void theGridRowChanged();
+    void theGridColumnMoved();
+    void luBackAtBeforeDropDown();
+    void luBackAtDropDown();
+    void luBackAtCloseUp();
+    void mainTblInOut1Return_DateChange();
+
+    // Views.
+    void WhosNotIn1Click();
+    void ShowOnlyWhosIn1Click();
+    void ShowThisDept1Click();
+    void ShowAllDepartments1Click();
+    void ShowEveryone1Click();
+
+    void Exit1Click();
+    void PageControl1Change();
+
+    // The grid's column layout in "Column_Settings.ini".
+    void saveColumnLayout();
+    void loadColumnLayout();
+
+    // The department filter for the text of one department: its four case
+    // forms, each quoted for the filter parser.
+    static QString departmentFilter(const QString& department);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void buildMainMenu();
+    void buildPopupMenu();
+    void buildTimers();
+    void setBoardFilter(const QString& filterText);
+    void fillBackAtList();
+    void showFirstStartDialog();
+
+    platform::WindowAnnouncement* m_announcement = nullptr;
+    bool m_shown = false;
+    bool m_closed = false;
+};
+
+} // namespace deskboard

@@ -1,0 +1,198 @@
+#include "deskboard/ProgramStart.h"
+
+#include "deskboard/MainForm.h"
+#include "deskboard/uDataModule.h"
+
+#include <core/FileChecks.h>
+#include <core/FixedTexts.h>
+#include <platform/ProgramFile.h>
+#include <platform/WindowRegistry.h>
+#include <ui/Application.h>
+#include <ui/BusyCursor.h>
+#include <ui/MessageBox.h>
+
+#include <QApplication>
+
+namespace deskboard {
+
+ProgramStart::ProgramStart() = default;
+
+ProgramStart::~ProgramStart()
+{
+    m_form.reset();
+    m_dm.reset();
+}
+
+std::unique_ptr<TfrmSummary> ProgramStart::takeMainWindow()
+{
+    return std::move(m_form);
+}
+
+int ProgramStart::exitCode() const
+{
+    return m_dm ? m_dm->exitCode() : m_exitCode;
+}
+
+QStringList ProgramStart::repairUnderWayMessages()
+{
+    return {QStringLiteral("It appears a repair / update procedure is currently running.\r\rPlease "
+                           "try again in a few minutes !")};
+}
+
+QStringList ProgramStart::filesNotReachableMessages()
+{
+    return {
+        QStringLiteral("The \"receptionist\" program is apparently not able to access all of its "
+                       "files !\r\rThis is usually caused by ..."),
+        QStringLiteral(
+            "1. Either the user does not have FULL network permissions to ALL of the program's "
+            "files.\r\r                OR\r\r2. The shortcut that was created is defective.\r\rDid "
+            "someone drag or copy && paste the \"Deskboard.exe\"  file from the folder to the "
+            "desktop to create a shortcut ?\r\rTo create a valid shortcut you can either run the "
+            "\"Shortcut.exe\"  file OR right click on  \"Deskboard.exe\"  and select\r\"Send to\" "
+            "and then select \"desktop (create shortcut)\"."),
+        QStringLiteral("Press OK to clear this message, then press CTRL + ALT + DEL keys to open "
+                       "your Task Manager.\r\r1. In the list of \"Processes\" look for either "
+                       "\"Deskboard.exe\" or \"Receptionist Program (32 bit)\"\r\r2. If either of "
+                       "those are listed, click each one and select \"End Task\"."),
+        QStringLiteral("Make sure the  Deskboard.exe  file is present in your Whereboard program "
+                       "folder !"),
+        QStringLiteral("If the Microsoft  \"Report this error\"  box appears click the \"Don't "
+                       "Send\" button!"),
+    };
+}
+
+QStringList ProgramStart::namesIndexMissingMessages()
+{
+    const QStringList all = filesNotReachableMessages();
+    return {all.at(0), all.at(1), all.at(2), all.at(4)};
+}
+
+QString ProgramStart::eventLogMissingMessage()
+{
+    return QStringLiteral(
+        "While opening the \"receptionist\" program the file \"EventLog.dat\" appears to be "
+        "missing from your in/out folder or may have become corrupt!\r\rYour computer person may "
+        "need to re-install the program!");
+}
+
+QString ProgramStart::inOutMissingMessage()
+{
+    return QStringLiteral(
+        "While opening the \"receptionist\" program the file \"InOut.dat\" appears to be missing "
+        "from your in/out folder or has become corrupt!\r\rYour computer person may need to "
+        "re-install the program!");
+}
+
+QString ProgramStart::logsOpenMessage()
+{
+    return QStringLiteral("You currently have the \"Logs\" open and running !\r\rPlease check "
+                          "your task bar at the bottom of the screen !");
+}
+
+QStringList ProgramStart::summaryOpenMessages()
+{
+    return {
+        QStringLiteral("Your summary screen may already be running!\r\rPlease check your task bar "
+                       "at the bottom of the screen."),
+        QStringLiteral(
+            "IF the program does not appear please do the following (write this down):\r\r1. "
+            "Click the \"Ok\" button to clear this message\r\r2. On your keyboard press these 3 "
+            "keys (together): CTRL + ALT + DEL\r\r3. Click the  \"Task Manager\"  button\r\r4. "
+            "Click the  \"Processes\"  tab\r\r5. If you see  \"Deskboard.exe\"  in the list click "
+            "on it, then click the  \"End Task\"  button.\r\rThis will clear it from memory and "
+            "you will be able to re-open your program!"),
+    };
+}
+
+QString ProgramStart::networkMessage()
+{
+    return QStringLiteral(
+               "The network is not allowing access to the database files!  Please have\r your "
+               "computer person or consultant check these 3 things:\r\r1. Users have FULL rights "
+               "AND permissions to ALL of the in/out program files!\r2. This user's shortcut has "
+               "both the \"Start In\" and \"Target\" properties filled in!\r3. Make sure none of "
+               "the files in the in/out folder are \"Read-Only\"!\r\rIf error persists contact "
+               "\"") +
+           core::FixedTexts::SupportEmail + QStringLiteral("\" !");
+}
+
+bool ProgramStart::singleInstance()
+{
+    if (platform::isWindowOpen(QStringLiteral("TfrmLogForm"))) {
+        ui::MessageBox::information(logsOpenMessage());
+        return false;
+    }
+    if (platform::isWindowOpen(QStringLiteral("TfrmSummary"))) {
+        for (const QString& text : summaryOpenMessages())
+            ui::MessageBox::information(text);
+        platform::bringToFront(QStringLiteral("TfrmSummary"));
+        return false;
+    }
+    return true;
+}
+
+bool ProgramStart::fileChecks(const QDir& folder)
+{
+    const auto failed =
+        core::firstFailedCheck(folder, core::FileCheckOrder::deskboard(),
+                               platform::programFileName(QStringLiteral("Deskboard")));
+    if (!failed)
+        return true;
+    QStringList texts;
+    switch (*failed) {
+    case core::FileCheck::RepairMarkerInOut:
+    case core::FileCheck::RepairMarkerEventLog:
+        texts = repairUnderWayMessages();
+        break;
+    case core::FileCheck::ProgramFileAndInOutMissing:
+    case core::FileCheck::ProgramFileMissing:
+        texts = filesNotReachableMessages();
+        break;
+    case core::FileCheck::NamesIndexMissing:
+        texts = namesIndexMissingMessages();
+        break;
+    case core::FileCheck::EventLogMissing:
+        texts << eventLogMissingMessage();
+        break;
+    case core::FileCheck::InOutMissing:
+        texts << inOutMissingMessage();
+        break;
+    }
+    for (const QString& text : texts)
+        ui::MessageBox::information(text);
+    return false;
+}
+
+bool ProgramStart::run(const QDir& folder)
+{
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Whereboard"));
+    if (!singleInstance())
+        return false;
+    QGuiApplication::setApplicationDisplayName(QStringLiteral(" Whereboard "));
+    ui::BusyCursor busy;
+    if (!fileChecks(folder))
+        return false;
+    try {
+        m_dm = std::make_unique<Tdm1>();
+        m_form = std::make_unique<TfrmSummary>(*m_dm);
+    } catch (const std::exception&) {
+        m_form.reset();
+        m_dm.reset();
+        // A window that failed half-way may have installed its handler.
+        if (auto* app = ui::Application::instance())
+            app->setExceptionHandler({});
+        ui::restoreNormalCursor();
+        ui::MessageBox::information(networkMessage());
+        m_exitCode = 1;
+        return false;
+    }
+    if (m_dm->isTerminated()) {
+        // Opening the tables failed and said so; the window never shows.
+        m_form.reset();
+        return false;
+    }
+    return true;
+}
+
+} // namespace deskboard

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDir>
+
+#include <memory>
+
+namespace deskboard {
+
+class Tdm1;
+class TfrmSummary;
+
+// The start of Deskboard up to its message loop: title, single-instance test,
+// start-up file checks, data module, main window. Each step that fails shows
+// its messages and leaves nothing open.
+class ProgramStart
+{
+public:
+    ProgramStart();
+    ~ProgramStart(); // the main window goes before the data module
+
+    // True when the main window exists and the message loop should run.
+    // folder is the data folder (the current directory).
+    bool run(const QDir& folder = QDir::current());
+
+    Tdm1* dataModule() const { return m_dm.get(); }
+    TfrmSummary* mainWindow() const { return m_form.get(); }
+    // Hands the window over (the caller then destroys it before this object).
+    std::unique_ptr<TfrmSummary> takeMainWindow();
+    int exitCode() const;
+
+    // The messages of the start-up checks, in the order they are shown.
+    static QStringList repairUnderWayMessages();
+    static QStringList filesNotReachableMessages(); // all five
+    static QStringList namesIndexMissingMessages(); // the first, second, third and fifth
+    static QString eventLogMissingMessage();
+    static QString inOutMissingMessage();
+    static QString logsOpenMessage();
+    static QStringList summaryOpenMessages();
+    static QString networkMessage();
+
+private:
+    bool singleInstance();
+    bool fileChecks(const QDir& folder);
+
+    std::unique_ptr<Tdm1> m_dm;
+    std::unique_ptr<TfrmSummary> m_form;
+    int m_exitCode = 0;
+};
+
+} // namespace deskboard

@@ -1,0 +1,183 @@
+#include "deskboard/uDataModule.h"
+
+#include <core/FixedTexts.h>
+#include <core/Schema.h>
+#include <engine/EngineError.h>
+#include <ui/Application.h>
+#include <ui/BusyCursor.h>
+#include <ui/MessageBox.h>
+#include <ui/TableModel.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace deskboard {
+
+namespace {
+
+QList<ui::GridColumn> boardColumns()
+{
+    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment centre = Qt::AlignHCenter;
+    // Names change through the names windows and statuses through the status
+    // menus; the other fields are free for the receptionist to type into.
+    return {
+        {QStringLiteral("EmpName"), QStringLiteral("Employee  Name"), 26, left, {}, true, false},
+        {QStringLiteral("Situation"), QStringLiteral("Status"), 17, centre, {}, true, false},
+        {QStringLiteral("Back_At"), QStringLiteral("Return~Time"), 11, centre, {}, false, false},
+        {QStringLiteral("Return_Date"),
+         QStringLiteral("Return~Date"),
+         12,
+         centre,
+         {},
+         false,
+         false},
+        {QStringLiteral("Job_Site"),
+         QStringLiteral("NOTES~double click (below) to open"),
+         29,
+         left,
+         {},
+         false,
+         true},
+        {QStringLiteral("SignOut"), QStringLiteral("Status Updated"), 23, centre,
+         Tdm1::signOutFormat(), true, false},
+        {QStringLiteral("AM_PM"), QStringLiteral("Dept."), 13, centre, {}, false, false},
+        {QStringLiteral("Cell_Phone"), QStringLiteral("Phone"), 14, centre, {}, false, false},
+        {QStringLiteral("EmailAddress"),
+         QStringLiteral("EmailAddress"),
+         64,
+         left,
+         {},
+         false,
+         false},
+    };
+}
+
+// The board writes these tables; a file marked read-only would only fail at
+// the first save, long after the receptionist started typing, so it is
+// refused when the tables are opened.
+void requireWritable(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const auto writeBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (info.exists() && (!(info.permissions() & writeBits) || !info.isWritable()))
+        throw engine::EngineError(engine::ErrorKind::ReadOnly, fileName,
+                                  QStringLiteral("the table file is read-only"));
+}
+
+} // namespace
+
+Tdm1::Tdm1(QObject* parent)
+    : QObject(parent), mainTblInOut1(TdbDatabase1, QStringLiteral("InOut"), core::Files::NamesIdx),
+      mainTblChoices1(TdbDatabase1, QStringLiteral("Choices")),
+      mainTblEventLog1(TdbDatabase1, QStringLiteral("EventLog"), core::Files::LogonIdx),
+      mainTblBackAt(TdbDatabase1, QStringLiteral("BackAt")),
+      tblPreCheckOut(TdbDatabase1, QStringLiteral("PreCheck"), core::Files::PreCheckIdx),
+      sqlUpDate(TdbDatabase1), sqlDeleteBlanks(TdbDatabase1), qryDEPT(TdbDatabase1),
+      choicesTblChoices1(TdbDatabase2, QStringLiteral("Choices")),
+      eventlogTblInOut1(TdbDatabase2, QStringLiteral("InOut"), core::Files::NamesIdx),
+      eventlogTblEventLog1(TdbDatabase2, QStringLiteral("EventLog"), core::Files::LogonIdx),
+      dsmainTblInOut1(new ui::TableModel(mainTblInOut1, boardColumns(), this))
+{
+    sqlDeleteBlanks.setSql(QStringLiteral("Delete from EventLog\nWhere Logon = ''"));
+    qryDEPT.setSql(QStringLiteral("SELECT DISTINCT AM_PM\nFROM InOut"));
+    // DataModuleCreate. The handler is installed once the connection stands,
+    // so a module that could not be made leaves no handler behind.
+    TdbDatabase1.connect();
+    if (auto* app = ui::Application::instance())
+        app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
+    preCheckBusy = false;
+}
+
+Tdm1::~Tdm1()
+{
+    closeAll();
+    if (auto* app = ui::Application::instance())
+        app->setExceptionHandler({});
+}
+
+bool Tdm1::OpenTheTables()
+{
+    try {
+        if (!TdbDatabase1.isConnected())
+            TdbDatabase1.connect();
+        if (!TdbDatabase2.isConnected())
+            TdbDatabase2.connect();
+        requireWritable(core::Files::InOut);
+        mainTblInOut1.open();
+        if (mainTblInOut1.recordCount() < 2)
+            ui::MessageBox::information(QStringLiteral(
+                "Please click \"Add\" on the menu bar to add employee names to the program!"));
+        requireWritable(core::Files::Choices);
+        mainTblChoices1.open();
+        mainTblBackAt.open();
+        return true;
+    } catch (const std::exception& error) {
+        ui::MessageBox::information(QStringLiteral(
+            "In the \"receptionist\" program an error occurred opening the database tables "
+            "!\r\rPlease make sure your computer person has given you full network rights to ALL "
+            "of the files in the Whereboard folder !"));
+        ui::MessageBox::information(core::FixedTexts::repairFileVisitText());
+        ui::MessageBox::error(QString::fromUtf8(error.what()));
+        closeAll();
+        Terminate(1);
+        return false;
+    }
+}
+
+void Tdm1::AppException(const std::exception& error)
+{
+    ui::MessageBox::error(QString::fromUtf8(error.what()));
+    closeAfterError();
+}
+
+void Tdm1::closeAfterError()
+{
+    for (engine::Table* t : {&mainTblInOut1, &mainTblEventLog1, &tblPreCheckOut}) {
+        try {
+            if (t->isActive()) {
+                t->cancel(); // a half-made change is what failed; it is not saved now
+                t->close();
+            }
+        } catch (const std::exception&) {
+            // Ending anyway: nothing more can be done for this table.
+        }
+    }
+    disconnectBoth();
+    Terminate(1);
+}
+
+void Tdm1::disconnectBoth()
+{
+    for (engine::Database* db : {&TdbDatabase1, &TdbDatabase2}) {
+        try {
+            if (db->isConnected())
+                db->disconnect();
+        } catch (const std::exception&) {
+            // The files are let go of by the process end at the latest.
+        }
+    }
+}
+
+void Tdm1::closeAll()
+{
+    for (engine::Table* t :
+         {&mainTblInOut1, &mainTblChoices1, &mainTblEventLog1, &mainTblBackAt, &tblPreCheckOut,
+          &choicesTblChoices1, &eventlogTblInOut1, &eventlogTblEventLog1}) {
+        try {
+            t->close();
+        } catch (const std::exception&) {
+        }
+    }
+    disconnectBoth();
+}
+
+void Tdm1::Terminate(int exitCode)
+{
+    m_terminated = true;
+    m_exitCode = exitCode;
+    QCoreApplication::exit(exitCode);
+}
+
+} // namespace deskboard

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <engine/Database.h>
+#include <engine/Query.h>
+#include <engine/Table.h>
+
+#include <QObject>
+
+#include <exception>
+
+namespace ui {
+class TableModel;
+}
+
+namespace deskboard {
+
+// Deskboard's data module: its two connections to the data folder and every
+// cursor and statement of the board, under the names the rest of the program
+// uses. Created before the main window and living as long as the program.
+class Tdm1 : public QObject
+{
+    Q_OBJECT
+public:
+    // Connects TdbDatabase1 and installs the module's error handler
+    // (DataModuleCreate). Throws when the folder cannot be reached.
+    explicit Tdm1(QObject* parent = nullptr);
+    ~Tdm1() override;
+
+    // The long-lived connection of the board, and the one for short work
+    // (history, choices editor) that is connected only while it is used.
+    engine::Database TdbDatabase1;
+    engine::Database TdbDatabase2;
+
+    // On TdbDatabase1.
+    engine::Table mainTblInOut1;
+    engine::Table mainTblChoices1;
+    engine::Table mainTblEventLog1;
+    engine::Table mainTblBackAt;
+    engine::Table tblPreCheckOut;
+    engine::Query sqlUpDate;
+    engine::Query sqlDeleteBlanks;
+    engine::Query qryDEPT;
+
+    // On TdbDatabase2.
+    engine::Table choicesTblChoices1;
+    engine::Table eventlogTblInOut1;
+    engine::Table eventlogTblEventLog1;
+
+    // The board cursor as the grids show it: its fields with their titles,
+    // widths, alignment and formats.
+    ui::TableModel* dsmainTblInOut1;
+
+    // Set while the pre-check-out scan is running.
+    bool preCheckBusy = false;
+
+    // Connects both connections and opens the board's tables. On failure
+    // shows the three messages, closes everything and ends the program;
+    // returns false then.
+    bool OpenTheTables();
+
+    // The application-wide error handler until the main window takes over.
+    void AppException(const std::exception& error);
+    // What every error handler does after its message: close the tables that
+    // may be open and both connections, then end the program.
+    void closeAfterError();
+    // Closes every cursor and disconnects both connections.
+    void closeAll();
+    void disconnectBoth();
+
+    // Ends the program: leaves the message loop, or keeps it from starting.
+    void Terminate(int exitCode = 0);
+    bool isTerminated() const { return m_terminated; }
+    int exitCode() const { return m_exitCode; }
+
+    // The shown form of "Status Updated": short date, four blanks, short time.
+    static QString signOutFormat() { return QStringLiteral("ddddd    t"); }
+
+private:
+    bool m_terminated = false;
+    int m_exitCode = 0;
+};
+
+} // namespace deskboard

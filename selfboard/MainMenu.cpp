@@ -1,0 +1,905 @@
+#include "selfboard/MainMenu.h"
+
+#include "selfboard/MemoDialog.h"
+#include "selfboard/MouseRadioButton.h"
+#include "selfboard/QuickStartGuide.h"
+#include "selfboard/ReturnDatePicker.h"
+#include "selfboard/ReturnTimeButtons.h"
+#include "selfboard/uDataModule.h"
+
+#include <core/Clock.h>
+#include <engine/Filter.h>
+#include <platform/LogonName.h>
+#include <platform/ScreenDpi.h>
+#include <platform/SessionEnd.h>
+#include <ui/BusyCursor.h>
+#include <ui/MessageBox.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace selfboard {
+
+namespace {
+
+const QString kLogon = QStringLiteral("Logon");
+const QString kEmpName = QStringLiteral("EmpName");
+const QString kSituation = QStringLiteral("Situation");
+const QString kBackAt = QStringLiteral("Back_At");
+const QString kNotes = QStringLiteral("Job_Site");
+const QString kReturnDate = QStringLiteral("Return_Date");
+
+const char* const kEventNames[12] = {"rbIN",      "rbLUNCH",    "rbTAKEmsg", "rbCUSTOMER",
+                                     "rbMEDICAL", "rbVACATION", "rbOTHER",   "rbBREAK",
+                                     "rbDISTURB", "rbHOME",     "rbGONE",    "rbMEETING"};
+
+const QColor kMaroon(128, 0, 0);
+const QString kOutBoxStyle = QStringLiteral(
+    "QLineEdit { background-color: #0000ff; color: #ffff00; border: 1px solid gray; }");
+const QString kInBoxStyle = QStringLiteral(
+    "QLineEdit { background-color: #f0f0f0; color: #ffff00; border: 1px solid gray; }");
+
+QFont arial(int pixels, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// The disabled look stays the style's own, so a switched-off group reads as such.
+void setTextColour(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, colour);
+        p.setColor(group, QPalette::ButtonText, colour);
+    }
+    w->setPalette(p);
+}
+
+QString shortDate(const QDate& date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+} // namespace
+
+TfrmMainMenu::TfrmMainMenu(Tdm1& dataModule, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), dm(dataModule), m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("frmMainMenu"));
+    TimerMain.setObjectName(QStringLiteral("TimerMain"));
+    TimerMain.setInterval(45000);
+    TimerMain.setSingleShot(true);
+    Timer2.setObjectName(QStringLiteral("Timer2"));
+    Timer2.setInterval(2000);
+    Timer3.setObjectName(QStringLiteral("Timer3"));
+    Timer3.setInterval(3000);
+    connect(&TimerMain, &QTimer::timeout, this, &TfrmMainMenu::TimerMainTimer);
+    connect(&Timer2, &QTimer::timeout, this, &TfrmMainMenu::Timer2Timer);
+    connect(&Timer3, &QTimer::timeout, this, &TfrmMainMenu::Timer3Timer);
+
+    buildUi();
+
+    m_sessionWatcher = new platform::SessionEndWatcher(this);
+    connect(m_sessionWatcher, &platform::SessionEndWatcher::sessionEnding, this,
+            &TfrmMainMenu::WMQueryEndSession);
+    connect(&m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
+            [this] { platform::raiseAndActivate(this); });
+
+    dm.rules().eventOneTitle = [this] { return rbIN->text(); };
+    dm.rules().onReturnDateWritten = [this](const QString& text) { pnlReturnDate->setText(text); };
+    connect(&dm.mainTblInOut1, &engine::Table::currentChanged, this,
+            &TfrmMainMenu::dsmainTblInOut1DataChange);
+
+    try {
+        FormCreate();
+    } catch (const std::exception& error) {
+        dm.AppException(error);
+    }
+}
+
+TfrmMainMenu::~TfrmMainMenu()
+{
+    dm.rules().eventOneTitle = {};
+    dm.rules().onReturnDateWritten = {};
+}
+
+// ---------------------------------------------------------------- the window
+
+void TfrmMainMenu::buildUi()
+{
+    setFont(arial(13));
+    buildMenu();
+
+    m_clientArea = new QStackedWidget(this);
+    m_clientArea->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(m_clientArea);
+
+    auto* work = new QWidget(m_clientArea);
+    work->setObjectName(QStringLiteral("workArea"));
+    auto* column = new QVBoxLayout(work);
+    column->setContentsMargins(8, 4, 8, 6);
+    column->setSpacing(2);
+
+    pnlShowName = new QLabel(work);
+    pnlShowName->setObjectName(QStringLiteral("pnlShowName"));
+    pnlShowName->setFont(arial(22, true));
+    pnlShowName->setAlignment(Qt::AlignCenter);
+    pnlShowName->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlShowName->setTextFormat(Qt::PlainText);
+    pnlShowName->setFixedHeight(36);
+    column->addWidget(pnlShowName);
+
+    Label1 = new QLabel(QStringLiteral("Database is busy .....  please try again  .... if error "
+                                       "persists have Receptionist click \"Fix My Program\" !"),
+                        work);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(arial(12, true));
+    Label1->setAlignment(Qt::AlignCenter);
+    setTextColour(Label1, Qt::red);
+    Label1->setFixedHeight(16);
+    QSizePolicy keepRoom = Label1->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    Label1->setSizePolicy(keepRoom);
+    Label1->hide();
+    column->addWidget(Label1);
+
+    auto* upper = new QHBoxLayout;
+    upper->setSpacing(6);
+    upper->addWidget(buildEventGroup());
+    auto* rule = new QFrame(work);
+    rule->setObjectName(QStringLiteral("Bevel1"));
+    rule->setFrameShape(QFrame::VLine);
+    rule->setFrameShadow(QFrame::Plain);
+    rule->setLineWidth(2);
+    setTextColour(rule, QColor(192, 192, 192));
+    upper->addWidget(rule);
+    upper->addWidget(buildReturnTimeGroup(), 1);
+    column->addLayout(upper, 1);
+
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(6);
+    lower->addWidget(buildMessageGroup());
+    lower->addSpacing(8);
+    lower->addWidget(buildReturnDateGroup(), 1);
+    column->addLayout(lower);
+
+    // Takes the focus so that no event button holds it; too small to be seen.
+    topper = new QLineEdit(work);
+    topper->setObjectName(QStringLiteral("topper"));
+    topper->setGeometry(0, 0, 2, 2);
+    topper->setFrame(false);
+    topper->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+
+    m_clientArea->addWidget(work);
+    pnlInstructions = new QuickStartGuide(m_clientArea);
+    m_clientArea->addWidget(pnlInstructions);
+    m_clientArea->setCurrentWidget(work);
+    connect(pnlInstructions->Button1, &QPushButton::clicked, this, &TfrmMainMenu::Button1Click);
+}
+
+void TfrmMainMenu::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setFont(arial(13));
+    const auto item = [&](const char* name, const QString& caption) {
+        QAction* a = bar->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    Exit1 = item("Exit1", QStringLiteral("E&xit"));
+    Summary1 = item("Summary1", QStringLiteral("     E&veryone"));
+    PreCheckOut1 = item("PreCheckOut1", QStringLiteral("  Pre-Check Out"));
+    QuickStartGuide1 = item("QuickStartGuide1", QStringLiteral("   Instructions"));
+    // The Everyone window and the pre-check-out wizard are not part of this
+    // build yet; their entries stay in place, switched off.
+    Summary1->setEnabled(false);
+    PreCheckOut1->setEnabled(false);
+    connect(Exit1, &QAction::triggered, this, &TfrmMainMenu::Exit1Click);
+    connect(QuickStartGuide1, &QAction::triggered, this, &TfrmMainMenu::QuickStartGuide1Click);
+}
+
+QWidget* TfrmMainMenu::buildEventGroup()
+{
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setFixedWidth(196);
+    auto* layout = new QVBoxLayout(GroupBox1);
+    layout->setContentsMargins(10, 6, 6, 6);
+    layout->setSpacing(0);
+    for (int k = 0; k < 12; ++k) {
+        auto* button = new MouseRadioButton(QString(), GroupBox1);
+        button->setObjectName(QLatin1String(kEventNames[k]));
+        button->setFont(arial(12, true));
+        setTextColour(button, kMaroon);
+        layout->addWidget(button);
+        events[k] = button;
+        if (k == 0)
+            connect(button, &MouseRadioButton::mouseDown, this, &TfrmMainMenu::rbINMouseDown);
+        else
+            connect(button, &MouseRadioButton::mouseUp, this,
+                    [this, button] { eventMouseUp(button); });
+    }
+    rbIN = events[0];
+    return GroupBox1;
+}
+
+QWidget* TfrmMainMenu::buildReturnTimeGroup()
+{
+    GroupBox3 = new QGroupBox(QStringLiteral(" Return Time "), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    GroupBox3->setFont(arial(13, true));
+    setTextColour(GroupBox3, kMaroon);
+    auto* layout = new QGridLayout(GroupBox3);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setVerticalSpacing(4);
+
+    pnlShowTheTime = new QLineEdit(GroupBox3);
+    pnlShowTheTime->setObjectName(QStringLiteral("pnlShowTheTime"));
+    pnlShowTheTime->setFont(arial(32, true));
+    pnlShowTheTime->setAlignment(Qt::AlignCenter);
+    pnlShowTheTime->setMaxLength(8); // the width of Back_At
+    pnlShowTheTime->setFixedHeight(44);
+    pnlShowTheTime->installEventFilter(this);
+    layout->addWidget(pnlShowTheTime, 0, 0);
+
+    timeButtons = new ReturnTimeButtons(GroupBox3);
+    timeButtons->setObjectName(QStringLiteral("pnlTimes"));
+    setTextColour(timeButtons, Qt::black);
+    connect(timeButtons, &ReturnTimeButtons::timeReleased, this, &TfrmMainMenu::ProcessReturnTime);
+    layout->addWidget(timeButtons, 1, 0);
+
+    lblReturnTime = new QLabel(QStringLiteral("Click on or type in  a return time !"), GroupBox3);
+    lblReturnTime->setObjectName(QStringLiteral("lblReturnTime"));
+    lblReturnTime->setFont(arial(16, true));
+    lblReturnTime->setAutoFillBackground(true);
+    lblReturnTime->setFrameStyle(QFrame::Box);
+    lblReturnTime->setContentsMargins(8, 4, 8, 4);
+    setTextColour(lblReturnTime, Qt::red);
+    lblReturnTime->hide();
+    layout->addWidget(lblReturnTime, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
+    return GroupBox3;
+}
+
+QWidget* TfrmMainMenu::buildMessageGroup()
+{
+    GroupBox5 = new QGroupBox(QStringLiteral("  Post A Message "), this);
+    GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
+    GroupBox5->setFixedWidth(196);
+    GroupBox5->setFont(arial(13, true));
+    auto* layout = new QVBoxLayout(GroupBox5);
+    layout->setContentsMargins(6, 4, 6, 6);
+    auto* buttons = new QHBoxLayout;
+    btnPost = new QPushButton(QStringLiteral(" Create or View"), GroupBox5);
+    btnPost->setObjectName(QStringLiteral("btnPost"));
+    BitBtn2 = new QPushButton(QStringLiteral(" Remove It "), GroupBox5);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton* b : {btnPost, BitBtn2}) {
+        b->setFont(arial(12));
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    boxComments = new QLineEdit(GroupBox5);
+    boxComments->setObjectName(QStringLiteral("boxComments"));
+    boxComments->setReadOnly(true);
+    boxComments->setEnabled(false);
+    boxComments->setFont(arial(13, true));
+    boxComments->setStyleSheet(QStringLiteral(
+        "QLineEdit { background-color: white; color: black; border: 1px solid gray; }"));
+    layout->addWidget(boxComments);
+    connect(btnPost, &QPushButton::clicked, this, &TfrmMainMenu::btnPostClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfrmMainMenu::BitBtn2Click);
+    return GroupBox5;
+}
+
+QWidget* TfrmMainMenu::buildReturnDateGroup()
+{
+    GroupBox4 = new QGroupBox(QStringLiteral(" Return Date "), this);
+    GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
+    GroupBox4->setFont(arial(13, true));
+    auto* layout = new QVBoxLayout(GroupBox4);
+    layout->setContentsMargins(6, 4, 6, 6);
+
+    // Only the picker's drop-down button shows: the panel lies over the rest.
+    auto* stack = new QWidget(GroupBox4);
+    stack->setFixedSize(230, 34);
+    wwDBDateTimePicker1 = new ReturnDatePicker(stack);
+    wwDBDateTimePicker1->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
+    wwDBDateTimePicker1->setGeometry(0, 0, 230, 34);
+    wwDBDateTimePicker1->setFont(arial(13));
+    pnlReturnDate = new QLabel(stack);
+    pnlReturnDate->setObjectName(QStringLiteral("pnlReturnDate"));
+    pnlReturnDate->setGeometry(0, 0, 210, 34);
+    pnlReturnDate->setAlignment(Qt::AlignCenter);
+    pnlReturnDate->setFont(arial(27, true));
+    pnlReturnDate->setTextFormat(Qt::PlainText);
+    pnlReturnDate->setStyleSheet(QStringLiteral("background-color: #0000ff; color: #ffff00;"));
+    pnlReturnDate->raise();
+    connect(wwDBDateTimePicker1, &ReturnDatePicker::entered, this,
+            &TfrmMainMenu::wwDBDateTimePicker1Enter);
+    connect(wwDBDateTimePicker1, &ReturnDatePicker::closedUp, this,
+            &TfrmMainMenu::wwDBDateTimePicker1CloseUp);
+    layout->addWidget(stack, 0, Qt::AlignHCenter);
+
+    auto* today = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("Today : "), GroupBox4);
+    caption->setFont(arial(13, true));
+    lblToday = new QLabel(GroupBox4);
+    lblToday->setObjectName(QStringLiteral("lblToday"));
+    lblToday->setFont(arial(13, true));
+    today->addStretch(1);
+    today->addWidget(caption);
+    today->addWidget(lblToday);
+    today->addStretch(1);
+    layout->addLayout(today);
+    return GroupBox4;
+}
+
+void TfrmMainMenu::ShowInAppearance()
+{
+    pnlShowTheTime->setStyleSheet(kInBoxStyle);
+    pnlShowTheTime->setEnabled(false);
+    pnlReturnDate->hide();
+    wwDBDateTimePicker1->setEnabled(false);
+    GroupBox3->setEnabled(false);
+}
+
+void TfrmMainMenu::ShowOutAppearance()
+{
+    pnlShowTheTime->setStyleSheet(kOutBoxStyle);
+    pnlShowTheTime->setEnabled(true);
+    pnlReturnDate->show();
+    GroupBox3->setEnabled(true);
+    wwDBDateTimePicker1->setEnabled(true);
+}
+
+// ------------------------------------------------------- start-up and finding
+
+void TfrmMainMenu::FormCreate()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    state.closeAfterEveryone = false;
+    state.running = true;
+    setFixedSize(platform::isMoreThan96Dpi() ? QSize(700, 689) : QSize(618, 596));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    state.userFound = false;
+    if (!OpenTables())
+        return;
+    if (!FindTheUser())
+        return;
+    SetUpEvents();
+    SyncRadioButtons();
+    TimerMain.start();
+}
+
+void TfrmMainMenu::FormShow()
+{
+    ui::restoreNormalCursor();
+    topper->setFocus();
+    lblToday->setText(shortDate(core::Clock::today()));
+}
+
+bool TfrmMainMenu::OpenTables()
+{
+    if (dm.OpenTables())
+        return true;
+    endProgram();
+    return false;
+}
+
+QString TfrmMainMenu::WinUserName()
+{
+    return platform::logonName();
+}
+
+bool TfrmMainMenu::locatePerson(const QString& key)
+{
+    // A person without a log-on name is nobody's own row: an empty key never matches.
+    if (key.isEmpty())
+        return false;
+    return dm.mainTblInOut1.locate(kLogon, key);
+}
+
+void TfrmMainMenu::userWasFound()
+{
+    state.userFound = true;
+    pnlShowName->setText(dm.mainTblInOut1.asString(kEmpName));
+    dm.setLogonName(state.currentLogon);
+    dsmainTblInOut1DataChange();
+}
+
+bool TfrmMainMenu::FindTheUser()
+{
+    if (!state.userFound) {
+        if (!m_arguments.isEmpty()) {
+            const QString key = m_arguments.first().toUpper();
+            if (locatePerson(key)) {
+                state.currentLogon = key;
+                userWasFound();
+                ui::restoreNormalCursor();
+                return true;
+            }
+        }
+        state.currentLogon = WinUserName().toUpper();
+    }
+    if (locatePerson(state.currentLogon.trimmed())) {
+        userWasFound();
+        return true;
+    }
+    ui::restoreNormalCursor();
+    const std::optional<QString> typed = ui::MessageBox::inputBox(
+        QStringLiteral("Network UserName Not Recognized !"),
+        QStringLiteral("Please enter your login UserName.   Click OK if correct:"),
+        state.currentLogon);
+    const QString key = typed.value_or(state.currentLogon).toUpper();
+    if (locatePerson(key)) {
+        ui::restoreNormalCursor();
+        state.currentLogon = key;
+        userWasFound();
+        return true;
+    }
+    ui::restoreNormalCursor();
+    ui::MessageBox::information(
+        QStringLiteral("Cannot find this individual's name yet !\r\rPlease make "
+                       "sure  \" ") +
+        state.currentLogon.trimmed() + QStringLiteral(" \"  has been added to the") +
+        QStringLiteral(" receptionist's program !"));
+    endProgram();
+    return false;
+}
+
+bool TfrmMainMenu::DoShortReconnect()
+{
+    TimerMain.stop();
+    try {
+        if (!dm.mainTblInOut1.isActive())
+            dm.TdbDatabase1.connect();
+        for (engine::Table* t : {&dm.mainTblChoices1, &dm.mainTblInOut1, &dm.mainTblEventLog1})
+            if (!t->isActive())
+                t->open();
+        return FindTheUser();
+    } catch (const std::exception&) {
+        ui::MessageBox::information(QStringLiteral(
+            "Error in the \"Reconnect\" procedure ... \r\rTo prevent corruption to the "
+            "index files be sure to CLOSE your program after changing your status, "
+            "checking the \"Everyone\" screen, or creating a pre-check out!"));
+        endProgram();
+        return false;
+    }
+}
+
+void TfrmMainMenu::TimerMainTimer()
+{
+    engine::Table& inOut = dm.mainTblInOut1;
+    if (inOut.isEditing())
+        inOut.post();
+    QString backAt = pnlShowTheTime->text();
+    QString notes = boxComments->text();
+    QString returnDate = pnlReturnDate->text();
+    if (inOut.isActive() && inOut.rowId() >= 0) {
+        backAt = inOut.asString(kBackAt);
+        notes = inOut.asString(kNotes);
+        returnDate = inOut.asString(kReturnDate);
+    }
+    TimerMain.stop();
+    dm.mainTblChoices1.close();
+    dm.mainTblInOut1.close();
+    dm.mainTblEventLog1.close();
+    dm.TdbDatabase1.disconnect();
+    // The controls go on showing the person's state with the tables closed.
+    pnlShowTheTime->setText(backAt);
+    boxComments->setText(notes);
+    boxComments->setCursorPosition(0);
+    pnlReturnDate->setText(returnDate);
+}
+
+void TfrmMainMenu::dsmainTblInOut1DataChange()
+{
+    const engine::Table& inOut = dm.mainTblInOut1;
+    // Only the person's own row is ever shown; while the cursor passes over
+    // other rows (opening, searching) the controls keep what they show.
+    if (!state.userFound || !inOut.isActive() || inOut.rowId() < 0 ||
+        inOut.asString(kLogon) != state.currentLogon.trimmed())
+        return;
+    // An unchanged text is left alone, so a selection made before the first
+    // key reconnected the tables still takes what is typed.
+    if (const QString backAt = inOut.asString(kBackAt); pnlShowTheTime->text() != backAt)
+        pnlShowTheTime->setText(backAt);
+    if (const QString notes = inOut.asString(kNotes); boxComments->text() != notes) {
+        boxComments->setText(notes);
+        boxComments->setCursorPosition(0);
+    }
+    wwDBDateTimePicker1->showDate(inOut.asDate(kReturnDate));
+}
+
+void TfrmMainMenu::endProgram()
+{
+    TimerMain.stop();
+    Timer2.stop();
+    Timer3.stop();
+    dm.Terminate(1);
+    hide();
+}
+
+// ------------------------------------------------------------- status entry
+
+void TfrmMainMenu::SetUpEvents()
+{
+    engine::Table& choices = dm.mainTblChoices1;
+    choices.first();
+    const QString company =
+        choices.eof() ? QString() : choices.asString(QStringLiteral("CompanyName"));
+    setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
+                                     : QStringLiteral("   ") + company);
+    // When the rows run out the last title is repeated on the remaining buttons.
+    QString title;
+    for (MouseRadioButton* button : events) {
+        if (!choices.eof())
+            title = choices.asString(QStringLiteral("EventName"));
+        button->setText(title);
+        if (!choices.eof())
+            choices.next();
+    }
+}
+
+void TfrmMainMenu::SyncRadioButtons()
+{
+    const engine::Table& inOut = dm.mainTblInOut1;
+    const QString situation = inOut.asString(kSituation);
+    for (MouseRadioButton* button : events) {
+        if (button->text() == situation) {
+            button->setChecked(true);
+            if (isVisible())
+                button->setFocus();
+            break;
+        }
+    }
+    if (rbIN->isChecked()) {
+        ShowInAppearance();
+    } else {
+        ShowOutAppearance();
+        pnlReturnDate->setText(inOut.asString(kReturnDate));
+    }
+}
+
+void TfrmMainMenu::rbINMouseDown()
+{
+    if (rbIN->isChecked())
+        return;
+    ChangeStatus_New(rbIN->text());
+    // A question asked on the way takes the release of the mouse away from
+    // the button, which would then stay unchecked although the person is In.
+    if (!dm.isTerminated())
+        rbIN->setChecked(true);
+}
+
+void TfrmMainMenu::eventMouseUp(MouseRadioButton* button)
+{
+    ChangeStatus_New(button->text());
+}
+
+void TfrmMainMenu::ChangeStatus_New(const QString& title)
+{
+    Timer2.stop();
+    TimerMain.stop();
+    ui::BusyCursor busy;
+    if (!dm.mainTblInOut1.isActive() && !DoShortReconnect())
+        return;
+    if (title == rbIN->text()) {
+        GroupBox3->setEnabled(false);
+        ClearAll();
+        closeHistory();
+        ui::restoreNormalCursor();
+        dm.Check_IN();
+    } else {
+        lblReturnTime->show();
+        lblReturnTime->raise();
+        Timer3.start();
+        ShowOutAppearance();
+        pnlShowTheTime->setFocus();
+        dm.Check_OUT(title);
+    }
+    ui::restoreNormalCursor();
+    Timer2.stop();
+    TimerMain.start();
+}
+
+void TfrmMainMenu::ProcessReturnTime(const QString& text)
+{
+    TimerMain.stop();
+    lblReturnTime->hide();
+    if (!DoShortReconnect())
+        return;
+    engine::Table& inOut = dm.mainTblInOut1;
+    try {
+        inOut.edit();
+        inOut.setValue(kBackAt, text);
+        inOut.post();
+    } catch (const std::exception&) {
+        if (inOut.isEditing())
+            inOut.cancel();
+        lblReturnTime->hide();
+        Label1->show();
+    }
+    // Also after a failure, so the idle disconnect still lets go of the files.
+    TimerMain.start();
+}
+
+void TfrmMainMenu::ClearTimes()
+{
+    timeButtons->ClearTimes();
+}
+
+void TfrmMainMenu::ClearAll()
+{
+    ClearTimes();
+    pnlShowTheTime->setStyleSheet(kInBoxStyle);
+    pnlShowTheTime->setEnabled(false);
+    pnlReturnDate->hide();
+    wwDBDateTimePicker1->setEnabled(false);
+}
+
+void TfrmMainMenu::pnlShowTheTimeKeyDown()
+{
+    if (!dm.mainTblInOut1.isActive())
+        DoShortReconnect();
+}
+
+void TfrmMainMenu::pnlShowTheTimeKeyUp(int key)
+{
+    if (dm.isTerminated())
+        return;
+    TimerMain.stop();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        topper->setFocus();
+    Timer2.stop();
+    Timer2.start();
+    TimerMain.start();
+}
+
+void TfrmMainMenu::Timer2Timer()
+{
+    engine::Table& inOut = dm.mainTblInOut1;
+    // Finding the row shows its stored values; what was typed is kept first.
+    const QString typed = pnlShowTheTime->text();
+    try {
+        if (!locatePerson(state.currentLogon.trimmed())) {
+            pnlShowTheTime->setText(typed);
+            return; // tried again at the next tick
+        }
+        TimerMain.stop();
+        if (typed != QStringLiteral("?")) {
+            inOut.edit();
+            inOut.setValue(kBackAt, typed);
+            inOut.post();
+        }
+        Timer2.stop();
+        TimerMain.start();
+    } catch (const std::exception&) {
+        if (inOut.isEditing())
+            inOut.cancel();
+        Timer2.stop();
+        pnlShowTheTime->setText(typed);
+    }
+}
+
+void TfrmMainMenu::Timer3Timer()
+{
+    lblReturnTime->hide();
+    Label1->hide();
+    Timer3.stop();
+}
+
+void TfrmMainMenu::wwDBDateTimePicker1Enter()
+{
+    if (!dm.TdbDatabase1.isConnected() && DoShortReconnect())
+        TimerMain.start();
+}
+
+void TfrmMainMenu::wwDBDateTimePicker1CloseUp()
+{
+    engine::Table& inOut = dm.mainTblInOut1;
+    if (!inOut.isActive())
+        return;
+    try {
+        inOut.edit();
+        inOut.setValue(kReturnDate, wwDBDateTimePicker1->shownDate());
+        inOut.post();
+    } catch (...) {
+        if (inOut.isEditing())
+            inOut.cancel();
+        throw; // the application-wide error handler reports it
+    }
+    pnlReturnDate->setText(wwDBDateTimePicker1->text());
+}
+
+bool TfrmMainMenu::FilterAndGoToEnd()
+{
+    engine::Table& log = dm.mainTblEventLog1;
+    log.close();
+    log.setFilter(kLogon + QStringLiteral(" = ") +
+                  engine::filterConstant(dm.mainTblInOut1.asString(kEmpName)));
+    log.setFiltered(true);
+    log.open();
+    log.last();
+    return log.rowId() >= 0;
+}
+
+void TfrmMainMenu::closeHistory()
+{
+    engine::Table& log = dm.mainTblEventLog1;
+    try {
+        log.close();
+    } catch (const std::exception&) {
+    }
+    log.setFiltered(false);
+    log.setFilter(QString());
+}
+
+void TfrmMainMenu::btnPostClick()
+{
+    TimerMain.stop();
+    engine::Table& inOut = dm.mainTblInOut1;
+    if (!inOut.isActive() && !DoShortReconnect())
+        return;
+    const QString stored = inOut.asString(kNotes);
+    const std::optional<QString> edited =
+        MemoDialog::execute(m_unsavedMessage.value_or(stored), this);
+    m_unsavedMessage.reset();
+    if (edited && *edited != stored) {
+        bool rowSaved = false;
+        try {
+            inOut.edit();
+            inOut.setValue(kNotes, *edited);
+            inOut.post();
+            rowSaved = true;
+            // While out, the absence in progress carries the message in the history too.
+            if (inOut.asString(kSituation) != rbIN->text()) {
+                engine::Table& log = dm.mainTblEventLog1;
+                if (FilterAndGoToEnd()) {
+                    log.edit();
+                    log.setValue(kNotes, *edited); // what the message box now shows
+                    log.post();
+                }
+                closeHistory();
+            }
+        } catch (const std::exception&) {
+            if (inOut.isEditing())
+                inOut.cancel();
+            if (dm.mainTblEventLog1.isEditing())
+                dm.mainTblEventLog1.cancel();
+            closeHistory();
+            // What the user wrote is offered again at the next try.
+            if (!rowSaved)
+                m_unsavedMessage = *edited;
+            ui::restoreNormalCursor();
+            ui::MessageBox::information(
+                QStringLiteral("An error has occurred ... possibly the receptionist was posting a "
+                               "comment at the same time!\r\rPlease try again in a minute!"));
+        }
+    }
+    TimerMain.start();
+}
+
+void TfrmMainMenu::BitBtn2Click()
+{
+    Timer2.stop();
+    TimerMain.stop();
+    if (!DoShortReconnect())
+        return;
+    if (boxComments->text().isEmpty()) {
+        ui::MessageBox::information(QStringLiteral("There are no comments to remove!"));
+    } else if (ui::MessageBox::confirmYesNo(
+                   QStringLiteral("Clicking back  \"In\"  will also let you remove your message.  "
+                                  "Delete your message from the program?"))) {
+        engine::Table& inOut = dm.mainTblInOut1;
+        inOut.edit();
+        inOut.clear(kNotes);
+        inOut.post();
+        m_unsavedMessage.reset();
+    }
+    TimerMain.start();
+}
+
+// ---------------------------------------------------------- menu and closing
+
+void TfrmMainMenu::Exit1Click()
+{
+    close();
+}
+
+void TfrmMainMenu::QuickStartGuide1Click()
+{
+    for (QAction* a : {Exit1, Summary1, PreCheckOut1, QuickStartGuide1})
+        a->setVisible(false);
+    m_clientArea->setCurrentWidget(pnlInstructions);
+}
+
+void TfrmMainMenu::Button1Click()
+{
+    for (QAction* a : {Exit1, Summary1, PreCheckOut1, QuickStartGuide1})
+        a->setVisible(true);
+    m_clientArea->setCurrentIndex(0);
+}
+
+void TfrmMainMenu::WMQueryEndSession()
+{
+    if (!state.running)
+        return;
+    TimerMain.stop();
+    if (Timer2.isActive())
+        Timer2Timer(); // a return time typed just now is not lost
+    for (engine::Table* t :
+         {&dm.mainTblInOut1, &dm.mainTblEventLog1, &dm.mainTblChoices1, &dm.tblPreCheck}) {
+        try {
+            t->close();
+        } catch (const std::exception&) {
+        }
+    }
+    dm.TdbDatabase1.disconnect();
+    state.running = false;
+    close();
+    // Also ends the program while a dialog of a command is still open.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::quit();
+}
+
+void TfrmMainMenu::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        m_announcement.announce();
+        FormShow();
+    }
+}
+
+void TfrmMainMenu::closeEvent(QCloseEvent* event)
+{
+    if (state.running && m_clientArea->currentWidget() == pnlInstructions) {
+        Button1Click(); // closing only leaves the Instructions
+        event->ignore();
+        return;
+    }
+    TimerMain.stop();
+    if (Timer2.isActive() && dm.mainTblInOut1.isActive())
+        Timer2Timer(); // a return time typed just now is not lost
+    Timer2.stop();
+    Timer3.stop();
+    dm.TdbDatabase1.disconnect();
+    m_announcement.withdraw();
+    event->accept();
+}
+
+bool TfrmMainMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pnlShowTheTime) {
+        if (event->type() == QEvent::KeyPress) {
+            pnlShowTheTimeKeyDown();
+            if (dm.isTerminated())
+                return true;
+        } else if (event->type() == QEvent::KeyRelease) {
+            pnlShowTheTimeKeyUp(static_cast<QKeyEvent*>(event)->key());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace selfboard

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <platform/WindowRegistry.h>
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <optional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace platform {
+class SessionEndWatcher;
+}
+
+namespace selfboard {
+
+class Tdm1;
+class MouseRadioButton;
+class ReturnTimeButtons;
+class ReturnDatePicker;
+class QuickStartGuide;
+
+// Program-wide state kept beside the main window.
+struct SelfboardState
+{
+    QString currentLogon;            // upper case, as the row was found; empty until then
+    bool userFound = false;          // the person's row has been found once
+    bool closeAfterEveryone = false; // Windows ended the session while Everyone was open
+    bool running = false;            // from creation until the close-down step has run
+};
+
+// Selfboard's main window: the person's name, the twelve event buttons, the
+// return time and date, the message, and the menu. Everything it writes goes
+// to the person's own row, found by the log-on match.
+class TfrmMainMenu : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Runs FormCreate. When the program ends during it (InOut cannot be
+    // opened, the person is not found, an error) dm.isTerminated() tells, and
+    // the window must not be shown. arguments: the command line after the
+    // program name; the first one, if any, is a log-on name.
+    TfrmMainMenu(Tdm1& dm, const QStringList& arguments, QWidget* parent = nullptr);
+    ~TfrmMainMenu() override;
+
+    Tdm1& dm;
+    SelfboardState state;
+
+    QAction* Exit1 = nullptr;
+    QAction* Summary1 = nullptr;
+    QAction* PreCheckOut1 = nullptr;
+    QAction* QuickStartGuide1 = nullptr;
+
+    QLabel* pnlShowName = nullptr;
+    QLabel* Label1 = nullptr; // "Database is busy ..."
+    QGroupBox* GroupBox1 = nullptr;
+    // rbIN, rbLUNCH, rbTAKEmsg, rbCUSTOMER, rbMEDICAL, rbVACATION, rbOTHER,
+    // rbBREAK, rbDISTURB, rbHOME, rbGONE, rbMEETING: event 1 to 12.
+    std::array<MouseRadioButton*, 12> events{};
+    MouseRadioButton* rbIN = nullptr;
+    QGroupBox* GroupBox3 = nullptr; // " Return Time "
+    QLineEdit* pnlShowTheTime = nullptr;
+    ReturnTimeButtons* timeButtons = nullptr;
+    QLabel* lblReturnTime = nullptr; // the hint
+    QGroupBox* GroupBox4 = nullptr;  // " Return Date "
+    ReturnDatePicker* wwDBDateTimePicker1 = nullptr;
+    QLabel* pnlReturnDate = nullptr;
+    QLabel* lblToday = nullptr;
+    QGroupBox* GroupBox5 = nullptr; // "  Post A Message "
+    QPushButton* btnPost = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QLineEdit* boxComments = nullptr;
+    QLineEdit* topper = nullptr; // focus target only
+    QuickStartGuide* pnlInstructions = nullptr;
+
+    QTimer TimerMain; // idle disconnect
+    QTimer Timer2;    // saves a typed return time
+    QTimer Timer3;    // hides the hint and busy labels
+
+    // Start-up and identification.
+    void FormCreate();
+    void FormShow();
+    bool OpenTables();
+    // Finds the person's row and shows the name; false when the person was
+    // not found and the program ended.
+    bool FindTheUser();
+    static QString WinUserName();
+    // Reopens what is closed and finds the person's row again; false when
+    // the program ended, and the calling command must then do nothing.
+    bool DoShortReconnect();
+    void TimerMainTimer();
+
+    // The status entry.
+    void SetUpEvents();
+    void SyncRadioButtons();
+    void ChangeStatus_New(const QString& title);
+    void ProcessReturnTime(const QString& text);
+    void ClearTimes();
+    void ClearAll();
+    // Opens the history on the person's rows, at the newest; false when the
+    // person has none.
+    bool FilterAndGoToEnd();
+    void Timer2Timer();
+    void Timer3Timer();
+    void btnPostClick();
+    void BitBtn2Click();
+    void wwDBDateTimePicker1Enter();
+    void wwDBDateTimePicker1CloseUp();
+    void rbINMouseDown();
+    void eventMouseUp(MouseRadioButton* button);
+    void pnlShowTheTimeKeyDown();
+    void pnlShowTheTimeKeyUp(int key);
+
+    // Menu and closing.
+    void Exit1Click();
+    void QuickStartGuide1Click();
+    void Button1Click();
+    void WMQueryEndSession();
+
+    // Puts the person's row into the data-aware controls.
+    void dsmainTblInOut1DataChange();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildEventGroup();
+    QWidget* buildReturnTimeGroup();
+    QWidget* buildMessageGroup();
+    QWidget* buildReturnDateGroup();
+    void buildMenu();
+    void ShowInAppearance();
+    void ShowOutAppearance();
+    void userWasFound();
+    bool locatePerson(const QString& key);
+    void closeHistory();
+    void endProgram();
+
+    QStringList m_arguments;
+    QStackedWidget* m_clientArea = nullptr;
+    platform::WindowAnnouncement m_announcement{QStringLiteral("TfrmMainMenu")};
+    platform::SessionEndWatcher* m_sessionWatcher = nullptr;
+    // A message whose save failed, offered again by the next " Create or View".
+    std::optional<QString> m_unsavedMessage;
+};
+
+} // namespace selfboard

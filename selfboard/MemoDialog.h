@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class QPlainTextEdit;
+
+namespace selfboard {
+
+// The dialog in which the employee writes or reads their whole message.
+class MemoDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MemoDialog(const QString& text, QWidget* parent = nullptr);
+
+    QString text() const;
+    QPlainTextEdit* editor() const { return m_editor; }
+
+    // Shows the dialog modally; the edited text on OK, nothing on Cancel.
+    static std::optional<QString> execute(const QString& text, QWidget* parent);
+
+private:
+    QPlainTextEdit* m_editor;
+};
+
+} // namespace selfboard

@@ -1,0 +1,79 @@
+#include "selfboard/ReturnTimeButtons.h"
+
+#include "selfboard/MouseRadioButton.h"
+
+#include <QGridLayout>
+
+namespace selfboard {
+
+namespace {
+const int kHours[] = {6, 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5};
+const int kMinutes[] = {0, 15, 30, 45};
+
+QString captionOf(int hour, int minute)
+{
+    return QStringLiteral("%1:%2").arg(hour, 2).arg(minute, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+QStringList returnTimeCaptions()
+{
+    QStringList captions;
+    for (int hour : kHours)
+        for (int minute : kMinutes)
+            captions << captionOf(hour, minute);
+    return captions;
+}
+
+QString returnTimeText(const QString& caption)
+{
+    const QString time = caption.trimmed();
+    const int hour = time.section(QLatin1Char(':'), 0, 0).toInt();
+    const bool morning = hour >= 6 && hour <= 11;
+    return time + (morning ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+}
+
+ReturnTimeButtons::ReturnTimeButtons(QWidget* parent) : QWidget(parent)
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(0);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    int row = 0;
+    for (int hour : kHours) {
+        int column = 0;
+        for (int minute : kMinutes) {
+            const QString caption = captionOf(hour, minute);
+            auto* button = new MouseRadioButton(caption, this);
+            button->setObjectName(QStringLiteral("rbTime%1%2")
+                                      .arg(hour, 2, 10, QLatin1Char('0'))
+                                      .arg(minute, 2, 10, QLatin1Char('0')));
+            button->setFont(font);
+            button->setFocusPolicy(Qt::NoFocus);
+            connect(button, &MouseRadioButton::mouseUp, this,
+                    [this, caption] { emit timeReleased(returnTimeText(caption)); });
+            grid->addWidget(button, row, column++);
+            m_buttons << button;
+        }
+        ++row;
+    }
+}
+
+MouseRadioButton* ReturnTimeButtons::button(const QString& caption) const
+{
+    for (MouseRadioButton* b : m_buttons)
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+void ReturnTimeButtons::ClearTimes()
+{
+    for (MouseRadioButton* b : m_buttons)
+        b->uncheck();
+}
+
+} // namespace selfboard

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <core/StatusChange.h>
+#include <engine/Database.h>
+#include <engine/Table.h>
+#include <ui/MessageBoxDialog.h>
+
+#include <QObject>
+
+#include <exception>
+
+namespace selfboard {
+
+// Selfboard's data module: its connection to the data folder, its cursors
+// under the names the windows use, and the status changes of the user's own
+// row. Created before the main window, one per program.
+class Tdm1 : public QObject
+{
+    Q_OBJECT
+public:
+    // Installs the module as the application-wide error handler. Connects
+    // nothing yet: the main window's OpenTables does that.
+    explicit Tdm1(QObject* parent = nullptr);
+    ~Tdm1() override;
+
+    engine::Database TdbDatabase1;
+    engine::Database TdbDatabase2; // kept for its name; Selfboard does all its work on the first
+
+    engine::Table mainTblInOut1;    // the user's own row
+    engine::Table mainTblChoices1;  // event titles and the organisation name, stored order
+    engine::Table mainTblEventLog1; // history rows
+    engine::Table summaryTblInOut1; // everybody, for the Everyone window
+    engine::Table tblPreCheck;      // planned absences, for the wizard
+
+    // Connects and opens InOut and Choices. When InOut cannot be opened the
+    // two messages are shown and the program ends; returns false then. A
+    // failure to open Choices is left to the application-wide error handler.
+    bool OpenTables();
+
+    // The status changes of Selfboard's variant on the current InOut row.
+    void Check_OUT(const QString& status);
+    void Check_IN();
+    void UpdateInOutTable(const QString& status);
+    // The log-on name by which Check_IN finds the row again.
+    void setLogonName(const QString& logon) { m_rules.logonName = logon; }
+    core::StatusChange& rules() { return m_rules; }
+
+    // The application-wide error handler: shows the error's own text, closes
+    // the tables and the connection and ends the program.
+    void AppException(const std::exception& error);
+    // Closes InOut, EventLog and PreCheck where open (dropping half-made
+    // changes) and disconnects.
+    void closeAfterError();
+    // Closes every cursor and disconnects.
+    void closeAll();
+
+    // Ends the program: leaves the message loop, or keeps it from starting
+    // (the caller checks isTerminated() before it runs the loop).
+    void Terminate(int exitCode = 1);
+    bool isTerminated() const { return m_terminated; }
+    int exitCode() const { return m_exitCode; }
+
+private:
+    ui::MessageBoxDialog m_dialog;
+    core::StatusChange m_rules;
+    bool m_terminated = false;
+    int m_exitCode = 0;
+};
+
+} // namespace selfboard

@@ -1,0 +1,773 @@
+// The main window and the board grid, driven through their widgets and the
+// MessageBox seam.
+
+#include "DataFolderFixture.h"
+
+#include <deskboard/CompanyName.h>
+#include <deskboard/MainForm.h>
+#include <deskboard/uDataModule.h>
+#include <platform/ScreenDpi.h>
+#include <platform/SessionEnd.h>
+#include <platform/SettingsFiles.h>
+#include <ui/Application.h>
+#include <ui/DataGrid.h>
+#include <ui/LookupCombo.h>
+#include <ui/MessageBox.h>
+#include <ui/TableModel.h>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimer>
+
+using deskboard::Tdm1;
+using deskboard::TfrmSummary;
+
+namespace {
+
+const QString addNamesText =
+    QStringLiteral("Please click \"Add\" on the menu bar to add employee names to the program!");
+const QString statusColumnMessage =
+    QStringLiteral("Do not make entries in this column !\r\rTo change a person's status simply "
+                   "click your right mouse button !");
+
+const QColor silver(192, 192, 192);
+const QColor aqua(0, 255, 255);
+const QColor teal(0, 128, 128);
+const QColor yellow(255, 255, 0);
+const QColor navy(0, 0, 128);
+
+// The data module and the main window over the current folder.
+struct Board
+{
+    Board()
+    {
+        dm = std::make_unique<Tdm1>();
+        form = std::make_unique<TfrmSummary>(*dm);
+    }
+    ~Board()
+    {
+        form.reset();
+        dm.reset();
+    }
+    ui::DataGrid* grid() const { return form->theGrid; }
+    ui::TableModel* model() const { return dm->dsmainTblInOut1; }
+    engine::Table& board() const { return dm->mainTblInOut1; }
+
+    QStringList shownNames() const
+    {
+        QStringList names;
+        const int c = model()->columnOf(QStringLiteral("EmpName"));
+        for (int r = 0; r < model()->rowCount(); ++r)
+            names << model()->displayText(r, c);
+        return names;
+    }
+    int rowOf(const QString& name) const { return shownNames().indexOf(name); }
+    QModelIndex cell(const QString& name, const QString& field) const
+    {
+        return model()->index(rowOf(name), model()->columnOf(field));
+    }
+    void select(const QString& name, const QString& field) const
+    {
+        grid()->setCurrentIndex(cell(name, field));
+    }
+    QRect cellRect(const QString& name, const QString& field) const
+    {
+        return grid()->visualRect(cell(name, field));
+    }
+
+    std::unique_ptr<Tdm1> dm;
+    std::unique_ptr<TfrmSummary> form;
+};
+
+void typeInGrid(ui::DataGrid* grid, const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* editor = grid->gridDelegate()->openEditor();
+        QTest::keyClick(editor ? editor : grid, c.toLatin1());
+    }
+}
+
+void removeColumnSettings()
+{
+    QFile::remove(platform::settingsFilePath(QStringLiteral("Column_Settings.ini")));
+}
+
+} // namespace
+
+class TestBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        removeColumnSettings();
+        platform::setScreenDpiOverride(96);
+    }
+    void cleanup() { platform::setScreenDpiOverride(std::nullopt); }
+
+    void addNamesMessage_data()
+    {
+        QTest::addColumn<int>("people");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("empty board") << 0 << true;
+        QTest::newRow("one person") << 1 << true;
+        QTest::newRow("two people") << 2 << false;
+    }
+    void addNamesMessage()
+    {
+        QFETCH(int, people);
+        QFETCH(bool, asked);
+        DataFolderFixture folder;
+        folder.addNumberedPeople(people);
+        ui::MessageBoxScript script;
+        Board b;
+        QCOMPARE(script.texts().contains(addNamesText), asked);
+        QCOMPARE(script.texts().size(), asked ? 1 : 0);
+        QVERIFY(b.board().isActive()); // the start goes on after the message
+    }
+
+    void windowSize_data()
+    {
+        QTest::addColumn<int>("people");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fullHeight");
+        QTest::addColumn<int>("nameChars");
+        QTest::addColumn<int>("statusChars");
+        QTest::newRow("22 rows") << 22 << 96 << 1122 << false << 26 << 17;
+        QTest::newRow("23 rows") << 23 << 96 << 1122 << true << 26 << 17;
+        QTest::newRow("22 rows, large fonts") << 22 << 120 << 1190 << false << 28 << 25;
+    }
+    void windowSize()
+    {
+        QFETCH(int, people);
+        QFETCH(int, dpi);
+        QFETCH(int, width);
+        QFETCH(bool, fullHeight);
+        QFETCH(int, nameChars);
+        QFETCH(int, statusChars);
+        platform::setScreenDpiOverride(dpi);
+        DataFolderFixture folder;
+        folder.addNumberedPeople(people);
+        Board b;
+        b.form->show();
+        const int screenHeight = b.form->screen()->geometry().height();
+        QCOMPARE(b.form->height(), fullHeight ? screenHeight - 40 : 596);
+        QCOMPARE(b.form->width(), width);
+        QCOMPARE(b.model()->column(0).width, nameChars);
+        QCOMPARE(b.model()->column(1).width, statusChars);
+        QCOMPARE(b.grid()->horizontalHeader()->sectionSize(0),
+                 b.grid()->charactersToPixels(nameChars));
+        // The notes of the first row are selected when the window opens.
+        QCOMPARE(b.grid()->currentIndex().row(), 0);
+        QCOMPARE(b.grid()->selectedField(), QStringLiteral("Job_Site"));
+    }
+
+    void captionsAndTimersAtStart()
+    {
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        folder.setCompanyName(QStringLiteral("Acme & Sons"));
+        Board b;
+        QCOMPARE(b.form->windowTitle(), QStringLiteral("   Acme & Sons"));
+        QVERIFY(!b.form->Timer1.isActive());
+        QCOMPARE(b.form->Timer1.interval(), 15000);
+        QVERIFY(b.form->Timer2.isActive());
+        QVERIFY(b.form->Timer2.isSingleShot());
+        QCOMPARE(b.form->Timer2.interval(), 5000);
+        QVERIFY(!b.form->timerPreCheck.isActive());
+        QCOMPARE(b.form->timerPreCheck.interval(), 180000);
+        QVERIFY(b.form->timerShutDown.isActive());
+        QCOMPARE(b.form->timerShutDown.interval(), 21600000);
+        // Event titles are read, the choices table and second connection let go.
+        QCOMPARE(b.form->eventTitle(7), QStringLiteral("Gone For The Day"));
+        QVERIFY(!b.dm->mainTblChoices1.isActive());
+        QVERIFY(!b.dm->TdbDatabase2.isConnected());
+
+        b.form->Timer2Timer(); // the first tick switches the refresh and the scan on
+        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.form->timerPreCheck.isActive());
+        QVERIFY(!b.form->state.firstTick);
+
+        b.form->timerShutDown.stop();
+        b.grid()->setCurrentIndex(b.model()->index(1, 0)); // any move on the board
+        QVERIFY(b.form->timerShutDown.isActive());
+    }
+
+    void emptyCompanyNameCaption()
+    {
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        Board b;
+        QCOMPARE(b.form->windowTitle(), QStringLiteral("   Test Co"));
+        folder.setCompanyName(QString());
+        b.form->UpdateEventTitles();
+        QCOMPARE(b.form->windowTitle(), QStringLiteral(" Whereboard"));
+    }
+
+    void mainMenu()
+    {
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        Board b;
+        // Caption, then entries; "-" a separator, "(off)" an entry whose
+        // window is not there yet.
+        std::function<QString(QMenu*, int)> listing = [&](QMenu* menu, int depth) {
+            QString out;
+            for (QAction* a : menu->actions()) {
+                out += QString(depth * 2, QLatin1Char(' '));
+                out += a->isSeparator() ? QStringLiteral("-") : a->text();
+                if (!a->isSeparator() && !a->isEnabled())
+                    out += QStringLiteral(" (off)");
+                out += QLatin1Char('\n');
+                if (a->menu())
+                    out += listing(a->menu(), depth + 1);
+            }
+            return out;
+        };
+        QMenu all;
+        for (QAction* a : b.form->menuBar()->actions())
+            all.addAction(a);
+        const QString expected = QStringLiteral(
+            "E&xit\n"
+            "    C&hange-A-Status\n"
+            "  In (off)\n  Lunch (off)\n  In Meeting (off)\n  At Job Site (off)\n"
+            "  With Customer (off)\n  Medical / Sick (off)\n  Gone For The Day (off)\n"
+            "  Vacation (off)\n  Other (off)\n  Do Not Disturb (off)\n  Gone For The Day (off)\n"
+            "  Other (off)\n"
+            "    &Add / Remove  Names\n"
+            "  Add Names\n"
+            "    - Add Employee Names Manually (off)\n    -\n"
+            "    - Import Names from CSV File (off)\n"
+            "  -\n  Remove Name (off)\n  -\n  Edit Current Names (off)\n"
+            "    &Tools\n"
+            "  History Logs (off)\n  -\n  Issues - Fix My Program !! (off)\n  -\n"
+            "  Sign Out Choices - Modify (off)\n  -\n"
+            "  - Change everyone  \"In\"  to  \"Gone For The Day\" (off)\n"
+            "  - Change everyone  \"Gone For The Day\"  to  \"In\" (off)\n  -\n"
+            "  Moving To A New Server ? (off)\n  -\n  About ... (off)\n"
+            "      &Views\n"
+            "  Show Out Only\n  Show IN Only\n  Show A Selected Dept Only\n"
+            "  Show All Departments !\n  Show Everyone !\n  -\n  - Change sceen colors (off)\n  -\n"
+            "      &Pre Checkouts (off)\n"
+            "    &Search ( F4 )     (off)\n"
+            "   Moving to a New Server? (off)\n"
+            "         &Quick Start Guide\n"
+            "  -  Quick start guide ! (off)\n  -  Enable / Disable the \"Reminder\" (off)\n  -\n"
+            "  -  Need to relocate the in/out program? (off)\n"
+            "  -  Need to move to a new server? (off)\n  -\n  About ... (off)\n");
+        QCOMPARE(listing(&all, 0), expected);
+        QCOMPARE(b.form->menuAction(QStringLiteral("Search1"))->shortcut(),
+                 QKeySequence(Qt::Key_F4));
+
+        // The pop-up entries carry the titles read from the folder.
+        QStringList popup;
+        for (QAction* a : b.form->PopupMenu1->actions())
+            popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        const QStringList expectedPopup =
+            setup::installedEventTitles() + QStringList{"-", "Send Email ..."};
+        QCOMPARE(popup, expectedPopup);
+    }
+
+    void rowColours_data()
+    {
+        QTest::addColumn<QString>("eventOne");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("outOnlyView");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("In") << "In"
+                            << "In" << false << silver << QColor(Qt::black);
+        QTest::newRow("out") << "In"
+                             << "Lunch" << false << aqua << QColor(Qt::black);
+        QTest::newRow("IN is not event 1") << "In"
+                                           << "IN" << false << aqua << QColor(Qt::black);
+        QTest::newRow("retitled event 1") << "Here"
+                                          << "Here" << false << silver << QColor(Qt::black);
+        QTest::newRow("old title after retitling") << "Here"
+                                                   << "In" << false << aqua << QColor(Qt::black);
+        QTest::newRow("out-only view") << "In"
+                                       << "Lunch" << true << teal << yellow;
+    }
+    void rowColours()
+    {
+        QFETCH(QString, eventOne);
+        QFETCH(QString, situation);
+        QFETCH(bool, outOnlyView);
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        DataFolderFixture folder;
+        folder.setEventOneTitle(eventOne);
+        folder.addPeople(
+            {{QStringLiteral("Ann"), situation}, {QStringLiteral("Bob"), QStringLiteral("Lunch")}});
+        Board b;
+        if (outOnlyView)
+            b.form->WhosNotIn1Click();
+        const int row = b.rowOf(QStringLiteral("Ann"));
+        QVERIFY(row >= 0);
+        const ui::CellStyle name = b.model()->cellStyle(row, b.model()->columnOf("EmpName"));
+        QCOMPARE(name.background, background);
+        QCOMPARE(name.foreground, text);
+        QVERIFY(name.font.bold());
+        if (!outOnlyView) {
+            const ui::CellStyle notes = b.model()->cellStyle(row, b.model()->columnOf("Job_Site"));
+            QCOMPARE(notes.font.pointSize(), 8);
+            QCOMPARE(notes.foreground, QColor(Qt::black));
+            const ui::CellStyle updated = b.model()->cellStyle(row, b.model()->columnOf("SignOut"));
+            QCOMPARE(updated.foreground, navy);
+            QCOMPARE(updated.font.pointSize(), 9);
+            QCOMPARE(updated.background, background);
+        } else {
+            b.form->ShowEveryone1Click(); // back to the normal colours
+            const int bob = b.rowOf(QStringLiteral("Bob"));
+            QCOMPARE(b.model()->cellStyle(bob, 0).background, aqua);
+            QCOMPARE(b.model()->cellStyle(bob, 0).foreground, QColor(Qt::black));
+        }
+    }
+
+    void viewsTestTheLiteralIn()
+    {
+        DataFolderFixture folder;
+        folder.setEventOneTitle(QStringLiteral("Here"));
+        folder.addPeople(
+            {{"Ann", "In"}, {"Bob", "IN"}, {"Cid", "Here"}, {"Dee", "Lunch"}, {"Eve", "in"}});
+        ui::MessageBoxScript script;
+        Board b;
+        b.form->ShowOnlyWhosIn1Click();
+        QCOMPARE(b.shownNames(), (QStringList{"Ann", "Bob"}));
+        QVERIFY(!b.form->state.outView);
+        b.form->WhosNotIn1Click();
+        QCOMPARE(b.shownNames(), (QStringList{"Cid", "Dee", "Eve"}));
+        QVERIFY(b.form->state.outView);
+        QVERIFY(b.form->Timer1.isActive());
+        b.form->ShowEveryone1Click();
+        QCOMPARE(b.shownNames().size(), 5);
+        QVERIFY(script.texts().isEmpty());
+
+        b.form->ShowThisDept1Click();
+        b.form->ShowAllDepartments1Click();
+        QCOMPARE(script.texts(),
+                 (QStringList{
+                     "To see everyone in a particular department:\r\r1. Simply double click on any "
+                     "department in the \"DEPT\" column !\r2. Double click in the \"DEPT\" column "
+                     "again to see everyone !\r\r(hint: make sure you have assigned everyone to a "
+                     "department)",
+                     "Double click again in the \"Department\" column to show everyone !"}));
+    }
+
+    void departmentFilter_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("small letters") << "s-lower" << QStringList{"s-lower", "s-upper", "s-title"};
+        // Its own form and its three case forms.
+        QTest::newRow("mixed case")
+            << "s-mixed" << QStringList{"s-lower", "s-upper", "s-title", "s-mixed"};
+        QTest::newRow("quote") << "quote" << QStringList{"quote", "quote-upper"};
+        QTest::newRow("percent") << "percent" << QStringList{"percent"};
+        QTest::newRow("non-ASCII") << "umlaut" << QStringList{"umlaut", "umlaut-upper"};
+        QTest::newRow("no department") << "none" << QStringList{"none"};
+    }
+    void departmentFilter()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, shown);
+        DataFolderFixture folder;
+        folder.addPeople({{"s-lower", "In", "sales"},
+                          {"s-upper", "In", "SALES"},
+                          {"s-title", "In", "Sales"},
+                          {"s-mixed", "In", "SaLes"},
+                          {"quote", "In", "O'Neil's"},
+                          {"quote-upper", "Lunch", "O'NEIL'S"},
+                          {"percent", "In", "50%"},
+                          {"umlaut", "In", "früh"},
+                          {"umlaut-upper", "In", "FRÜH"},
+                          {"none", "In", ""}});
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+        const QRect cell = b.cellRect(clicked, QStringLiteral("AM_PM"));
+        QTest::mouseDClick(b.grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(b.board().isFiltered());
+        QStringList expected = shown;
+        expected.sort();
+        QCOMPARE(b.shownNames(), expected);
+        QCOMPARE(b.grid()->horizontalHeader()->visualIndex(b.grid()->currentIndex().column()), 0);
+        QVERIFY(!b.form->state.outView);
+        QVERIFY(b.form->Timer1.isActive());
+
+        // Double-clicking the department column again shows everyone.
+        const QRect again = b.grid()->visualRect(b.model()->index(0, b.model()->columnOf("AM_PM")));
+        QTest::mouseDClick(b.grid()->viewport(), Qt::LeftButton, {}, again.center());
+        QVERIFY(!b.board().isFiltered());
+        QCOMPARE(b.shownNames().size(), 10);
+    }
+
+    void departmentDoubleClickEndsAnyView()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "In", "sales"}, {"Bob", "Lunch", "sales"}, {"Cid", "In", "IT"}});
+        Board b;
+        b.form->ShowOnlyWhosIn1Click();
+        QCOMPARE(b.shownNames(), (QStringList{"Ann", "Cid"}));
+        b.select("Ann", "AM_PM");
+        b.form->theGridDblClick();
+        QVERIFY(!b.board().isFiltered());
+        QCOMPARE(b.shownNames(), (QStringList{"Ann", "Bob", "Cid"}));
+        // Any other column leaves the view alone.
+        b.form->ShowOnlyWhosIn1Click();
+        b.select("Ann", "Cell_Phone");
+        b.form->theGridDblClick();
+        QCOMPARE(b.shownNames(), (QStringList{"Ann", "Cid"}));
+    }
+
+    void typedPhoneIsSavedByTimer2()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "In", "IT", "x100"}, {"Bob", "In", "IT", "x200"}});
+        Board b;
+        b.form->show();
+        b.form->Timer2Timer(); // past the first tick: the refresh runs
+        b.select("Bob", "Cell_Phone");
+        QTest::keyClick(b.grid(), Qt::Key_F2);
+        QLineEdit* editor = qobject_cast<QLineEdit*>(b.grid()->gridDelegate()->openEditor());
+        QVERIFY(editor);
+        editor->selectAll();
+        typeInGrid(b.grid(), QStringLiteral("x999"));
+        QCOMPARE(editor->text(), QStringLiteral("x999"));
+        // While typing the refresh is off and the delayed save is armed.
+        QVERIFY(!b.form->Timer1.isActive());
+        QVERIFY(b.form->Timer2.isActive());
+        QCOMPARE(folder.storedValue("Bob", "Cell_Phone").toString(), QStringLiteral("x200"));
+
+        b.form->Timer2Timer();
+        QCOMPARE(folder.storedValue("Bob", "Cell_Phone").toString(), QStringLiteral("x999"));
+        QCOMPARE(folder.storedValue("Ann", "Cell_Phone").toString(), QStringLiteral("x100"));
+        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(!b.board().isEditing());
+    }
+
+    void timer2SwallowsAFailedSave()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        ui::MessageBoxScript script;
+        Board b;
+        b.board().edit();
+        b.board().setValue(QStringLiteral("Cell_Phone"), QStringLiteral("x1"));
+        // Another user deletes the row being edited: the save cannot succeed.
+        {
+            engine::Database other(folder.path());
+            engine::Table t(other, QStringLiteral("InOut"));
+            t.open();
+            QVERIFY(t.locate(QStringLiteral("EmpName"), b.board().asString("EmpName")));
+            t.remove();
+        }
+        b.form->Timer2Timer();
+        QVERIFY(script.texts().isEmpty());
+        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.form->timerPreCheck.isActive());
+        QVERIFY(!b.form->state.firstTick);
+    }
+
+    void statusColumnRefusesKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("letter") << int(Qt::Key_A);
+        QTest::newRow("arrow") << int(Qt::Key_Down);
+        QTest::newRow("tab") << int(Qt::Key_Tab);
+        QTest::newRow("ctrl alone is let through") << int(Qt::Key_Control);
+    }
+    void statusColumnRefusesKeys()
+    {
+        QFETCH(int, key);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
+        Board b;
+        b.form->show();
+        b.form->Timer2Timer();
+        b.select("Ann", "Situation");
+        b.board().edit();
+        b.board().setValue(QStringLiteral("Cell_Phone"), QStringLiteral("typed"));
+        ui::MessageBoxScript script;
+        QTest::keyClick(b.grid(), Qt::Key(key));
+        if (key == Qt::Key_Control) {
+            QVERIFY(script.texts().isEmpty());
+            QVERIFY(b.board().isEditing());
+            return;
+        }
+        QCOMPARE(script.texts(), QStringList{statusColumnMessage});
+        QVERIFY(!b.board().isEditing());
+        QVERIFY(b.board().isNull(QStringLiteral("Cell_Phone")) ||
+                b.board().asString(QStringLiteral("Cell_Phone")).isEmpty());
+        QCOMPARE(folder.storedValue("Ann", "Situation").toString(), QStringLiteral("Lunch"));
+        QVERIFY(b.form->Timer1.isActive());
+    }
+
+    void returnTimeFromTheList()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
+        Board b;
+        b.form->show();
+        b.form->Timer2Timer();
+        b.select("Ann", "Back_At");
+        QTest::keyClick(b.grid(), Qt::Key_F2);
+        QCOMPARE(b.grid()->gridDelegate()->openEditor(), b.form->luBackAt);
+        b.form->luBackAt->showPopup();
+        QVERIFY(b.dm->mainTblBackAt.isActive());
+        QVERIFY(!b.form->Timer1.isActive());
+        QVERIFY(b.form->luBackAt->count() > 0);
+        const QString chosen = b.form->luBackAt->itemText(2);
+        b.form->luBackAt->setCurrentIndex(2);
+        b.form->luBackAt->hidePopup();
+        QVERIFY(!b.dm->mainTblBackAt.isActive());
+        QVERIFY(b.form->Timer1.isActive());
+        QCOMPARE(b.board().asString(QStringLiteral("Back_At")), chosen.left(8));
+        // The selection jumps to the fifth column of the layout.
+        QCOMPARE(b.grid()->horizontalHeader()->visualIndex(b.grid()->currentIndex().column()), 4);
+        b.form->Timer1Timer(); // the refresh saves the row
+        QCOMPARE(folder.storedValue("Ann", "Back_At").toString(), chosen.left(8));
+    }
+
+    void returnDateChangeSelectsFifthColumn()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
+        Board b;
+        // With the columns rearranged, the fifth column is whatever stands there now.
+        b.grid()->horizontalHeader()->moveSection(8, 0);
+        b.select("Ann", "EmpName");
+        b.board().edit();
+        b.board().setValue(QStringLiteral("Return_Date"), QDate(2026, 4, 1));
+        QCoreApplication::processEvents();
+        QCOMPARE(b.grid()->horizontalHeader()->visualIndex(b.grid()->currentIndex().column()), 4);
+        QCOMPARE(b.grid()->selectedField(), QStringLiteral("Return_Date"));
+    }
+
+    void titlesSortTheBoard()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "In", "Sales"}, {"Bob", "In", "Admin"}, {"Cid", "In", "IT"}});
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+        b.select("Cid", "EmpName");
+        const auto clickTitle = [&](const QString& field) {
+            QHeaderView* h = b.grid()->horizontalHeader();
+            const int logical = b.model()->columnOf(field);
+            const QPoint at(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2,
+                            h->height() / 2);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        };
+        clickTitle("AM_PM");
+        QCOMPARE(b.shownNames(), (QStringList{"Bob", "Cid", "Ann"}));
+        QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Cid"));
+        QCOMPARE(b.grid()->currentIndex().row(), 1);
+        clickTitle("Situation"); // other titles do nothing
+        QCOMPARE(b.shownNames(), (QStringList{"Bob", "Cid", "Ann"}));
+        clickTitle("EmpName");
+        QCOMPARE(b.shownNames(), (QStringList{"Ann", "Bob", "Cid"}));
+    }
+
+    void rightButtonOpensStatusMenu()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}, {"Cid"}});
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+        // A cell near the left, so the menu fits on the screen where it was asked for.
+        const QRect cell = b.cellRect("Cid", "EmpName");
+        QTest::mousePress(b.grid()->viewport(), Qt::RightButton, {}, cell.center());
+        QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Cid"));
+        QTRY_VERIFY(b.form->PopupMenu1->isVisible());
+        const QPoint pointer = b.grid()->viewport()->mapToGlobal(cell.center());
+        QCOMPARE(b.form->PopupMenu1->pos(), pointer + QPoint(55, 20));
+        b.form->PopupMenu1->hide();
+    }
+
+    void refreshKeepsTheCurrentRow()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Bob"}, {"Dan"}, {"Fay"}});
+        Board b;
+        b.select("Dan", "Cell_Phone");
+        folder.addPeople({{"Abe", "Lunch"}}); // another program adds a row before Dan
+        b.form->Timer1Timer();
+        QCOMPARE(b.shownNames(), (QStringList{"Abe", "Bob", "Dan", "Fay"}));
+        QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Dan"));
+        QCOMPARE(b.grid()->currentIndex(), b.cell("Dan", "Cell_Phone"));
+    }
+
+    void movedColumnStaysMoved()
+    {
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        QStringList layout;
+        {
+            Board b;
+            QHeaderView* h = b.grid()->horizontalHeader();
+            h->moveSection(h->visualIndex(b.model()->columnOf("Cell_Phone")), 1);
+            h->resizeSection(b.model()->columnOf("EmailAddress"), 77);
+            layout = b.grid()->columnLayout();
+            QVERIFY(layout.at(1).startsWith(QStringLiteral("Cell_Phone;;")));
+        }
+        Board again;
+        QCOMPARE(again.grid()->columnLayout(), layout);
+        QVERIFY(QFile::exists(platform::settingsFilePath(QStringLiteral("Column_Settings.ini"))));
+    }
+
+    void emergencyPageLeadsBack()
+    {
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        Board b;
+        b.form->PageControl1->setCurrentWidget(b.form->Emergency);
+        QTRY_COMPARE(b.form->PageControl1->currentWidget(), b.form->Main);
+    }
+
+    void companyNameDialog()
+    {
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        Board b;
+        deskboard::TfrmCompanyName dialog(*b.dm, b.form.get());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Company Name"));
+        QCOMPARE(dialog.size(), QSize(313, 199));
+        QCOMPARE(dialog.edtCompany->maxLength(), 32);
+        ui::MessageBoxScript script;
+
+        dialog.edtCompany->setText(QStringLiteral("   "));
+        dialog.btnOKClick();
+        QVERIFY(dialog.edtCompany->text().isEmpty());
+        QVERIFY(script.texts().isEmpty());
+        dialog.show();
+        dialog.reject(); // cannot be closed with an empty box
+        QVERIFY(dialog.isVisible());
+
+        script.expectNo();
+        dialog.edtCompany->setText(QStringLiteral("  O'Hara \"Bros\"  "));
+        dialog.btnOKClick();
+        QCOMPARE(script.texts(), QStringList{"Display \"O'Hara \"Bros\"\" as your company name?"});
+        QVERIFY(dialog.edtCompany->text().isEmpty());
+        QVERIFY(dialog.isVisible());
+
+        script.expectYes();
+        dialog.edtCompany->setText(QStringLiteral("  O'Hara \"Bros\"  "));
+        dialog.btnOKClick();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(b.form->windowTitle(), QStringLiteral("   O'Hara \"Bros\""));
+        QVERIFY(!b.dm->choicesTblChoices1.isActive());
+        engine::Database db(folder.path());
+        engine::Table choices(db, QStringLiteral("Choices"));
+        choices.open();
+        QCOMPARE(choices.asString(QStringLiteral("CompanyName")),
+                 QStringLiteral("O'Hara \"Bros\""));
+    }
+
+    void firstStartAsksForTheCompanyName()
+    {
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        folder.setCompanyName(QString());
+        ui::MessageBoxScript script;
+        script.expectYes();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<deskboard::TfrmCompanyName*>(modal);
+            if (!dialog) {
+                if (modal)
+                    modal->close();
+                return;
+            }
+            seen = true;
+            dialog->edtCompany->setText(QStringLiteral("Globex"));
+            dialog->btnOK->click();
+        });
+        Board b;
+        QVERIFY(seen);
+        QCOMPARE(b.form->windowTitle(), QStringLiteral("   Globex"));
+        // Once named, the next start does not ask.
+        Board later;
+    }
+
+    void endingLetsGoOfEveryTable_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close") << "close";
+        QTest::newRow("end of session") << "session";
+        QTest::newRow("six idle hours") << "shutdown";
+    }
+    void endingLetsGoOfEveryTable()
+    {
+        QFETCH(QString, how);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        Board b;
+        b.form->show();
+        QVERIFY(!folder.netFiles().isEmpty());
+        b.select("Bob", "Cell_Phone");
+        b.board().edit();
+        b.board().setValue(QStringLiteral("Cell_Phone"), QStringLiteral("x42"));
+        if (how == QLatin1String("close"))
+            b.form->close();
+        else if (how == QLatin1String("session")) {
+            b.form->sessionWatcher->simulateForTests();
+            QTRY_VERIFY(!b.form->state.tablesOpen);
+        } else
+            b.form->timerShutDownTimer();
+        QVERIFY(!b.form->isVisible());
+        QCOMPARE(folder.netFiles(), QStringList());
+        QVERIFY(!b.dm->TdbDatabase1.isConnected());
+        QVERIFY(!b.dm->TdbDatabase2.isConnected());
+        QVERIFY(!b.form->Timer1.isActive());
+        // A change typed just before the end is kept.
+        QCOMPARE(folder.storedValue("Bob", "Cell_Phone").toString(), QStringLiteral("x42"));
+    }
+
+    void errorInAMenuCommandReachesAppException()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        Board b;
+        b.form->show();
+        QVERIFY(!folder.netFiles().isEmpty());
+        QMenu* views = b.form->findChild<QMenu*>(QStringLiteral("Views1"));
+        QVERIFY(views);
+        QAction* failing = views->addAction(QStringLiteral("failing"));
+        connect(failing, &QAction::triggered, [] { throw std::runtime_error("disk on fire"); });
+        ui::MessageBoxScript script;
+        // Queued, so it reaches the command through the event loop as a click would.
+        QMetaObject::invokeMethod(failing, &QAction::trigger, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Error);
+        QCOMPARE(script.shown().first().text, QStringLiteral("disk on fire"));
+        QVERIFY(!b.board().isActive());
+        QVERIFY(!b.dm->TdbDatabase1.isConnected());
+        QVERIFY(b.dm->isTerminated());
+        QCOMPARE(folder.netFiles(), QStringList());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    ui::Application app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("WhereboardTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("test_deskboard_board"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestBoard test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_board.moc"

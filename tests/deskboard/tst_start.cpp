@@ -1,0 +1,261 @@
+// Deskboard's start: single-instance test, start-up file checks, faults of the
+// table files, and the real program ending on a session end.
+
+#include "DataFolderFixture.h"
+
+#include <deskboard/MainForm.h>
+#include <deskboard/ProgramStart.h>
+#include <deskboard/uDataModule.h>
+#include <engine/Database.h>
+#include <platform/ProgramFile.h>
+#include <platform/WindowRegistry.h>
+#include <ui/Application.h>
+#include <ui/MessageBox.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+using deskboard::ProgramStart;
+
+namespace {
+
+QString programPath(const QString& name)
+{
+    return QDir(qEnvironmentVariable("WHEREBOARD_BIN_DIR")).filePath(name);
+}
+
+QProcessEnvironment childEnvironment(const QString& configHome)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+} // namespace
+
+class TestStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startupChecks_data()
+    {
+        QTest::addColumn<QStringList>("add");
+        QTest::addColumn<QStringList>("remove");
+        QTest::addColumn<QStringList>("messages");
+        const QString program = platform::programFileName(QStringLiteral("Deskboard"));
+        QTest::newRow("all present") << QStringList() << QStringList() << QStringList();
+        QTest::newRow("repair under way (InOut1.dat)")
+            << QStringList{"InOut1.dat"} << QStringList() << ProgramStart::repairUnderWayMessages();
+        QTest::newRow("repair under way (EventLog1.dat), before any other check")
+            << QStringList{"EventLog1.dat"} << QStringList{"InOut.dat", "Namesidx.ind"}
+            << ProgramStart::repairUnderWayMessages();
+        QTest::newRow("neither InOut.dat nor the program")
+            << QStringList() << QStringList{"InOut.dat", program}
+            << ProgramStart::filesNotReachableMessages();
+        QTest::newRow("program missing alone is no fault")
+            << QStringList() << QStringList{program} << QStringList();
+        QTest::newRow("Namesidx.ind missing") << QStringList() << QStringList{"Namesidx.ind"}
+                                              << ProgramStart::namesIndexMissingMessages();
+        QTest::newRow("EventLog.dat missing")
+            << QStringList() << QStringList{"EventLog.dat"}
+            << QStringList{ProgramStart::eventLogMissingMessage()};
+        QTest::newRow("InOut.dat missing") << QStringList() << QStringList{"InOut.dat"}
+                                           << QStringList{ProgramStart::inOutMissingMessage()};
+    }
+    void startupChecks()
+    {
+        QFETCH(QStringList, add);
+        QFETCH(QStringList, remove);
+        QFETCH(QStringList, messages);
+        DataFolderFixture folder(true);
+        for (const QString& name : add) {
+            QFile f(folder.file(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        for (const QString& name : remove)
+            QVERIFY(QFile::remove(folder.file(name)));
+        ui::MessageBoxScript script;
+        ProgramStart start;
+        const bool runs = start.run();
+        QCOMPARE(script.texts(), messages);
+        QCOMPARE(runs, messages.isEmpty());
+        if (runs) {
+            QVERIFY(start.mainWindow());
+            QCOMPARE(start.mainWindow()->windowTitle(), QStringLiteral("   Test Co"));
+            QVERIFY(QFile::exists(folder.file("InOut.net")));
+        } else {
+            // No table was touched: nothing opened, nothing made.
+            QVERIFY(!start.dataModule());
+            QCOMPARE(folder.netFiles(), QStringList());
+            QCOMPARE(QFile::exists(folder.file("InOut.dat")), !remove.contains("InOut.dat"));
+        }
+        for (const Shown& s : script.shown())
+            QCOMPARE(s.kind, ui::MessageBox::Kind::Information);
+    }
+
+    void singleInstance_data()
+    {
+        QTest::addColumn<QStringList>("running");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("raised");
+        QTest::newRow("history window open")
+            << QStringList{"TfrmLogForm"} << QStringList{ProgramStart::logsOpenMessage()} << false;
+        QTest::newRow("board or Everyone window open")
+            << QStringList{"TfrmSummary"} << ProgramStart::summaryOpenMessages() << true;
+        QTest::newRow("both: only the logs message")
+            << QStringList{"TfrmSummary", "TfrmLogForm"}
+            << QStringList{ProgramStart::logsOpenMessage()} << false;
+    }
+    void singleInstance()
+    {
+        QFETCH(QStringList, running);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, raised);
+        DataFolderFixture folder(true);
+        std::vector<std::unique_ptr<platform::WindowAnnouncement>> windows;
+        std::unique_ptr<QSignalSpy> raiseSpy;
+        for (const QString& className : running) {
+            windows.push_back(std::make_unique<platform::WindowAnnouncement>(className));
+            QVERIFY(windows.back()->announce());
+            if (className == QLatin1String("TfrmSummary"))
+                raiseSpy = std::make_unique<QSignalSpy>(
+                    windows.back().get(), &platform::WindowAnnouncement::raiseRequested);
+        }
+        ui::MessageBoxScript script;
+        ProgramStart start;
+        QVERIFY(!start.run());
+        QCOMPARE(script.texts(), messages);
+        QVERIFY(!start.dataModule());
+        QCOMPARE(folder.netFiles(), QStringList());
+        if (raiseSpy) {
+            if (raised)
+                QTRY_COMPARE(raiseSpy->count(), 1);
+            else
+                QCOMPARE(raiseSpy->count(), 0);
+        }
+    }
+
+    void tableFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("locked by another program") << "locked";
+        QTest::newRow("damaged") << "damaged";
+        QTest::newRow("read-only") << "read-only";
+    }
+    void tableFaults()
+    {
+        QFETCH(QString, fault);
+        DataFolderFixture folder(true);
+        const QString inOut = folder.file("InOut.dat");
+        QProcess locker;
+        if (fault == QLatin1String("locked")) {
+            locker.start(programPath(QStringLiteral("lock_helper")), {inOut});
+            QVERIFY(locker.waitForReadyRead(10000));
+            QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+        } else if (fault == QLatin1String("damaged")) {
+            QFile f(inOut);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(4096, 'x'));
+        } else {
+            QVERIFY(QFile::setPermissions(inOut, QFile::ReadOwner | QFile::ReadGroup));
+        }
+        const int oldTimeout = engine::Database::defaultBusyTimeoutMs();
+        engine::Database::setDefaultBusyTimeoutMs(300);
+        ui::MessageBoxScript script;
+        ProgramStart start;
+        QElapsedTimer clock;
+        clock.start();
+        const bool runs = start.run();
+        engine::Database::setDefaultBusyTimeoutMs(oldTimeout);
+        locker.closeWriteChannel();
+        locker.waitForFinished(10000);
+
+        QVERIFY(!runs);
+        QVERIFY2(clock.elapsed() < 20000, "the start must not hang on a locked table");
+        QCOMPARE(script.shown().size(), 3);
+        QCOMPARE(script.shown().at(0).text,
+                 QStringLiteral("In the \"receptionist\" program an error occurred opening the "
+                                "database tables !\r\rPlease make sure your computer person has "
+                                "given you full network rights to ALL of the files in the "
+                                "Whereboard folder !"));
+        QVERIFY(script.shown().at(1).text.startsWith(QStringLiteral(
+            "If error persists please have your computer person download our "
+            "unique repair / update file \rby visiting:\r\r                          http")));
+        QCOMPARE(script.shown().at(2).kind, ui::MessageBox::Kind::Error);
+        QVERIFY2(script.shown().at(2).text.contains(QStringLiteral("InOut")),
+                 qPrintable(script.shown().at(2).text));
+        QVERIFY(start.dataModule()->isTerminated());
+        QVERIFY(!start.mainWindow());
+        QVERIFY(start.exitCode() != 0);
+        QVERIFY(!start.dataModule()->TdbDatabase1.isConnected());
+        QCOMPARE(folder.netFiles(), QStringList());
+        QFile::setPermissions(inOut, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void realProgramEndsOnSessionEnd()
+    {
+        DataFolderFixture folder(true);
+        QTemporaryDir config;
+        QProcess deskboard;
+        deskboard.setWorkingDirectory(folder.path());
+        deskboard.setProcessEnvironment(childEnvironment(config.path()));
+        deskboard.start(programPath(QStringLiteral("Deskboard")), {});
+        QVERIFY(deskboard.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.file("InOut.net")), 20000);
+        QVERIFY(platform::isWindowOpen(QStringLiteral("TfrmSummary")));
+
+        // A second start on this computer is refused while the first runs.
+        {
+            ui::MessageBoxScript script;
+            ProgramStart second;
+            QVERIFY(!second.run());
+            QCOMPARE(script.texts(), ProgramStart::summaryOpenMessages());
+        }
+
+        deskboard.terminate(); // SIGTERM, as at log-off
+        QVERIFY(deskboard.waitForFinished(20000));
+        QCOMPARE(deskboard.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(folder.netFiles(), QStringList());
+        QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmSummary")));
+        // The grid wrote its layout into this computer's settings, not the data folder.
+        QVERIFY(QFile::exists(config.filePath("Whereboard/Deskboard/Column_Settings.ini")));
+        QVERIFY(!QFile::exists(folder.file("Column_Settings.ini")));
+    }
+
+    void screenshotOption()
+    {
+        DataFolderFixture folder(true);
+        QTemporaryDir config;
+        const QString picture = config.filePath("board.png");
+        QProcess deskboard;
+        deskboard.setWorkingDirectory(folder.path());
+        deskboard.setProcessEnvironment(childEnvironment(config.path()));
+        deskboard.start(programPath(QStringLiteral("Deskboard")), {"--screenshot", picture});
+        QVERIFY(deskboard.waitForFinished(30000));
+        QCOMPARE(deskboard.exitCode(), 0);
+        const QImage image(picture);
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() >= 1122);
+        QCOMPARE(folder.netFiles(), QStringList());
+    }
+
+private:
+    using Shown = ui::MessageBoxScript::Shown;
+};
+
+int main(int argc, char** argv)
+{
+    ui::Application app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("WhereboardTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("test_deskboard_start"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestStart test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_start.moc"

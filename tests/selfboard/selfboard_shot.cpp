@@ -1,0 +1,43 @@
+// Takes a picture of Selfboard's main window for the documentation. Runs in a
+// data folder (its working directory) with the offscreen platform:
+//   selfboard_shot OUTPUT.png LOGON [EVENT-TITLE [RETURN-TIME-CAPTION]]
+//   selfboard_shot OUTPUT.png LOGON --instructions
+// With an event title the person is checked out on it first (and given the
+// return time), so the picture shows the out appearance.
+#include <selfboard/MainMenu.h>
+#include <selfboard/MouseRadioButton.h>
+#include <selfboard/Program.h>
+#include <selfboard/ReturnTimeButtons.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return 2;
+    selfboard::Program program({args.at(2)});
+    if (!program.start())
+        return 1;
+    selfboard::TfrmMainMenu& w = *program.mainWindow();
+    const auto click = [](QAbstractButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2));
+    };
+    if (args.size() > 3 && args.at(3) == QLatin1String("--instructions")) {
+        w.QuickStartGuide1Click();
+    } else if (args.size() > 3) {
+        for (selfboard::MouseRadioButton* b : w.events)
+            if (b->text() == args.at(3)) {
+                click(b);
+                break;
+            }
+        if (args.size() > 4)
+            if (auto* time = w.timeButtons->button(args.at(4)))
+                click(time);
+    }
+    QTest::qWait(200);
+    return w.grab().save(args.at(1)) ? 0 : 1;
+}

@@ -1,0 +1,1065 @@
+#include <selfboard/MainMenu.h>
+#include <selfboard/MemoDialog.h>
+#include <selfboard/MouseRadioButton.h>
+#include <selfboard/Program.h>
+#include <selfboard/QuickStartGuide.h>
+#include <selfboard/ReturnDatePicker.h>
+#include <selfboard/ReturnTimeButtons.h>
+#include <selfboard/uDataModule.h>
+
+#include <core/Clock.h>
+#include <core/Schema.h>
+#include <engine/Database.h>
+#include <engine/Table.h>
+#include <platform/LogonName.h>
+#include <platform/PresenceLock.h>
+#include <platform/ProgramFile.h>
+#include <platform/ScreenDpi.h>
+#include <platform/WindowRegistry.h>
+#include <setup/DataFolderSetup.h>
+#include <support/DataFolderFixture.h>
+#include <ui/MessageBox.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+using selfboard::MouseRadioButton;
+using selfboard::Program;
+using selfboard::TfrmMainMenu;
+using testsupport::DataFolderFixture;
+using Kind = ui::MessageBox::Kind;
+
+namespace {
+
+// A Friday afternoon: "Gone For The Day" comes back on Monday.
+const QDateTime kFriday4pm(QDate(2026, 12, 11), QTime(16, 0));
+const QDate kMonday(2026, 12, 14);
+
+const QStringList kTables = {QStringLiteral("InOut"), QStringLiteral("EventLog"),
+                             QStringLiteral("Choices"), QStringLiteral("BackAt"),
+                             QStringLiteral("PreCheck")};
+
+QString shortDate(const QDate& d)
+{
+    return QLocale().toString(d, QLocale::ShortFormat);
+}
+
+QString cannotFind(const QString& logon)
+{
+    return QStringLiteral("Cannot find this individual's name yet !\r\rPlease make sure  \" ") +
+           logon + QStringLiteral(" \"  has been added to the receptionist's program !");
+}
+
+setup::SetupOptions threePeople()
+{
+    // Anna Smith (ASMITH) in; Ben Larsen (BLARSEN) out to "Lunch" with notes;
+    // Carla O'Brien (COBRIEN) in. No history.
+    setup::SetupOptions o;
+    o.people = 3;
+    return o;
+}
+
+// Reads and writes the folder through a connection of its own, closed again
+// at once, so the program under test sees what another user would.
+QVariantMap personRow(const QString& logon)
+{
+    engine::Database db;
+    engine::Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    t.open();
+    QVariantMap row;
+    if (t.locate(QStringLiteral("Logon"), logon))
+        for (const auto& f : t.fields())
+            row.insert(f.name, t.value(f.name));
+    return row;
+}
+
+void setPersonField(const QString& logon, const QString& field, const QVariant& value)
+{
+    engine::Database db;
+    engine::Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    t.open();
+    QVERIFY(t.locate(QStringLiteral("Logon"), logon));
+    t.edit();
+    t.setValue(field, value);
+    t.post();
+}
+
+QList<QVariantMap> historyRows()
+{
+    engine::Database db;
+    engine::Table t(db, QStringLiteral("EventLog"));
+    t.open();
+    QList<QVariantMap> rows;
+    for (t.first(); !t.eof(); t.next()) {
+        QVariantMap row;
+        for (const auto& f : t.fields())
+            row.insert(f.name, t.value(f.name));
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList presenceFiles(const DataFolderFixture& folder)
+{
+    QStringList present;
+    for (const QString& table : kTables)
+        if (QFileInfo::exists(folder.filePath(table + QStringLiteral(".net"))))
+            present << table;
+    return present;
+}
+
+// A left click on the button's indicator, where a click always lands.
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+}
+
+// Acts on the memo dialog as soon as it is open; gives up loudly rather than
+// leave a test waiting on a dialog nobody answers.
+void whenMemoDialogOpens(std::function<void(selfboard::MemoDialog&)> act)
+{
+    auto* poll = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, started, act] {
+        if (auto* dialog =
+                qobject_cast<selfboard::MemoDialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(*dialog);
+            return;
+        }
+        if (started->elapsed() > 10000)
+            qFatal("the memo dialog did not open");
+    });
+    poll->start(10);
+}
+
+void answerMemo(const QString& text)
+{
+    whenMemoDialogOpens([text](selfboard::MemoDialog& d) {
+        d.editor()->setPlainText(text);
+        d.accept();
+    });
+}
+
+void cancelMemo()
+{
+    whenMemoDialogOpens([](selfboard::MemoDialog& d) { d.reject(); });
+}
+
+// One run of Selfboard inside the test: a fresh data folder, a scripted
+// message seam, the log-on name the operating system would give.
+struct Session
+{
+    DataFolderFixture folder;
+    ui::MessageBoxScript script;
+    Program program;
+
+    explicit Session(const QString& logon, const QStringList& args = {},
+                     setup::SetupOptions options = threePeople())
+        : folder(options), program(args)
+    {
+        platform::setLogonNameOverride(logon);
+    }
+
+    TfrmMainMenu& w() { return *program.mainWindow(); }
+    selfboard::Tdm1& dm() { return *program.dataModule(); }
+    MouseRadioButton* event(const QString& title)
+    {
+        for (MouseRadioButton* b : w().events)
+            if (b->text() == title)
+                return b;
+        qFatal("no event button %s", qPrintable(title));
+    }
+};
+
+QString helper(const QString& name)
+{
+    return DataFolderFixture::binDir() + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+class TestSelfboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // A save that meets another process's lock fails quickly.
+        engine::Database::setDefaultBusyTimeoutMs(300);
+    }
+    void init() { core::Clock::setFixed(kFriday4pm); }
+    void cleanup()
+    {
+        core::Clock::reset();
+        platform::setLogonNameOverride(std::nullopt);
+        platform::setScreenDpiOverride(std::nullopt);
+    }
+
+    // ------------------------------------------------------ finding the user
+
+    void findTheUser_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("logon");
+        QTest::addColumn<QString>("answer");       // "" no input box, "<cancel>", or the typed text
+        QTest::addColumn<QString>("expectedName"); // "" the program ends
+        QTest::newRow("lower-case log-on name") << QStringList() << "asmith"
+                                                << ""
+                                                << "Anna Smith";
+        QTest::newRow("mixed-case log-on name") << QStringList() << "aSmItH"
+                                                << ""
+                                                << "Anna Smith";
+        QTest::newRow("known argument wins") << QStringList{"blarsen"} << "asmith"
+                                             << ""
+                                             << "Ben Larsen";
+        QTest::newRow("unknown argument ignored") << QStringList{"nobody"} << "asmith"
+                                                  << ""
+                                                  << "Anna Smith";
+        QTest::newRow("input box finds the typed name") << QStringList() << "jdoe"
+                                                        << "cobrien"
+                                                        << "Carla O'Brien";
+        QTest::newRow("input box cancelled") << QStringList() << "jdoe"
+                                             << "<cancel>"
+                                             << "";
+        QTest::newRow("input box answer unknown") << QStringList() << "jdoe"
+                                                  << "someone"
+                                                  << "";
+        QTest::newRow("unknown argument and log-on") << QStringList{"nobody"} << "jdoe"
+                                                     << "<cancel>"
+                                                     << "";
+    }
+
+    void findTheUser()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, logon);
+        QFETCH(QString, answer);
+        QFETCH(QString, expectedName);
+        Session s(logon, args);
+        if (answer == QLatin1String("<cancel>"))
+            s.script.expectInputCancel();
+        else if (!answer.isEmpty())
+            s.script.expectInput(answer);
+
+        const bool started = s.program.start();
+
+        QVERIFY(s.script.allAnswersUsed());
+        const auto shown = s.script.shown();
+        if (!answer.isEmpty()) {
+            QCOMPARE(shown.first().kind, Kind::Input);
+            QCOMPARE(shown.first().caption, QStringLiteral("Network UserName Not Recognized !"));
+            QCOMPARE(shown.first().text,
+                     QStringLiteral("Please enter your login UserName.   Click OK if correct:"));
+            QCOMPARE(shown.first().defaultValue, logon.toUpper());
+        }
+        if (expectedName.isEmpty()) {
+            QVERIFY(!started);
+            QVERIFY(!s.program.mainWindow()); // never shown
+            QCOMPARE(shown.last().text, cannotFind(logon.toUpper()));
+            QCOMPARE(shown.size(), 2);
+            return;
+        }
+        QVERIFY(started);
+        QCOMPARE(shown.size(), answer.isEmpty() ? 0 : 1);
+        QVERIFY(s.w().isVisible());
+        QCOMPARE(s.w().pnlShowName->text(), expectedName);
+        QVERIFY(s.w().state.userFound);
+    }
+
+    void emptyLogonNameFindsNobody()
+    {
+        // A row added without a log-on name must not become the row of a
+        // user whose name the system could not read.
+        Session s{QString()};
+        {
+            engine::Database db;
+            engine::Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+            t.open();
+            t.append();
+            t.setValue(QStringLiteral("EmpName"), QStringLiteral("Aaron Nameless"));
+            t.post();
+        }
+        s.script.expectInputCancel();
+        QVERIFY(!s.program.start());
+        QCOMPARE(s.script.texts().last(), cannotFind(QString()));
+    }
+
+    // ------------------------------------------------------------- start-up
+
+    void fileChecks_data()
+    {
+        QTest::addColumn<QString>("add");
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<QStringList>("expectedStarts");
+        const QString repair =
+            QStringLiteral("It appears a repair / update procedure is currently running.");
+        const QString access =
+            QStringLiteral("The \"regular employee\" program is apparently not able");
+        const QString shortcut =
+            QStringLiteral("1. Either the user does not have FULL network permissions");
+        const QString taskManager =
+            QStringLiteral("Click OK to clear this message, then press CTRL + ALT + DEL");
+        const QString present = QStringLiteral("Make sure the  Selfboard.exe  file is present");
+        const QString dontSend =
+            QStringLiteral("If the Microsoft  \"Report this error\"  box appears");
+        QTest::newRow("InOut1.dat present") << "InOut1.dat"
+                                            << "" << QStringList{repair};
+        QTest::newRow("EventLog1.dat present") << "EventLog1.dat"
+                                               << "" << QStringList{repair};
+        QTest::newRow("repair marker comes before a missing table")
+            << "InOut1.dat"
+            << "InOut.dat" << QStringList{repair};
+        QTest::newRow("program file missing")
+            << "" << platform::programFileName("Selfboard")
+            << QStringList{access, shortcut, taskManager, present, dontSend};
+        QTest::newRow("names index missing")
+            << ""
+            << "Namesidx.ind" << QStringList{access, shortcut, taskManager, dontSend};
+        QTest::newRow("EventLog.dat missing")
+            << ""
+            << "EventLog.dat"
+            << QStringList{
+                   "In the \"individual user\" program, the file \"EventLog.dat\" is missing"};
+        QTest::newRow("InOut.dat missing")
+            << ""
+            << "InOut.dat"
+            << QStringList{"In the \"individual user\" program, the file \"InOut.dat\" is missing"};
+    }
+
+    void fileChecks()
+    {
+        QFETCH(QString, add);
+        QFETCH(QString, remove);
+        QFETCH(QStringList, expectedStarts);
+        Session s(QStringLiteral("asmith"));
+        if (!add.isEmpty()) {
+            QFile marker(s.folder.filePath(add));
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+        }
+        if (!remove.isEmpty())
+            QVERIFY(QFile::remove(s.folder.filePath(remove)));
+
+        QVERIFY(!s.program.start());
+
+        QVERIFY2(!s.program.dataModule(), "no table is opened after a failed check");
+        const QStringList texts = s.script.texts();
+        QCOMPARE(texts.size(), expectedStarts.size());
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY2(texts.at(i).startsWith(expectedStarts.at(i)), qPrintable(texts.at(i)));
+        for (const auto& shown : s.script.shown())
+            QCOMPARE(shown.kind, Kind::Information);
+        QVERIFY(presenceFiles(s.folder).isEmpty());
+    }
+
+    void unreadableInOutEndsAtOpenTables()
+    {
+        Session s(QStringLiteral("asmith"));
+        {
+            QFile inOut(s.folder.filePath(core::Files::InOut));
+            QVERIFY(inOut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            inOut.write(QByteArray(4096, 'x'));
+        }
+        QVERIFY(!s.program.start());
+        QVERIFY(!s.program.mainWindow());
+        const QStringList texts = s.script.texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts.at(0).startsWith(QStringLiteral(
+            "An error occurred in the  \"regular employee\"  program opening the main  "
+            "\"InOut.dat\"  table\r\r")));
+        QVERIFY(texts.at(1).startsWith(
+            QStringLiteral("If error persists please have your computer person "
+                           "download our unique repair / update file \rby "
+                           "visiting:\r\r ")));
+        QVERIFY(presenceFiles(s.folder).isEmpty());
+    }
+
+    void singleInstance_data()
+    {
+        QTest::addColumn<bool>("mainMenuOpen");
+        QTest::addColumn<bool>("summaryOpen");
+        QTest::addColumn<bool>("broughtForward");
+        QTest::newRow("another Selfboard") << true << false << true;
+        QTest::newRow("Deskboard or Everyone window") << false << true << false;
+        QTest::newRow("both") << true << true << false;
+    }
+
+    void singleInstance()
+    {
+        QFETCH(bool, mainMenuOpen);
+        QFETCH(bool, summaryOpen);
+        QFETCH(bool, broughtForward);
+        Session s(QStringLiteral("asmith"));
+        platform::WindowAnnouncement mainMenu(QStringLiteral("TfrmMainMenu"));
+        platform::WindowAnnouncement summary(QStringLiteral("TfrmSummary"));
+        int raised = 0;
+        connect(&mainMenu, &platform::WindowAnnouncement::raiseRequested, this, [&] { ++raised; });
+        if (mainMenuOpen)
+            QVERIFY(mainMenu.announce());
+        if (summaryOpen)
+            QVERIFY(summary.announce());
+
+        QVERIFY(!s.program.start());
+        QCoreApplication::processEvents();
+
+        QVERIFY(!s.program.dataModule());
+        const QStringList texts = s.script.texts();
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.at(0),
+                 QStringLiteral("Your Whereboard program may already be running!\r\rPlease "
+                                "check your task bar at the bottom of the screen."));
+        QVERIFY(texts.at(1).startsWith(QStringLiteral("IF  the program does not appear")));
+        QCOMPARE(raised, broughtForward ? 1 : 0);
+    }
+
+    void windowSizeFollowsDpi_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("96 dpi") << 96 << QSize(618, 596);
+        QTest::newRow("120 dpi") << 120 << QSize(700, 689);
+    }
+
+    void windowSizeFollowsDpi()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QSize, size);
+        platform::setScreenDpiOverride(dpi);
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        QCOMPARE(s.w().size(), size);
+        QCOMPARE(s.w().minimumSize(), size);
+        QCOMPARE(s.w().maximumSize(), size);
+    }
+
+    void menuAndEventTitles_data()
+    {
+        QTest::addColumn<int>("rowsKept");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("installed choices")
+            << 12 << "" << setup::installedEventTitles() << " Whereboard";
+        QStringList three = setup::installedEventTitles().mid(0, 3);
+        while (three.size() < 12)
+            three << three.last();
+        QTest::newRow("three rows and a company")
+            << 3 << "Acme Widgets" << three << "   Acme Widgets";
+    }
+
+    void menuAndEventTitles()
+    {
+        QFETCH(int, rowsKept);
+        QFETCH(QString, company);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, caption);
+        Session s(QStringLiteral("asmith"));
+        {
+            engine::Database db;
+            engine::Table choices(db, QStringLiteral("Choices"));
+            choices.open();
+            choices.edit();
+            choices.setValue(QStringLiteral("CompanyName"), company);
+            choices.post();
+            choices.last();
+            while (choices.recordCount() > rowsKept)
+                choices.remove();
+        }
+        QVERIFY(s.program.start());
+        QCOMPARE(s.w().windowTitle(), caption);
+        QStringList shown;
+        for (MouseRadioButton* b : s.w().events)
+            shown << b->text();
+        QCOMPARE(shown, titles);
+        QStringList menu;
+        for (QAction* a : {s.w().Exit1, s.w().Summary1, s.w().PreCheckOut1, s.w().QuickStartGuide1})
+            menu << a->text();
+        QCOMPARE(menu,
+                 (QStringList{"E&xit", "     E&veryone", "  Pre-Check Out", "   Instructions"}));
+        QVERIFY(!s.w().Summary1->isEnabled());
+        QVERIFY(!s.w().PreCheckOut1->isEnabled());
+    }
+
+    void syncRadioButtons_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("checked"); // objectName, "" none
+        QTest::addColumn<bool>("outAppearance");
+        QTest::newRow("in") << "In"
+                            << "rbIN" << false;
+        QTest::newRow("out on an event") << "Lunch"
+                                         << "rbLUNCH" << true;
+        QTest::newRow("status no event has") << "Sailing"
+                                             << "" << true;
+    }
+
+    void syncRadioButtons()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, checked);
+        QFETCH(bool, outAppearance);
+        Session s(QStringLiteral("asmith"));
+        setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Situation"), situation);
+        setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Return_Date"),
+                       QDate(2026, 12, 24));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        QString found;
+        for (MouseRadioButton* b : w.events)
+            if (b->isChecked())
+                found = b->objectName();
+        QCOMPARE(found, checked);
+        QCOMPARE(w.pnlShowTheTime->isEnabled(), outAppearance);
+        QCOMPARE(w.GroupBox3->isEnabled(), outAppearance);
+        QCOMPARE(w.wwDBDateTimePicker1->isEnabled(), outAppearance);
+        QCOMPARE(w.pnlReturnDate->isVisible(), outAppearance);
+        if (outAppearance)
+            QCOMPARE(w.pnlReturnDate->text(), shortDate(QDate(2026, 12, 24)));
+    }
+
+    // ------------------------------------------------ idle disconnect, reconnect
+
+    void idleDisconnectClosesEverythingAndKeepsShowing()
+    {
+        Session s(QStringLiteral("blarsen"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        QVERIFY(w.TimerMain.isActive());
+        QCOMPARE(w.TimerMain.interval(), 45000);
+        QVERIFY(w.TimerMain.isSingleShot());
+        const QVariantMap row = personRow(QStringLiteral("BLARSEN"));
+        QVERIFY(!presenceFiles(s.folder).isEmpty());
+
+        w.TimerMainTimer();
+
+        QVERIFY(!w.TimerMain.isActive());
+        QVERIFY(!s.dm().TdbDatabase1.isConnected());
+        QCOMPARE(presenceFiles(s.folder), QStringList());
+        QCOMPARE(w.pnlShowTheTime->text(), row.value("Back_At").toString());
+        QCOMPARE(w.boxComments->text(), row.value("Job_Site").toString());
+        QCOMPARE(w.pnlReturnDate->text(), shortDate(row.value("Return_Date").toDate()));
+
+        // The next command reconnects, finds the row again and works.
+        click(w.timeButtons->button(QStringLiteral(" 1:30")));
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
+                 QStringLiteral("1:30 PM"));
+        QVERIFY(s.dm().mainTblInOut1.isActive());
+        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.script.texts().isEmpty());
+    }
+
+    void rowDeletedWhileIdleBringsInputBoxAndWritesNothing()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        s.w().TimerMainTimer();
+        {
+            engine::Database db;
+            engine::Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+            t.open();
+            QVERIFY(t.locate(QStringLiteral("Logon"), QStringLiteral("ASMITH")));
+            t.remove();
+        }
+        s.script.expectInputCancel();
+
+        click(s.event(QStringLiteral("Vacation")));
+
+        QCOMPARE(s.script.shown().first().kind, Kind::Input);
+        QCOMPARE(s.script.texts().last(), cannotFind(QStringLiteral("ASMITH")));
+        QVERIFY(s.dm().isTerminated());
+        QVERIFY(!s.w().isVisible());
+        QVERIFY(historyRows().isEmpty());
+        for (const QString& logon : {"BLARSEN", "COBRIEN"})
+            QVERIFY(personRow(logon).value("Situation").toString() != QLatin1String("Vacation"));
+    }
+
+    void reconnectFailureEndsWithoutTheCommand()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        s.w().TimerMainTimer();
+        QVERIFY(QFile::remove(s.folder.filePath(core::Files::LogonIdx)));
+
+        click(s.event(QStringLiteral("Lunch")));
+
+        QCOMPARE(
+            s.script.texts(),
+            QStringList{"Error in the \"Reconnect\" procedure ... \r\rTo prevent corruption to "
+                        "the index files be sure to CLOSE your program after changing your "
+                        "status, checking the \"Everyone\" screen, or creating a pre-check out!"});
+        QVERIFY(s.dm().isTerminated());
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
+                 QStringLiteral("In"));
+    }
+
+    // ------------------------------------------------------------ status entry
+
+    void eventButtons()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        QVERIFY(w.rbIN->isChecked());
+
+        click(w.rbIN); // already In: nothing happens
+        QVERIFY(historyRows().isEmpty());
+
+        MouseRadioButton* lunch = s.event(QStringLiteral("Lunch"));
+        click(lunch);
+        click(lunch);
+        const auto rows = historyRows();
+        QCOMPARE(rows.size(), 2);
+        for (const auto& r : rows) {
+            QCOMPARE(r.value("Logon").toString(), QStringLiteral("Anna Smith"));
+            QCOMPARE(r.value("Situation").toString(), QStringLiteral("Lunch"));
+        }
+        QVariantMap row = personRow(QStringLiteral("ASMITH"));
+        QCOMPARE(row.value("Situation").toString(), QStringLiteral("Lunch"));
+        QCOMPARE(row.value("Back_At").toString(), QStringLiteral("?"));
+        QCOMPARE(row.value("Return_Date").toDate(), kFriday4pm.date());
+        QVERIFY(lunch->isChecked());
+        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("?"));
+        QVERIFY(w.pnlShowTheTime->isEnabled());
+        QVERIFY(w.pnlReturnDate->isVisible());
+        QCOMPARE(w.pnlReturnDate->text(), shortDate(kFriday4pm.date()));
+
+        // The hint shows for three seconds after a check-out.
+        QVERIFY(w.lblReturnTime->isVisible());
+        QVERIFY(w.Timer3.isActive());
+        QCOMPARE(w.Timer3.interval(), 3000);
+        w.Timer3Timer();
+        QVERIFY(!w.lblReturnTime->isVisible());
+        QVERIFY(!w.Timer3.isActive());
+
+        // Selfboard reads "Gone For The Day" in any letter case.
+        MouseRadioButton* gone = s.event(QStringLiteral("Gone For The Day"));
+        gone->setText(QStringLiteral("GONE for the day"));
+        click(gone);
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Return_Date").toDate(), kMonday);
+        QCOMPARE(w.pnlReturnDate->text(), shortDate(kMonday));
+
+        // Back In: a history row "In", the return fields cleared, the in appearance.
+        click(w.timeButtons->button(QStringLiteral(" 9:15")));
+        click(w.rbIN);
+        QVERIFY(w.rbIN->isChecked());
+        QCOMPARE(historyRows().size(), 4);
+        QCOMPARE(historyRows().last().value("Situation").toString(), QStringLiteral("In"));
+        row = personRow(QStringLiteral("ASMITH"));
+        QCOMPARE(row.value("Situation").toString(), QStringLiteral("In"));
+        QVERIFY(row.value("Back_At").isNull());
+        QVERIFY(row.value("Return_Date").isNull());
+        QVERIFY(!w.pnlShowTheTime->isEnabled());
+        QVERIFY(!w.GroupBox3->isEnabled());
+        QVERIFY(!w.pnlReturnDate->isVisible());
+        for (MouseRadioButton* b : w.timeButtons->buttons())
+            QVERIFY2(!b->isChecked(), qPrintable(b->text()));
+        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.script.texts().isEmpty());
+    }
+
+    void historyLockedStillChangesTheRow()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        QProcess locker;
+        QVERIFY(testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+                                               {"lock", "EventLog"}, s.folder.path()));
+        click(s.event(QStringLiteral("Lunch")));
+        locker.kill();
+        QVERIFY(locker.waitForFinished(5000));
+
+        const QStringList texts = s.script.texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts.at(0).startsWith(
+            QStringLiteral("An error occurred in the \"Receptionist\" module "
+                           "posting to the \"EventLog\" database table.")));
+        QVERIFY(texts.at(1).startsWith(QStringLiteral("Please do the following:\r\r1. Close your "
+                                                      "Whereboard program.")));
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
+                 QStringLiteral("Lunch"));
+        QVERIFY(historyRows().isEmpty());
+    }
+
+    void checkInAsksAboutTheMessage()
+    {
+        Session s(QStringLiteral("blarsen")); // out, with notes
+        s.script.expectNo();
+        QVERIFY(s.program.start());
+        click(s.w().rbIN);
+        QCOMPARE(s.script.texts(),
+                 QStringList{"Do you wish to have the notes or comments cleared?"});
+        const QVariantMap row = personRow(QStringLiteral("BLARSEN"));
+        QCOMPARE(row.value("Situation").toString(), QStringLiteral("In"));
+        QCOMPARE(row.value("Job_Site").toString(), QStringLiteral("Call my cell if urgent"));
+    }
+
+    void returnTimeButtons_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("written");
+        QTest::newRow(" 6:30") << " 6:30"
+                               << "6:30 AM";
+        QTest::newRow("11:45") << "11:45"
+                               << "11:45 AM";
+        QTest::newRow("12:15") << "12:15"
+                               << "12:15 PM";
+        QTest::newRow(" 1:00") << " 1:00"
+                               << "1:00 PM";
+        QTest::newRow(" 5:45") << " 5:45"
+                               << "5:45 PM";
+    }
+
+    void returnTimeButtons()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, written);
+        Session s(QStringLiteral("blarsen"));
+        QVERIFY(s.program.start());
+        MouseRadioButton* button = s.w().timeButtons->button(caption);
+        QVERIFY(button);
+        click(button);
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(), written);
+        QCOMPARE(s.w().pnlShowTheTime->text(), written);
+        QVERIFY(button->isChecked());
+    }
+
+    void returnTimeCaptionsRunFromSixToFive()
+    {
+        const QStringList captions = selfboard::returnTimeCaptions();
+        QCOMPARE(captions.mid(0, 5), (QStringList{" 6:00", " 6:15", " 6:30", " 6:45", " 7:00"}));
+        QCOMPARE(captions.mid(24, 4), (QStringList{"12:00", "12:15", "12:30", "12:45"}));
+        QCOMPARE(captions.last(), QStringLiteral(" 5:45"));
+        for (const QString& c : captions)
+            QVERIFY(selfboard::returnTimeText(c).size() <= 8);
+    }
+
+    void typedReturnTimeIsSavedTwoSecondsAfterTheLastKey()
+    {
+        Session s(QStringLiteral("blarsen"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        const QString before = personRow(QStringLiteral("BLARSEN")).value("Back_At").toString();
+        w.TimerMainTimer(); // typing also works after the idle disconnect
+        w.pnlShowTheTime->selectAll();
+
+        QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("after 3"));
+
+        QVERIFY(s.dm().mainTblInOut1.isActive());
+        QVERIFY(w.Timer2.isActive());
+        QCOMPARE(w.Timer2.interval(), 2000);
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(), before);
+        w.Timer2Timer();
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
+                 QStringLiteral("after 3"));
+        QVERIFY(!w.Timer2.isActive());
+        QVERIFY(w.TimerMain.isActive());
+    }
+
+    void returnTimeBoxLeftAtQuestionMarkIsNotWritten()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        click(s.event(QStringLiteral("Lunch")));
+        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("?"));
+        // Meanwhile the receptionist gives the return time.
+        setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Back_At"),
+                       QStringLiteral("2:00 PM"));
+
+        QTest::keyClick(w.pnlShowTheTime, Qt::Key_Shift);
+        QVERIFY(w.Timer2.isActive());
+        w.Timer2Timer();
+
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Back_At").toString(),
+                 QStringLiteral("2:00 PM"));
+        QVERIFY(!w.Timer2.isActive());
+    }
+
+    void returnDatePicker()
+    {
+        Session s(QStringLiteral("blarsen"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        const QDate chosen(2026, 12, 24);
+        w.wwDBDateTimePicker1->showDate(chosen);
+        w.wwDBDateTimePicker1CloseUp();
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Return_Date").toDate(), chosen);
+        QCOMPARE(w.pnlReturnDate->text(), w.wwDBDateTimePicker1->text());
+
+        // With the tables closed the calendar writes nothing; reaching for it reconnects.
+        w.TimerMainTimer();
+        w.wwDBDateTimePicker1->showDate(chosen.addDays(1));
+        w.wwDBDateTimePicker1CloseUp();
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Return_Date").toDate(), chosen);
+        w.wwDBDateTimePicker1Enter();
+        QVERIFY(s.dm().TdbDatabase1.isConnected());
+        QVERIFY(w.TimerMain.isActive());
+    }
+
+    void twoDigitYears_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("read");
+        QTest::newRow("49") << "1/2/49" << QDate(2049, 1, 2);
+        QTest::newRow("50") << "1/2/50" << QDate(1950, 1, 2);
+        QTest::newRow("00") << "2/29/00" << QDate(2000, 2, 29);
+        QTest::newRow("99") << "12/31/99" << QDate(1999, 12, 31);
+    }
+
+    void twoDigitYears()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, read);
+        struct Probe : selfboard::ReturnDatePicker
+        {
+            using ReturnDatePicker::dateTimeFromText;
+        } picker;
+        QCOMPARE(picker.displayFormat(), QStringLiteral("M/d/yy"));
+        QCOMPARE(picker.dateTimeFromText(typed).date(), read);
+    }
+
+    // ----------------------------------------------------------------- message
+
+    void messageWhileInWritesOnlyTheRow()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+
+        cancelMemo();
+        w.btnPost->click();
+        QVERIFY(personRow(QStringLiteral("ASMITH")).value("Job_Site").isNull());
+
+        answerMemo(QStringLiteral("Dentist at 3"));
+        w.btnPost->click();
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Job_Site").toString(),
+                 QStringLiteral("Dentist at 3"));
+        QCOMPARE(w.boxComments->text(), QStringLiteral("Dentist at 3"));
+        QVERIFY(historyRows().isEmpty());
+        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.script.texts().isEmpty());
+    }
+
+    void messageWhileOutGoesIntoTheNewestHistoryRow()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        click(s.event(QStringLiteral("Lunch")));
+        click(s.event(QStringLiteral("In Meeting")));
+        // Another person's later row must not receive the message.
+        {
+            engine::Database db;
+            engine::Table log(db, QStringLiteral("EventLog"));
+            log.open();
+            log.append();
+            log.setValue(QStringLiteral("Logon"), QStringLiteral("Ben Larsen"));
+            log.setValue(QStringLiteral("Situation"), QStringLiteral("Lunch"));
+            log.post();
+        }
+        const QString message =
+            QStringLiteral("In the big meeting room upstairs until four, then at "
+                           "the bank");
+        answerMemo(message);
+        w.btnPost->click();
+
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Job_Site").toString(), message);
+        auto rows = historyRows();
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(rows.at(0).value("Job_Site").toString().isEmpty());
+        QCOMPARE(rows.at(1).value("Job_Site").toString(), message.left(35));
+        QVERIFY(rows.at(2).value("Job_Site").toString().isEmpty());
+
+        // " Remove It " clears the row only; the history keeps its copy.
+        s.script.expectYes();
+        w.BitBtn2->click();
+        QCOMPARE(s.script.texts().last(),
+                 QStringLiteral("Clicking back  \"In\"  will also let you remove your message.  "
+                                "Delete your message from the program?"));
+        QVERIFY(personRow(QStringLiteral("ASMITH")).value("Job_Site").isNull());
+        QCOMPARE(historyRows().at(1).value("Job_Site").toString(), message.left(35));
+
+        w.BitBtn2->click();
+        QCOMPARE(s.script.texts().last(), QStringLiteral("There are no comments to remove!"));
+        QVERIFY(s.script.allAnswersUsed());
+    }
+
+    // ---------------------------------------------------- menu, closing, errors
+
+    void instructionsPanelAndClosing()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        const QList<QAction*> menu{w.Exit1, w.Summary1, w.PreCheckOut1, w.QuickStartGuide1};
+
+        w.QuickStartGuide1->trigger();
+        QVERIFY(w.pnlInstructions->isVisible());
+        for (QAction* a : menu)
+            QVERIFY(!a->isVisible());
+
+        QVERIFY(!w.close()); // only leaves the Instructions
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.pnlInstructions->isVisible());
+        for (QAction* a : menu)
+            QVERIFY(a->isVisible());
+
+        w.Exit1->trigger();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!s.dm().TdbDatabase1.isConnected());
+        QCOMPARE(presenceFiles(s.folder), QStringList());
+    }
+
+    void sessionEndClosesEvenOverTheInstructions()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        w.QuickStartGuide1->trigger();
+        w.WMQueryEndSession();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.state.running);
+        QVERIFY(!w.TimerMain.isActive());
+        QCOMPARE(presenceFiles(s.folder), QStringList());
+    }
+
+    void applicationErrorHandlerClosesAndEnds()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        s.dm().mainTblEventLog1.open();
+        s.dm().AppException(std::runtime_error("disk on fire"));
+        QCOMPARE(s.script.shown().size(), 1);
+        QCOMPARE(s.script.shown().first().kind, Kind::Error);
+        QCOMPARE(s.script.texts().first(), QStringLiteral("disk on fire"));
+        QVERIFY(s.dm().isTerminated());
+        QVERIFY(!s.dm().mainTblInOut1.isActive());
+        QVERIFY(!s.dm().mainTblEventLog1.isActive());
+        QVERIFY(!s.dm().TdbDatabase1.isConnected());
+    }
+
+    // ---------------------------------------------- other processes, real ones
+
+    void anotherProcessChangesTheRowWhileIdle()
+    {
+        Session s(QStringLiteral("blarsen"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        w.TimerMainTimer();
+
+        QProcess other;
+        other.setWorkingDirectory(s.folder.path());
+        other.start(helper(QStringLiteral("selfboard_helper")),
+                    {"set", "BLARSEN", "Back_At", "3:15 PM", "Job_Site", "Stuck in traffic"});
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY(w.pnlShowTheTime->text() != QLatin1String("3:15 PM"));
+
+        s.script.expectNo();
+        w.BitBtn2->click(); // any command reconnects first
+
+        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("3:15 PM"));
+        QCOMPARE(w.boxComments->text(), QStringLiteral("Stuck in traffic"));
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Job_Site").toString(),
+                 QStringLiteral("Stuck in traffic"));
+    }
+
+    void lockedSaveKeepsWhatWasTyped()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        QProcess locker;
+        const QString message = QStringLiteral("Gone to the bank");
+        whenMemoDialogOpens([&](selfboard::MemoDialog& d) {
+            // The receptionist's program takes the table while the user writes.
+            if (!testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+                                                {"lock", "InOut"}, s.folder.path()))
+                qFatal("the lock holder did not start");
+            d.editor()->setPlainText(message);
+            d.accept();
+        });
+        w.btnPost->click();
+
+        QCOMPARE(s.script.texts(),
+                 QStringList{"An error has occurred ... possibly the receptionist was posting a "
+                             "comment at the same time!\r\rPlease try again in a minute!"});
+        locker.kill();
+        QVERIFY(locker.waitForFinished(5000));
+        QVERIFY(personRow(QStringLiteral("ASMITH")).value("Job_Site").isNull());
+
+        // The next try starts from what was typed.
+        QString offered;
+        whenMemoDialogOpens([&](selfboard::MemoDialog& d) {
+            offered = d.text();
+            d.accept();
+        });
+        w.btnPost->click();
+        QCOMPARE(offered, message);
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Job_Site").toString(), message);
+    }
+
+    void lockedTypedReturnTimeStaysInTheBox()
+    {
+        Session s(QStringLiteral("blarsen"));
+        QVERIFY(s.program.start());
+        TfrmMainMenu& w = s.w();
+        const QString before = personRow(QStringLiteral("BLARSEN")).value("Back_At").toString();
+        w.pnlShowTheTime->clear();
+        QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("4 PM"));
+        QProcess locker;
+        QVERIFY(testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+                                               {"lock", "InOut"}, s.folder.path()));
+        w.Timer2Timer();
+        QVERIFY(!w.Timer2.isActive()); // gives up without a message
+        QVERIFY(s.script.texts().isEmpty());
+        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("4 PM"));
+        locker.kill();
+        QVERIFY(locker.waitForFinished(5000));
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(), before);
+
+        QTest::keyClick(w.pnlShowTheTime, Qt::Key_Return); // the next key saves it
+        w.Timer2Timer();
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
+                 QStringLiteral("4 PM"));
+    }
+
+    void realProgramAnnouncesItselfAndEndsWithTheSession()
+    {
+        DataFolderFixture folder(threePeople());
+        platform::setLogonNameOverride(
+            QStringLiteral("asmith")); // the child's name, for the registry
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WHEREBOARD_LOGON_NAME"), QStringLiteral("asmith"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder.path());
+        program.start(folder.filePath(platform::programFileName("Selfboard")), {});
+        QVERIFY(program.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(platform::isWindowOpen(QStringLiteral("TfrmMainMenu")), 15000);
+        QVERIFY(
+            platform::PresenceLock::isHeldByAnyone(folder.filePath(QStringLiteral("InOut.net"))));
+
+        program.terminate(); // the end of the session
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(presenceFiles(folder), QStringList());
+        QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmMainMenu")));
+    }
+};
+
+QTEST_MAIN(TestSelfboard)
+#include "test_selfboard.moc"

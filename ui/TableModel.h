@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+
+#include <functional>
+
+namespace engine {
+class Table;
+}
+
+namespace ui {
+
+// How one field of a cursor is shown in a grid.
+struct GridColumn
+{
+    QString field;
+    QString title;  // "~" starts a second title line
+    int width = 10; // in characters of the grid's font
+    Qt::Alignment alignment = Qt::AlignLeft;
+    // Dates and times: a QDateTime/QDate/QTime format; the words "ddddd" and "t"
+    // stand for the locale's short date and short time. Empty: the engine's text.
+    QString displayFormat;
+    bool readOnly = false;
+    bool wordWrap = false; // memo text shown over several lines inside the cell
+};
+
+// What a window's ...CalcCellColors callback may change for one cell.
+struct CellStyle
+{
+    QColor background;
+    QColor foreground;
+    QColor lineColor; // the lines drawn right of and below the cell
+    QFont font;
+};
+
+// The rows of a cursor (engine::Table) as a table model: one row per row of
+// the cursor in its current order and filter, one column per GridColumn. The
+// model never moves the cursor to show a row; it reads other rows through
+// Table::valueAt. Editing writes into the cursor's current row (edit() then
+// setValue); posting is left to the window that owns the cursor.
+class TableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using CellStyler = std::function<void(int row, const QString& field, CellStyle& style)>;
+
+    TableModel(engine::Table& table, QList<GridColumn> columns, QObject* parent = nullptr);
+
+    engine::Table& table() const { return *m_table; }
+    const QList<GridColumn>& columns() const { return m_columns; }
+    const GridColumn& column(int index) const { return m_columns.at(index); }
+    int columnOf(const QString& field) const; // -1 when the field is not shown
+    void setColumnWidth(const QString& field, int characters);
+
+    // The starting style of every cell, handed to the styler to change.
+    void setBaseStyle(const CellStyle& style);
+    const CellStyle& baseStyle() const { return m_baseStyle; }
+    void setCellStyler(CellStyler styler);
+    CellStyle cellStyle(int row, int column) const;
+
+    // The cursor's current row, -1 when it has none or is closed.
+    int currentRow() const;
+    QString displayText(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Formats a value the way a column shows it.
+    static QString formatValue(const QVariant& value, const QString& displayFormat);
+
+signals:
+    // The cursor moved to another row (or its rows were re-read).
+    void cursorRowChanged(int row);
+
+private:
+    void cursorRowsReset();
+    void cursorCurrentChanged();
+
+    engine::Table* m_table;
+    QList<GridColumn> m_columns;
+    CellStyle m_baseStyle;
+    CellStyler m_styler;
+    int m_rowCount = 0;
+    int m_lastCurrent = -1;
+};
+
+} // namespace ui

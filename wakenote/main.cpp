@@ -1,0 +1,12 @@
+#include "Program.h"
+
+#include <ui/Application.h>
+
+int main(int argc, char* argv[])
+{
+    ui::Application app(argc, argv);
+    wakenote::Program program;
+    if (!program.startUp())
+        return program.exitCode();
+    return program.exec();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <engine/Database.h>
+#include <engine/Table.h>
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+
+namespace wakenote {
+
+// The reminder's data module: one connection to the data folder and the two
+// tables the reminder touches, plus what one run knows about its user. It
+// lives from start-up to the end of the program.
+class Tdm1 : public QObject
+{
+    Q_OBJECT
+public:
+    // Runs DataModuleCreate. Nothing is opened yet: the window opens InOut.
+    explicit Tdm1(QObject* parent = nullptr);
+    ~Tdm1() override;
+
+    // A directory database with no location: the current folder.
+    engine::Database TdbDatabase1;
+    engine::Table tblOutin;    // "InOut.dat", stored order
+    engine::Table tblEventLog; // "EventLog.dat", opened only to append
+
+    // The log-on name as read, in upper case, and the display name of the
+    // person's row once found.
+    QString logonName;
+    QString displayName;
+
+    // The lookup key: the log-on name without surrounding blanks. An empty
+    // key (no name, or one too long to read) never matches a row.
+    QString logonKey() const { return logonName.trimmed(); }
+    // Makes the person's InOut row current; false when there is none.
+    bool locateUser();
+
+    void DataModuleCreate();
+    // The application-wide error handler: the error's own text in the error
+    // box, then the end of the program.
+    void AppException(const std::exception& error);
+
+    // "Ok": finds the person again and, if still there, checks them back In
+    // with the shared return-to-In rules (history row first, its failure
+    // dropped; the comments question only when there are comments; then the
+    // one write of the row). A failure of that write is thrown to the caller.
+    void CheckUserIn();
+    bool isCheckingIn() const { return m_checkingIn; }
+    // Set by the time limit while the comments question is open: the row is
+    // then left as it was.
+    bool timeRanOut = false;
+
+    // Closes both tables and disconnects, whatever state they are in.
+    void closeAll();
+    // Ends the program: leaves the message loop, or keeps it from starting.
+    void Terminate(int exitCode = 0);
+    bool isTerminated() const { return m_terminated; }
+    int exitCode() const { return m_exitCode; }
+
+private:
+    bool m_checkingIn = false;
+    bool m_terminated = false;
+    int m_exitCode = 0;
+};
+
+} // namespace wakenote

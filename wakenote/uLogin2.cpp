@@ -1,0 +1,255 @@
+#include "uLogin2.h"
+
+#include "uDM_Reminder.h"
+
+#include <platform/LogonName.h>
+#include <ui/BusyCursor.h>
+#include <ui/MessageBox.h>
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace wakenote {
+
+TfrmWakenote::TfrmWakenote(Tdm1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    buildUi();
+    FormCreate();
+}
+
+TfrmWakenote::~TfrmWakenote() = default;
+
+void TfrmWakenote::buildUi()
+{
+    setObjectName(QStringLiteral("frmWakenote"));
+    setWindowTitle(QStringLiteral(" Confirm"));
+    // A dialog border without border icons: no system menu and no close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint);
+    setFixedSize(316, 167);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(Panel1);
+
+    // The icon is drawn only when the window is shown: a user who is In never
+    // pays for it.
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(32, 32);
+
+    const auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(Panel1);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setTextFormat(Qt::PlainText);
+        l->setText(text);
+        return l;
+    };
+    Label1 = label("Label1", QStringLiteral("You are currently signed out as :"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label2 = label("Label2", QString());
+    Label2->setAlignment(Qt::AlignCenter);
+    QFont statusFont = Label2->font();
+    statusFont.setBold(true);
+    Label2->setFont(statusFont);
+    Label3 = label("Label3",
+                   QStringLiteral("- Click  \"OK\"  to have the Reminder check you back  \"In\""));
+    Label4 = label("Label4", QStringLiteral("- Click  \"Cancel\"  to remain checked out"));
+    Label3->setWordWrap(true);
+    Label4->setWordWrap(true);
+
+    BitBtn2 = new QPushButton(QStringLiteral("Ok"), Panel1);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setDefault(true);
+    BitBtn1 = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    setTabOrder(BitBtn2, BitBtn1);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfrmWakenote::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmWakenote::BitBtn1Click);
+
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(Image1, 0, Qt::AlignTop);
+    heading->addWidget(Label1, 1);
+    heading->addSpacing(32); // keeps the heading centred on the window
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn2);
+    buttons->addSpacing(16);
+    buttons->addWidget(BitBtn1);
+    buttons->addStretch();
+    auto* column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->addLayout(heading);
+    column->addWidget(Label2);
+    column->addWidget(Label3);
+    column->addWidget(Label4);
+    column->addStretch();
+    column->addLayout(buttons);
+
+    // The question is not left open for ever: after two minutes the program
+    // ends and the user stays signed out.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTimeLimitMs);
+    connect(Timer1, &QTimer::timeout, this, &TfrmWakenote::Timer1Timer);
+    Timer1->start();
+}
+
+QString TfrmWakenote::WinUserName()
+{
+    const QString name = platform::logonName();
+    // The name is read into room for 24 characters; a longer one does not
+    // fit, so no name is read at all.
+    if (name.size() > kLogonNameRoom)
+        return {};
+    return name;
+}
+
+void TfrmWakenote::FormCreate()
+{
+    ui::restoreNormalCursor();
+    try {
+        m_dm.tblOutin.open();
+    } catch (const std::exception&) {
+        Timer1->stop();
+        ui::MessageBox::information(QStringLiteral(
+            "Error opening  InOut.dat  database table\r\r1. Make sure the \"Wakenote.exe\" file is "
+            "in the Whereboard folder\r2. Make sure users have full network permissions to all of "
+            "the Whereboard files"));
+        m_dm.closeAll();
+        m_dm.Terminate(1);
+        return;
+    }
+    FindTheUser();
+}
+
+void TfrmWakenote::FindTheUser()
+{
+    m_dm.logonName = WinUserName().toUpper();
+    if (m_dm.locateUser()) {
+        Label2->setText(m_dm.tblOutin.asString(QStringLiteral("Situation")).toUpper());
+        m_dm.displayName = m_dm.tblOutin.asString(QStringLiteral("EmpName"));
+        // Already In: the program ends without a word.
+        if (Label2->text() == QLatin1String("IN"))
+            closeWindow();
+        return;
+    }
+    hide();
+    Timer1->stop();
+    ui::MessageBox::information(QStringLiteral(
+        "The \"Reminder\" cannot find this individual's name !\r\rPlease make sure this employee "
+        "has been added to the receptionist's program !"));
+    m_dm.closeAll();
+    m_dm.Terminate(1);
+}
+
+void TfrmWakenote::BitBtn2Click()
+{
+    if (m_dm.isCheckingIn() || m_dm.isTerminated())
+        return;
+    try {
+        m_dm.CheckUserIn();
+    } catch (const std::exception& e) {
+        // The status row could not be written: the error handler says so and
+        // ends the program; a history row already stored stays.
+        Timer1->stop();
+        hide();
+        m_dm.AppException(e);
+        return;
+    }
+    closeWindow();
+}
+
+void TfrmWakenote::BitBtn1Click()
+{
+    closeWindow();
+}
+
+void TfrmWakenote::closeWindow()
+{
+    hide();
+    FormClose();
+}
+
+void TfrmWakenote::FormClose()
+{
+    Timer1->stop();
+    m_dm.closeAll();
+    if (!m_dm.isTerminated())
+        m_dm.Terminate(0);
+}
+
+void TfrmWakenote::Timer1Timer()
+{
+    giveUp();
+}
+
+void TfrmWakenote::WMQueryEndSession()
+{
+    giveUp();
+}
+
+void TfrmWakenote::giveUp()
+{
+    if (m_dm.isTerminated())
+        return;
+    if (m_dm.isCheckingIn()) {
+        // The comments question is open. Withdraw it; the return to In then
+        // leaves the status row untouched and "Ok" ends the program, so the
+        // row is never left half-written.
+        m_dm.timeRanOut = true;
+        ui::MessageBox::withdrawOpenQuestion();
+        return;
+    }
+    closeWindow();
+}
+
+void TfrmWakenote::showCentred()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmWakenote::showEvent(QShowEvent* event)
+{
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    QDialog::showEvent(event);
+}
+
+void TfrmWakenote::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TfrmWakenote::keyPressEvent(QKeyEvent* event)
+{
+    // "Cancel" is not bound to Escape: a stray key press at log-on must not
+    // decide for the user.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace wakenote
