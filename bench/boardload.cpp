@@ -302,6 +302,55 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
     return r;
 }
 
+// The programs must start on the folder as left by the writers (crashed ones
+// included) without a single message: the board shows and ends by itself,
+// the employee window shows and ends at the session's end.
+QStringList startPrograms(const QDir& programs, const QDir& folder, const QString& logon)
+{
+    QStringList problems;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("WHEREBOARD_UNATTENDED"), QStringLiteral("1"));
+    env.insert(QStringLiteral("WHEREBOARD_LOGON_NAME"), logon);
+    env.insert(QStringLiteral("WHEREBOARD_TEST_SCOPE"), QStringLiteral("boardload-%1").arg(QCoreApplication::applicationPid()));
+    const auto check = [&](const QString& name, QProcess& proc) {
+        const QString err = QString::fromUtf8(proc.readAllStandardError());
+        if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
+            problems << QStringLiteral("%1 did not end normally (exit %2)").arg(name).arg(proc.exitCode());
+        for (const QString& line : err.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("message:")))
+                problems << QStringLiteral("%1 said %2").arg(name, line);
+    };
+    QProcess desk;
+    desk.setProcessEnvironment(env);
+    desk.setWorkingDirectory(folder.path());
+    desk.start(programs.filePath(QStringLiteral("Deskboard")),
+               {QStringLiteral("--screenshot"), QDir::temp().filePath(QStringLiteral("boardload-desk.png"))});
+    if (!desk.waitForFinished(60000)) {
+        desk.kill();
+        problems << QStringLiteral("Deskboard did not end");
+    }
+    check(QStringLiteral("Deskboard"), desk);
+
+    QProcess self;
+    self.setProcessEnvironment(env);
+    self.setWorkingDirectory(folder.path());
+    self.start(programs.filePath(QStringLiteral("Selfboard")), {logon});
+    if (self.waitForFinished(3000)) {
+        problems << QStringLiteral("Selfboard ended at once");
+    } else {
+        self.terminate(); // the end of the session
+        if (!self.waitForFinished(30000)) {
+            self.kill();
+            problems << QStringLiteral("Selfboard did not end at the end of the session");
+        }
+    }
+    check(QStringLiteral("Selfboard"), self);
+    for (const QString& net : folder.entryList({QStringLiteral("*.net")}, QDir::Files))
+        problems << QStringLiteral("%1 left behind by the programs").arg(net);
+    return problems;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -313,9 +362,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption folderOpt(QStringLiteral("folder"), QStringLiteral("data folder (made if missing)"), QStringLiteral("DIR"));
     const QCommandLineOption killsOpt(QStringLiteral("kills"), QStringLiteral("SIGKILLs to deal"), QStringLiteral("K"), QStringLiteral("0"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption programsOpt(QStringLiteral("programs"),
+                                         QStringLiteral("afterwards, start Deskboard and Selfboard from DIR on the folder"),
+                                         QStringLiteral("DIR"));
     const QCommandLineOption childOpt(QStringLiteral("child"), QStringLiteral("internal"), QStringLiteral("I"));
     const QCommandLineOption journalOpt(QStringLiteral("journal"), QStringLiteral("internal"), QStringLiteral("FILE"));
-    p.addOptions({writersOpt, changesOpt, folderOpt, killsOpt, seedOpt, childOpt, journalOpt});
+    p.addOptions({writersOpt, changesOpt, folderOpt, killsOpt, seedOpt, programsOpt, childOpt, journalOpt});
     p.addHelpOption();
     p.process(app);
 
@@ -331,11 +383,18 @@ int main(int argc, char* argv[])
     if (!QFileInfo::exists(QDir(folderPath).filePath(QStringLiteral("InOut.dat")))) {
         setup::SetupOptions options;
         options.people = std::max(writers, 24);
+        options.programFolder = p.isSet(programsOpt) ? p.value(programsOpt) : QCoreApplication::applicationDirPath();
         const auto made = setup::makeDataFolder(folderPath, options);
         if (!made.ok) {
             std::fprintf(stderr, "boardload: %s\n", qPrintable(made.message));
             return 2;
         }
+        engine::Database db(folderPath);
+        engine::Table choices(db, QStringLiteral("Choices"));
+        choices.open();
+        choices.edit();
+        choices.setValue(QStringLiteral("CompanyName"), QStringLiteral("Load Test Ltd"));
+        choices.post();
     }
     const QDir folder(QFileInfo(folderPath).absoluteFilePath());
     QDir journals(scratch.filePath(QStringLiteral("journals")));
@@ -397,8 +456,11 @@ int main(int argc, char* argv[])
     std::printf("changes per second %.1f, slowest change %lld ms, 99th percentile %lld ms\n",
                 r.finished / seconds, r.slowestMs, r.p99Ms);
     std::printf("failures a user saw %d\n", r.seenFailures);
-    for (const QString& problem : r.problems)
+    QStringList problems = r.problems;
+    if (p.isSet(programsOpt))
+        problems << startPrograms(QDir(p.value(programsOpt)), folder, readPeople().value(0).logon);
+    for (const QString& problem : problems)
         std::printf("PROBLEM: %s\n", qPrintable(problem));
-    std::printf("%s\n", r.problems.isEmpty() ? "folder consistent" : "FOLDER INCONSISTENT");
-    return r.problems.isEmpty() ? 0 : 1;
+    std::printf("%s\n", problems.isEmpty() ? "folder consistent" : "FOLDER INCONSISTENT");
+    return problems.isEmpty() ? 0 : 1;
 }

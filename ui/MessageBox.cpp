@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <cstdio>
+
 namespace ui {
 
 namespace {
@@ -53,6 +55,21 @@ const char* kindName(MessageBox::Kind kind)
         return "Input";
     }
     return "?";
+}
+
+// A program started by a test or a tool with WHEREBOARD_UNATTENDED set has
+// nobody in front of it: every message is written to the error stream and
+// every question is answered No (or Cancel), so the process never waits.
+bool unattended()
+{
+    static const bool set = qEnvironmentVariableIsSet("WHEREBOARD_UNATTENDED");
+    return set;
+}
+
+void reportUnattended(const char* kind, const QString& text)
+{
+    std::fprintf(stderr, "message: %s: %s\n", kind, qPrintable(text));
+    std::fflush(stderr);
 }
 
 bool isQuestion(MessageBox::Kind kind)
@@ -214,6 +231,10 @@ void MessageBox::showMessage(Kind kind, const QString& text, const QString& capt
         activeScript->record(kind, text, captionOrTitle(caption));
         return;
     }
+    if (unattended()) {
+        reportUnattended(kindName(kind), displayText(text));
+        return;
+    }
     const QMessageBox::Icon icon = kind == MessageBox::Kind::Information ? QMessageBox::Information
                                    : kind == MessageBox::Kind::Warning   ? QMessageBox::Warning
                                                                          : QMessageBox::Critical;
@@ -228,6 +249,10 @@ bool MessageBox::askQuestion(Kind kind, const QString& text, const QString& capt
     if (activeScript) {
         activeScript->record(kind, text, captionOrTitle(caption));
         return activeScript->answer(kind, nullptr);
+    }
+    if (unattended()) {
+        reportUnattended(kindName(kind), displayText(text));
+        return false;
     }
     QMessageBox::StandardButton yes = QMessageBox::Yes;
     QMessageBox::StandardButton no = QMessageBox::No;
@@ -284,6 +309,10 @@ std::optional<QString> MessageBox::inputBox(const QString& caption, const QStrin
         if (!activeScript->answer(Kind::Input, &value))
             return std::nullopt;
         return value;
+    }
+    if (unattended()) {
+        reportUnattended(kindName(Kind::Input), displayText(prompt));
+        return std::nullopt;
     }
     QInputDialog dialog(dialogParent());
     dialog.setWindowTitle(captionOrTitle(caption));
