@@ -5,6 +5,7 @@
 #include "selfboard/QuickStartGuide.h"
 #include "selfboard/ReturnDatePicker.h"
 #include "selfboard/ReturnTimeButtons.h"
+#include "selfboard/Summary.h"
 #include "selfboard/uDataModule.h"
 
 #include <core/Clock.h>
@@ -29,9 +30,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace selfboard {
 
@@ -208,11 +212,11 @@ void TfrmMainMenu::buildMenu()
     Summary1 = item("Summary1", QStringLiteral("     E&veryone"));
     PreCheckOut1 = item("PreCheckOut1", QStringLiteral("  Pre-Check Out"));
     QuickStartGuide1 = item("QuickStartGuide1", QStringLiteral("   Instructions"));
-    // The Everyone window and the pre-check-out wizard are not part of this
-    // build yet; their entries stay in place, switched off.
-    Summary1->setEnabled(false);
+    // The pre-check-out wizard is not part of this build yet; its entry stays
+    // in place, switched off.
     PreCheckOut1->setEnabled(false);
     connect(Exit1, &QAction::triggered, this, &TfrmMainMenu::Exit1Click);
+    connect(Summary1, &QAction::triggered, this, &TfrmMainMenu::Summary1Click);
     connect(QuickStartGuide1, &QAction::triggered, this, &TfrmMainMenu::QuickStartGuide1Click);
 }
 
@@ -824,6 +828,65 @@ void TfrmMainMenu::BitBtn2Click()
 void TfrmMainMenu::Exit1Click()
 {
     close();
+}
+
+void TfrmMainMenu::Summary1Click()
+{
+    TimerMain.stop();
+    if (Timer2.isActive() && dm.mainTblInOut1.isActive())
+        Timer2Timer(); // a return time typed just now is not lost
+    Timer2.stop();
+    // The Everyone window reads through its own cursor; this window's tables
+    // stay closed while it is open.
+    for (engine::Table* t : {&dm.mainTblChoices1, &dm.mainTblEventLog1, &dm.mainTblInOut1})
+        t->close();
+    if (!dm.TdbDatabase1.isConnected())
+        dm.TdbDatabase1.connect();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    showMinimized();
+    {
+        // While the Everyone window is open it answers the end of the session.
+        const QSignalBlocker sessionEndGoesToEveryone(m_sessionWatcher);
+        std::unique_ptr<TfrmSummary> summary;
+        try {
+            summary = std::make_unique<TfrmSummary>(dm, state.closeAfterEveryone);
+        } catch (const std::exception&) {
+            ui::MessageBox::information(QStringLiteral(
+                "In the \"individual user\" program an error ocurred .. cannot create your "
+                "Summary screen!\r\rIf error continues please have receptionist run the  \"Fix "
+                "My Program\"  utility under TOOLS on the menu bar!"));
+        }
+        if (dm.isTerminated()) {
+            endProgram(); // the application-wide error handler has ended it
+            return;
+        }
+        if (summary)
+            summary->exec();
+    }
+    showNormal();
+    if (state.closeAfterEveryone) {
+        for (engine::Table* t :
+             {&dm.mainTblChoices1, &dm.mainTblEventLog1, &dm.mainTblInOut1, &dm.tblPreCheck}) {
+            try {
+                t->close();
+            } catch (const std::exception&) {
+            }
+        }
+        dm.TdbDatabase1.disconnect();
+        state.running = false;
+        close();
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::quit();
+        return;
+    }
+    if (!DoShortReconnect())
+        return;
+    SyncRadioButtons();
+    ui::restoreNormalCursor();
+    lblReturnTime->hide();
+    Label1->hide();
+    QCoreApplication::processEvents();
+    TimerMain.start();
 }
 
 void TfrmMainMenu::QuickStartGuide1Click()

@@ -120,6 +120,10 @@ public:
 
     // Menu and closing.
     void Exit1Click();
+    // Opens the Everyone window with this window's tables closed and the
+    // window minimised; reconnects when it closes, or ends the program when
+    // the session ended meanwhile.
+    void Summary1Click();
     void QuickStartGuide1Click();
     void Button1Click();
     void WMQueryEndSession();

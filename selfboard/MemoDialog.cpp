@@ -39,4 +39,14 @@ std::optional<QString> MemoDialog::execute(const QString& text, QWidget* parent)
     return dialog.text();
 }
 
+void MemoDialog::view(const QString& text, const QString& caption, QWidget* parent)
+{
+    MemoDialog dialog(text, parent);
+    dialog.setWindowTitle(caption);
+    dialog.m_editor->setReadOnly(true);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    buttons->setStandardButtons(QDialogButtonBox::Close);
+    dialog.exec();
+}
+
 } // namespace selfboard

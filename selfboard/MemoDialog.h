@@ -20,6 +20,8 @@ public:
 
     // Shows the dialog modally; the edited text on OK, nothing on Cancel.
     static std::optional<QString> execute(const QString& text, QWidget* parent);
+    // Shows a whole message modally, to read only; the caption names whose it is.
+    static void view(const QString& text, const QString& caption, QWidget* parent);
 
 private:
     QPlainTextEdit* m_editor;

@@ -381,7 +381,8 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     emit cellDoubleClicked(m_model->column(index.column()).field);
     // Memo text opens in the grid's own editor.
     const QModelIndex now = currentIndex();
-    if (now.isValid() && m_model->column(now.column()).wordWrap)
+    if (now.isValid() && m_model->column(now.column()).wordWrap &&
+        (m_model->flags(now) & Qt::ItemIsEditable))
         edit(now);
 }
 

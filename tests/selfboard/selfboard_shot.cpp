@@ -2,16 +2,19 @@
 // data folder (its working directory) with the offscreen platform:
 //   selfboard_shot OUTPUT.png LOGON [EVENT-TITLE [RETURN-TIME-CAPTION]]
 //   selfboard_shot OUTPUT.png LOGON --instructions
+//   selfboard_shot OUTPUT.png LOGON --everyone [--out-only]
 // With an event title the person is checked out on it first (and given the
 // return time), so the picture shows the out appearance.
 #include <selfboard/MainMenu.h>
 #include <selfboard/MouseRadioButton.h>
 #include <selfboard/Program.h>
 #include <selfboard/ReturnTimeButtons.h>
+#include <selfboard/Summary.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +29,23 @@ int main(int argc, char* argv[])
     const auto click = [](QAbstractButton* b) {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2));
     };
+    if (args.size() > 3 && args.at(3) == QLatin1String("--everyone")) {
+        // The window is modal: the picture is taken from inside its loop.
+        bool saved = false;
+        QTimer::singleShot(300, [&] {
+            auto* everyone =
+                qobject_cast<selfboard::TfrmSummary*>(QApplication::activeModalWidget());
+            if (!everyone)
+                return;
+            if (args.size() > 4 && args.at(4) == QLatin1String("--out-only"))
+                everyone->WhosNotIn1Click();
+            QTest::qWait(100);
+            saved = everyone->grab().save(args.at(1));
+            everyone->close();
+        });
+        w.Summary1Click();
+        return saved ? 0 : 1;
+    }
     if (args.size() > 3 && args.at(3) == QLatin1String("--instructions")) {
         w.QuickStartGuide1Click();
     } else if (args.size() > 3) {

@@ -488,7 +488,7 @@ private slots:
             menu << a->text();
         QCOMPARE(menu,
                  (QStringList{"E&xit", "     E&veryone", "  Pre-Check Out", "   Instructions"}));
-        QVERIFY(!s.w().Summary1->isEnabled());
+        QVERIFY(s.w().Summary1->isEnabled());
         QVERIFY(!s.w().PreCheckOut1->isEnabled());
     }
 

@@ -1,0 +1,635 @@
+// Selfboard's Everyone window: opened from the main window, its colours, views,
+// department filter, order, refresh, idle close and the end of the session.
+#include <selfboard/MainMenu.h>
+#include <selfboard/MemoDialog.h>
+#include <selfboard/MouseRadioButton.h>
+#include <selfboard/Program.h>
+#include <selfboard/Summary.h>
+#include <selfboard/uDataModule.h>
+
+#include <core/Schema.h>
+#include <deskboard/ProgramStart.h>
+#include <engine/Database.h>
+#include <engine/Table.h>
+#include <platform/LogonName.h>
+#include <platform/PresenceLock.h>
+#include <platform/WindowRegistry.h>
+#include <support/DataFolderFixture.h>
+#include <ui/Application.h>
+#include <ui/DataGrid.h>
+#include <ui/MessageBox.h>
+#include <ui/TableModel.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QtTest>
+
+#include <functional>
+
+using selfboard::Program;
+using selfboard::TfrmMainMenu;
+using selfboard::TfrmSummary;
+using testsupport::DataFolderFixture;
+using Kind = ui::MessageBox::Kind;
+
+namespace {
+
+const QStringList kTables = {QStringLiteral("InOut"), QStringLiteral("EventLog"),
+                             QStringLiteral("Choices"), QStringLiteral("BackAt"),
+                             QStringLiteral("PreCheck")};
+
+struct Person
+{
+    QString name;
+    QString logon;
+    QVariant situation; // null: a status never given
+    QString dept;
+    QString notes;
+};
+
+// The user of every test is Anna Smith (ASMITH), in, in Sales.
+const QList<Person> kOffice = {
+    {"Anna Smith", "ASMITH", "In", "Sales", ""},
+    {"Ben Upper", "BUPPER", "IN", "SALES", ""},
+    {"Cara Lower", "CLOWER", "Lunch", "sales", "Back after the dentist, call my cell"},
+    {"Dan Inner", "DINNER", "In", "SaLes", ""},
+    {"Eve Service", "ESERVICE", "Vacation", "Service", ""},
+    {"Fay Quote", "FQUOTE", "In", "Shop's", ""},
+    {"Gus Quote", "GQUOTE", "Lunch", "SHOP'S", ""},
+};
+
+// Replaces whoever the folder holds by these people, through a connection
+// of the test's own.
+void setPeople(const QList<Person>& people)
+{
+    engine::Database db;
+    engine::Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    t.open();
+    while (!t.isEmpty()) {
+        t.first();
+        t.remove();
+    }
+    for (const Person& p : people) {
+        t.append();
+        t.setValue(QStringLiteral("EmpName"), p.name);
+        t.setValue(QStringLiteral("Logon"), p.logon);
+        t.setValue(QStringLiteral("Situation"), p.situation);
+        t.setValue(QStringLiteral("AM_PM"), p.dept);
+        if (!p.notes.isEmpty())
+            t.setValue(QStringLiteral("Job_Site"), p.notes);
+        t.post();
+    }
+}
+
+QStringList presenceFiles(const DataFolderFixture& folder)
+{
+    QStringList present;
+    for (const QString& table : kTables)
+        if (QFileInfo::exists(folder.filePath(table + QStringLiteral(".net"))))
+            present << table;
+    return present;
+}
+
+QString helper(const QString& name)
+{
+    return DataFolderFixture::binDir() + QLatin1Char('/') + name;
+}
+
+// Selfboard started inside the test as Anna Smith.
+struct Session
+{
+    DataFolderFixture folder;
+    ui::MessageBoxScript script;
+    Program program{QStringList()};
+
+    explicit Session(setup::SetupOptions options = {}, const QList<Person>& people = kOffice)
+        : folder(options)
+    {
+        if (!people.isEmpty())
+            setPeople(people);
+        platform::setLogonNameOverride(QStringLiteral("asmith"));
+        if (!program.start())
+            qFatal("Selfboard did not start");
+    }
+
+    TfrmMainMenu& w() { return *program.mainWindow(); }
+    selfboard::Tdm1& dm() { return *program.dataModule(); }
+};
+
+// Opens the Everyone window from the menu and runs the body while it is open;
+// closes it afterwards if the body left it open. Gives up loudly rather than
+// leave the test waiting on a window nobody closes.
+void whileEveryoneOpen(Session& s, const std::function<void(TfrmSummary&)>& body)
+{
+    bool ran = false;
+    QTimer poll;
+    QElapsedTimer started;
+    started.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* everyone = qobject_cast<TfrmSummary*>(QApplication::activeModalWidget());
+        if (!everyone) {
+            if (started.elapsed() > 10000)
+                qFatal("the Everyone window did not open");
+            return;
+        }
+        poll.stop();
+        ran = true;
+        QPointer<TfrmSummary> guard(everyone);
+        body(*everyone);
+        if (guard && guard->isVisible())
+            guard->close();
+    });
+    poll.start(10);
+    s.w().Summary1->trigger();
+    poll.stop();
+    QVERIFY2(ran || s.dm().isTerminated(), "the Everyone window never showed");
+}
+
+// The names the window lists, top to bottom.
+QStringList listed(const TfrmSummary& e)
+{
+    QStringList names;
+    const ui::TableModel& m = *e.dssummaryTblInOut1;
+    for (int row = 0; row < m.rowCount(); ++row)
+        names << m.displayText(row, 0);
+    return names;
+}
+
+int rowOf(const TfrmSummary& e, const QString& name)
+{
+    return listed(e).indexOf(name);
+}
+
+ui::CellStyle styleOf(const TfrmSummary& e, const QString& name, const QString& field)
+{
+    const ui::TableModel& m = *e.dssummaryTblInOut1;
+    return m.cellStyle(rowOf(e, name), m.columnOf(field));
+}
+
+void doubleClickCell(TfrmSummary& e, const QString& name, const QString& field)
+{
+    const ui::TableModel& m = *e.dssummaryTblInOut1;
+    const QModelIndex cell = m.index(rowOf(e, name), m.columnOf(field));
+    QVERIFY2(cell.isValid(), qPrintable(name));
+    e.theGrid->scrollTo(cell);
+    const QPoint at = e.theGrid->visualRect(cell).center();
+    QTest::mouseClick(e.theGrid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(e.theGrid->viewport(), Qt::LeftButton, {}, at);
+}
+
+void clickTitle(TfrmSummary& e, const QString& field)
+{
+    QHeaderView* titles = e.theGrid->horizontalHeader();
+    const int section = e.dssummaryTblInOut1->columnOf(field);
+    const QPoint at(titles->sectionViewportPosition(section) + titles->sectionSize(section) / 2,
+                    titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class TestEveryone : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        engine::Database::setDefaultBusyTimeoutMs(300);
+    }
+    void cleanup() { platform::setLogonNameOverride(std::nullopt); }
+
+    // -------------------------------------------------- opening and closing
+
+    void openingTakesOverFromTheMainWindowAndGivesBack()
+    {
+        Session s;
+        TfrmMainMenu& w = s.w();
+        QVERIFY(w.Summary1->isEnabled());
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            QCOMPARE(e.windowTitle(), QStringLiteral("  Summary"));
+            QCOMPARE(e.width(), 914);
+            QVERIFY(e.isModal());
+            QVERIFY(e.windowFlags() & Qt::WindowStaysOnTopHint);
+            QVERIFY(!(e.windowFlags() & Qt::WindowMaximizeButtonHint));
+            QVERIFY(platform::isWindowOpen(QStringLiteral("TfrmSummary")));
+            // The main window lets go of its tables; the connection stays.
+            QVERIFY(w.isMinimized());
+            QVERIFY(!w.TimerMain.isActive());
+            QVERIFY(!s.dm().mainTblInOut1.isActive());
+            QVERIFY(!s.dm().mainTblChoices1.isActive());
+            QVERIFY(!s.dm().mainTblEventLog1.isActive());
+            QVERIFY(s.dm().TdbDatabase1.isConnected());
+            QVERIFY(e.Timer1.isActive());
+            QCOMPARE(e.Timer1.interval(), 20000);
+            QVERIFY(e.Timer3.isActive());
+            QCOMPARE(e.Timer3.interval(), 14400000);
+
+            QStringList titles;
+            for (const ui::GridColumn& c : e.dssummaryTblInOut1->columns())
+                titles << c.field + QLatin1Char('=') + c.title;
+            QCOMPARE(titles, (QStringList{"EmpName=Name", "Situation=Status", "Back_At=Return Time",
+                                          "Return_Date=Return Date",
+                                          "Job_Site=Notes:  double click (below) to open",
+                                          "AM_PM=Dept.", "Cell_Phone=Phone"}));
+            // Name order, first row current.
+            QCOMPARE(listed(e).first(), QStringLiteral("Anna Smith"));
+            QCOMPARE(listed(e).last(), QStringLiteral("Gus Quote"));
+            QCOMPARE(s.dm().summaryTblInOut1.position(), 0);
+            e.Return1->trigger();
+        });
+        QVERIFY(!w.isMinimized());
+        QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmSummary")));
+        QVERIFY(!s.dm().summaryTblInOut1.isActive());
+        // Reconnected and back on the user's own row.
+        QVERIFY(s.dm().mainTblInOut1.isActive());
+        QCOMPARE(s.dm().mainTblInOut1.asString(QStringLiteral("Logon")), QStringLiteral("ASMITH"));
+        QVERIFY(w.rbIN->isChecked());
+        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.script.texts().isEmpty());
+    }
+
+    void heightFollowsTheNumberOfPeople_data()
+    {
+        QTest::addColumn<int>("people");
+        QTest::addColumn<bool>("screenHigh");
+        QTest::newRow("22 people") << 22 << false;
+        QTest::newRow("23 people") << 23 << true;
+    }
+
+    void heightFollowsTheNumberOfPeople()
+    {
+        QFETCH(int, people);
+        QFETCH(bool, screenHigh);
+        setup::SetupOptions options;
+        options.people = people; // Anna Smith (ASMITH) is the first
+        Session s(options, {});
+        const int expected =
+            screenHigh ? QGuiApplication::primaryScreen()->geometry().height() - 35 : 596;
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            QCOMPARE(s.dm().summaryTblInOut1.recordCount(), people);
+            QCOMPARE(e.height(), expected);
+        });
+    }
+
+    // ------------------------------------------------------ colours and views
+
+    void colourAndViewsFollowTheStatusText_data()
+    {
+        QTest::addColumn<QVariant>("situation");
+        QTest::addColumn<bool>("in");
+        QTest::newRow("In") << QVariant("In") << true;
+        QTest::newRow("IN") << QVariant("IN") << true;
+        QTest::newRow("in") << QVariant("in") << false;
+        QTest::newRow("no status") << QVariant() << false;
+        QTest::newRow("another title") << QVariant("Gone For The Day") << false;
+    }
+
+    void colourAndViewsFollowTheStatusText()
+    {
+        QFETCH(QVariant, situation);
+        QFETCH(bool, in);
+        Session s({}, {{"Anna Smith", "ASMITH", "In", "Sales", ""},
+                       {"Probe Person", "PROBE", situation, "Sales", "A note"}});
+        const QColor silver(192, 192, 192), aqua(0, 255, 255), teal(0, 128, 128),
+            gray(128, 128, 128), yellow(255, 255, 0);
+        const QString probe = QStringLiteral("Probe Person");
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            for (const QString& field : {"EmpName", "Job_Site"}) {
+                const ui::CellStyle style = styleOf(e, probe, field);
+                QCOMPARE(style.background, in ? silver : aqua);
+                QCOMPARE(style.lineColor, gray);
+            }
+            QCOMPARE(styleOf(e, probe, "Job_Site").foreground, QColor(Qt::black));
+            QCOMPARE(styleOf(e, probe, "Job_Site").font.pointSize(), 8);
+
+            e.WhosNotIn1->trigger();
+            QCOMPARE(listed(e).contains(probe), !in);
+            QVERIFY(!listed(e).contains(QStringLiteral("Anna Smith")));
+            if (!in) {
+                for (const QString& field : {"EmpName", "Job_Site"}) {
+                    const ui::CellStyle style = styleOf(e, probe, field);
+                    QCOMPARE(style.background, teal);
+                    QCOMPARE(style.foreground, yellow);
+                    QCOMPARE(style.lineColor, silver);
+                    QVERIFY(style.font.bold());
+                }
+            }
+
+            e.ShowOnlyWhosIn1->trigger();
+            QCOMPARE(listed(e).contains(probe), in);
+            QVERIFY(listed(e).contains(QStringLiteral("Anna Smith")));
+            QCOMPARE(styleOf(e, "Anna Smith", "EmpName").background, silver); // not teal
+
+            e.ShowEveryone1->trigger();
+            QCOMPARE(listed(e).size(), 2);
+            QVERIFY(!e.outView); // "Show  Everyone" leaves the flag as it was
+            QCOMPARE(e.theGrid->selectedField(), QStringLiteral("EmpName"));
+            QVERIFY(e.Timer1.isActive());
+        });
+    }
+
+    // ------------------------------------------------------ department filter
+
+    void departmentDoubleClickFilters_data()
+    {
+        QTest::addColumn<QString>("clickedOn");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("capitalised")
+            << "Anna Smith" << QStringList{"Anna Smith", "Ben Upper", "Cara Lower"};
+        QTest::newRow("capital inside the word")
+            << "Dan Inner" << QStringList{"Anna Smith", "Ben Upper", "Cara Lower", "Dan Inner"};
+        QTest::newRow("quote in the department")
+            << "Fay Quote" << QStringList{"Fay Quote", "Gus Quote"};
+    }
+
+    void departmentDoubleClickFilters()
+    {
+        QFETCH(QString, clickedOn);
+        QFETCH(QStringList, expected);
+        Session s;
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            QVERIFY(e.outView);
+            doubleClickCell(e, clickedOn, "AM_PM");
+            QCOMPARE(listed(e), expected);
+            QVERIFY(!e.outView); // a department list keeps the normal colours
+            QCOMPARE(styleOf(e, expected.first(), "EmpName").background, QColor(192, 192, 192));
+            QCOMPARE(e.theGrid->selectedField(), QStringLiteral("EmpName"));
+            QVERIFY(e.Timer1.isActive());
+
+            // Double-clicking elsewhere changes nothing; in Dept. again, everybody.
+            doubleClickCell(e, expected.last(), "Situation");
+            QCOMPARE(listed(e), expected);
+            doubleClickCell(e, expected.last(), "AM_PM");
+            QCOMPARE(listed(e).size(), kOffice.size());
+            QVERIFY(s.script.texts().isEmpty());
+        });
+    }
+
+    void departmentDoubleClickDuringAViewShowsEverybody()
+    {
+        Session s;
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            e.ShowOnlyWhosIn1->trigger();
+            QCOMPARE(listed(e), (QStringList{"Anna Smith", "Ben Upper", "Dan Inner", "Fay Quote"}));
+            doubleClickCell(e, "Ben Upper", "AM_PM");
+            QCOMPARE(listed(e).size(), kOffice.size());
+        });
+    }
+
+    void notesOpenToRead()
+    {
+        Session s;
+        QString shown;
+        bool readOnly = false;
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (auto* memo =
+                        qobject_cast<selfboard::MemoDialog*>(QApplication::activeModalWidget())) {
+                    poll.stop();
+                    shown = memo->text();
+                    readOnly = memo->editor()->isReadOnly();
+                    memo->reject();
+                }
+            });
+            poll.start(10);
+            doubleClickCell(e, "Cara Lower", "Job_Site");
+        });
+        QCOMPARE(shown, QStringLiteral("Back after the dentist, call my cell"));
+        QVERIFY(readOnly);
+    }
+
+    // ----------------------------------------------------------------- order
+
+    void orderKeptForTheNextOpening_data()
+    {
+        QTest::addColumn<bool>("filterOnAtClose");
+        QTest::addColumn<QString>("nextFirst");
+        QTest::newRow("closed showing everybody") << false << "Ben Upper"; // "SALES" first
+        QTest::newRow("closed with a department filter") << true << "Anna Smith";
+    }
+
+    void orderKeptForTheNextOpening()
+    {
+        QFETCH(bool, filterOnAtClose);
+        QFETCH(QString, nextFirst);
+        Session s;
+        QStringList byDept;
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            clickTitle(e, "AM_PM");
+            byDept = listed(e);
+            clickTitle(e, "Situation"); // the other titles do nothing
+            QCOMPARE(listed(e), byDept);
+            if (filterOnAtClose)
+                doubleClickCell(e, "Anna Smith", "AM_PM");
+        });
+        // Department as written, then name.
+        QCOMPARE(byDept, (QStringList{"Ben Upper", "Gus Quote", "Dan Inner", "Anna Smith",
+                                      "Eve Service", "Fay Quote", "Cara Lower"}));
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            QCOMPARE(listed(e).size(), kOffice.size());
+            QCOMPARE(listed(e).first(), nextFirst);
+            clickTitle(e, "EmpName");
+            QCOMPARE(listed(e).first(), QStringLiteral("Anna Smith"));
+        });
+    }
+
+    // --------------------------------------------------------------- refresh
+
+    void refreshShowsWhatAnotherProgramWrote()
+    {
+        Session s;
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            e.WhosNotIn1->trigger();
+            QVERIFY(!listed(e).contains(QStringLiteral("Ben Upper")));
+            QProcess other;
+            other.setWorkingDirectory(s.folder.path());
+            other.start(helper(QStringLiteral("selfboard_helper")),
+                        {"set", "BUPPER", "Situation", "Lunch", "Back_At", "1:30 PM"});
+            QVERIFY(other.waitForFinished(10000));
+            QCOMPARE(other.exitCode(), 0);
+            QVERIFY(!listed(e).contains(QStringLiteral("Ben Upper")));
+
+            e.Timer1Timer();
+
+            // The filter in force applies to the fresh rows.
+            QVERIFY(listed(e).contains(QStringLiteral("Ben Upper")));
+            const ui::TableModel& m = *e.dssummaryTblInOut1;
+            QCOMPARE(m.displayText(rowOf(e, "Ben Upper"), m.columnOf("Back_At")),
+                     QStringLiteral("1:30 PM"));
+            QVERIFY(s.script.texts().isEmpty());
+        });
+    }
+
+    void refreshFailureIsReportedAndTheNextTickTriesAgain()
+    {
+        Session s;
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            QProcess locker;
+            QVERIFY(testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+                                                   {"lock", "InOut"}, s.folder.path()));
+            e.Timer1Timer();
+            locker.kill();
+            QVERIFY(locker.waitForFinished(5000));
+            QCOMPARE(s.script.texts(),
+                     QStringList{"An error occured in Timer 1 execution on the \"Everyone\" "
+                                 "screen."});
+            QVERIFY(e.Timer1.isActive());
+            QVERIFY(e.isVisible());
+
+            QProcess other;
+            other.setWorkingDirectory(s.folder.path());
+            other.start(helper(QStringLiteral("selfboard_helper")),
+                        {"set", "ASMITH", "Back_At", "2:00 PM"});
+            QVERIFY(other.waitForFinished(10000));
+            e.Timer1Timer();
+            QCOMPARE(s.script.texts().size(), 1);
+            const ui::TableModel& m = *e.dssummaryTblInOut1;
+            QCOMPARE(m.displayText(rowOf(e, "Anna Smith"), m.columnOf("Back_At")),
+                     QStringLiteral("2:00 PM"));
+        });
+    }
+
+    // --------------------------------------------------- idle close, failures
+
+    void idleTimerClosesAndTheMainWindowReconnects()
+    {
+        Session s;
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            // A mouse release on the grid and a resize start the four hours again.
+            e.Timer3.stop();
+            QTest::mouseClick(e.theGrid->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+            QVERIFY(e.Timer3.isActive());
+            e.Timer3.stop();
+            e.resize(e.width() - 10, e.height());
+            QVERIFY(e.Timer3.isActive());
+
+            e.Timer3Timer();
+
+            QVERIFY(!e.isVisible());
+            QVERIFY(!s.dm().summaryTblInOut1.isActive());
+            QVERIFY(!s.dm().TdbDatabase1.isConnected());
+        });
+        QVERIFY(!s.w().isMinimized());
+        QVERIFY(s.dm().TdbDatabase1.isConnected());
+        QVERIFY(s.dm().mainTblInOut1.isActive());
+        QVERIFY(s.dm().mainTblChoices1.isActive());
+        QVERIFY(s.w().TimerMain.isActive());
+        QVERIFY(!s.dm().isTerminated());
+    }
+
+    void missingNamesIndexEndsTheProgram()
+    {
+        Session s;
+        QVERIFY(QFile::remove(s.folder.filePath(core::Files::NamesIdx)));
+        whileEveryoneOpen(s, [](TfrmSummary&) { QFAIL("the window must not show"); });
+        const auto shown = s.script.shown();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).text,
+                 QStringLiteral(
+                     "The index file  \"Namesidx.ind\"  may be missing or has become corrupt!"));
+        QVERIFY(shown.at(1).text.startsWith(
+            QStringLiteral("If error persists please have your computer person download our "
+                           "unique repair / update file \rby visiting:\r\r ")));
+        QCOMPARE(shown.at(2).kind, Kind::Error);
+        QVERIFY(s.dm().isTerminated());
+        QVERIFY(!s.w().isVisible());
+        QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmSummary")));
+        QCOMPARE(presenceFiles(s.folder), QStringList());
+    }
+
+    // ------------------------------------------------- other programs, session
+
+    void deskboardAndASecondSelfboardRefuseWhileOpen()
+    {
+        Session s;
+        whileEveryoneOpen(s, [&](TfrmSummary&) {
+            {
+                ui::MessageBoxScript script;
+                deskboard::ProgramStart desk;
+                QVERIFY(!desk.run());
+                QCOMPARE(script.texts(), deskboard::ProgramStart::summaryOpenMessages());
+                QVERIFY(!desk.dataModule());
+            }
+            {
+                ui::MessageBoxScript script;
+                Program second({});
+                QVERIFY(!second.start());
+                QCOMPARE(script.texts().size(), 2);
+                QCOMPARE(script.texts().first(),
+                         QStringLiteral("Your Whereboard program may already be running!\r\r"
+                                        "Please check your task bar at the bottom of the screen."));
+                QVERIFY(!second.dataModule());
+            }
+            QCoreApplication::processEvents();
+            // Beside an Everyone window nothing of Selfboard is brought forward.
+            QVERIFY(s.w().isMinimized());
+        });
+    }
+
+    void sessionEndWhileOpenEndsSelfboard()
+    {
+        Session s;
+        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+            s.dm().tblPreCheck.open();
+            e.WMQueryEndSession();
+            QVERIFY(!e.isVisible());
+            QVERIFY(!e.running);
+            QVERIFY(!e.Timer1.isActive());
+        });
+        QVERIFY(s.w().state.closeAfterEveryone);
+        QVERIFY(!s.w().isVisible());
+        QVERIFY(!s.dm().TdbDatabase1.isConnected());
+        QVERIFY(!s.dm().mainTblInOut1.isActive());
+        QVERIFY(!s.dm().tblPreCheck.isActive());
+        QVERIFY(!s.w().TimerMain.isActive());
+        QCOMPARE(presenceFiles(s.folder), QStringList());
+        QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmMainMenu")));
+        QVERIFY(s.script.texts().isEmpty());
+    }
+
+    void realSelfboardEndsWithTheSessionWhileEveryoneIsOpen()
+    {
+        DataFolderFixture folder;
+        setPeople(kOffice);
+        // The child announces its windows under this log-on name.
+        platform::setLogonNameOverride(QStringLiteral("asmith"));
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WHEREBOARD_LOGON_NAME"), QStringLiteral("asmith"));
+        program.setProcessEnvironment(env);
+        QVERIFY(testsupport::startAndWaitReady(program, helper(QStringLiteral("everyone_helper")),
+                                               {}, folder.path(), 20000));
+        QVERIFY(platform::isWindowOpen(QStringLiteral("TfrmSummary")));
+        QVERIFY(
+            platform::PresenceLock::isHeldByAnyone(folder.filePath(QStringLiteral("InOut.net"))));
+        {
+            ui::MessageBoxScript script; // Deskboard refuses beside it
+            deskboard::ProgramStart desk;
+            QVERIFY(!desk.run());
+            QCOMPARE(script.texts(), deskboard::ProgramStart::summaryOpenMessages());
+        }
+
+        program.terminate(); // the end of the session
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(presenceFiles(folder), QStringList());
+        QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmSummary")));
+        QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmMainMenu")));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    ui::Application app(argc, argv);
+    TestEveryone test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_everyone.moc"
