@@ -1,6 +1,8 @@
 #include "deskboard/MainForm.h"
 
 #include "deskboard/CompanyName.h"
+#include "deskboard/NamesCommands.h"
+#include "deskboard/StatusCommands.h"
 #include "deskboard/uDataModule.h"
 
 #include <core/Schema.h>
@@ -138,6 +140,8 @@ void TfrmSummary::buildUi()
     buildPopupMenu();
     buildMainMenu();
     buildTimers();
+    statusCommands = new StatusCommands(*this);
+    namesCommands = new NamesCommands(*this);
 
     ui::CellStyle base;
     base.font = gridFont;
@@ -162,6 +166,8 @@ void TfrmSummary::buildUi()
     dm.mainTblInOut1.onFieldChange = [this](engine::Table&, const QString& field) {
         if (field == fReturnDate)
             mainTblInOut1Return_DateChange();
+        else if (field == fJobSite)
+            statusCommands->mainTblInOut1Job_SiteChange();
     };
 
     sessionWatcher = new platform::SessionEndWatcher(this);
@@ -216,7 +222,7 @@ void TfrmSummary::buildMainMenu()
 
     QMenu* names = submenu(this, "AddRemoveNames1", QStringLiteral("    &Add / Remove  Names"));
     QMenu* addNames = submenu(names, "AddNames1", QStringLiteral("Add Names"));
-    entry(addNames, "AddEmployeeNamesManually1", QStringLiteral("- Add Employee Names Manually"),
+    entry(addNames, "AddNamesManually1", QStringLiteral("- Add Employee Names Manually"),
           false);
     addNames->addSeparator();
     entry(addNames, "ImportNamesfromCSVFile1", QStringLiteral("- Import Names from CSV File"),

@@ -26,6 +26,8 @@ struct CellStyle;
 
 namespace deskboard {
 
+class NamesCommands;
+class StatusCommands;
 class Tdm1;
 
 // Program-wide state kept beside the main window, set when it is created.
@@ -63,6 +65,10 @@ public:
     std::array<QAction*, 12> popupEvents{};    // In2 ... No121
     std::array<QAction*, 12> mainMenuEvents{}; // IN1 ... No122
     QAction* Email1 = nullptr;
+    // The status commands of both status menus and the mass changes.
+    StatusCommands* statusCommands = nullptr;
+    // Adding, removing, renaming and finding people.
+    NamesCommands* namesCommands = nullptr;
 
     QTimer Timer1;        // board refresh
     QTimer Timer2;        // delayed save of typed fields; the first scan

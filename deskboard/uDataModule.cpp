@@ -78,9 +78,15 @@ Tdm1::Tdm1(QObject* parent)
       choicesTblChoices1(TdbDatabase2, QStringLiteral("Choices")),
       eventlogTblInOut1(TdbDatabase2, QStringLiteral("InOut"), core::Files::NamesIdx),
       eventlogTblEventLog1(TdbDatabase2, QStringLiteral("EventLog"), core::Files::LogonIdx),
-      dsmainTblInOut1(new ui::TableModel(mainTblInOut1, boardColumns(), this))
+      dsmainTblInOut1(new ui::TableModel(mainTblInOut1, boardColumns(), this)),
+      m_rules(core::StatusVariant::Deskboard, mainTblInOut1, eventlogTblEventLog1, m_dialog)
 {
-    sqlDeleteBlanks.setSql(QStringLiteral("Delete from EventLog\nWhere Logon = ''"));
+    // The engine stores an empty name as null, so a blank row is either.
+    sqlDeleteBlanks.setSql(
+        QStringLiteral("Delete from EventLog\nWhere Logon = '' Or Logon Is Null"));
+    // eventlogTblEventLog1BeforePost: a history row without a name is
+    // dropped silently rather than stored.
+    core::installNamelessHistoryGuard(eventlogTblEventLog1);
     qryDEPT.setSql(QStringLiteral("SELECT DISTINCT AM_PM\nFROM InOut"));
     // DataModuleCreate. The handler is installed once the connection stands,
     // so a module that could not be made leaves no handler behind.
@@ -88,6 +94,7 @@ Tdm1::Tdm1(QObject* parent)
     if (auto* app = ui::Application::instance())
         app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
     preCheckBusy = false;
+    setPreCheckOut(false);
 }
 
 Tdm1::~Tdm1()
@@ -124,6 +131,61 @@ bool Tdm1::OpenTheTables()
         Terminate(1);
         return false;
     }
+}
+
+void Tdm1::Check_OUT(const QString& status)
+{
+    m_rules.Check_OUT(status);
+}
+
+void Tdm1::Check_IN()
+{
+    m_rules.Check_IN();
+}
+
+void Tdm1::UpdateInOutTable(const QString& status)
+{
+    m_rules.UpdateInOutTable(status);
+}
+
+void Tdm1::CheckEventLogs()
+{
+    ui::restoreNormalCursor();
+    engine::Table& history = eventlogTblEventLog1;
+    history.open();
+    if (history.recordCount() > MostHistoryRows) {
+        if (ui::MessageBox::confirmYesNo(QStringLiteral(
+                "Warning!  There are more than 20,000 records in the \"Logs\"!   This can "
+                "significantly slow down your in/out program!\r\rWould you like me to \"empty\" "
+                "the Log's database now?"))) {
+            history.close();
+            try {
+                sqlUpDate.close();
+                sqlUpDate.setSql(QStringLiteral("Delete From EventLog"));
+                sqlUpDate.execSql();
+                ui::MessageBox::information(
+                    QStringLiteral("The database was successfully emptied!"));
+            } catch (const std::exception&) {
+                ui::restoreNormalCursor();
+                ui::MessageBox::information(QStringLiteral(
+                    "An error occurred in the \"Receptionist\" module while trying to empty the "
+                    "event logs !\r\rPlease try again later.  If error persists please make sure "
+                    "your computer person has given you full rights and permissions to ALL of the "
+                    "files in the in/out program folder !"));
+            }
+        } else {
+            DeleteBlankLogs();
+        }
+    }
+    history.close();
+    sqlUpDate.close();
+}
+
+void Tdm1::DeleteBlankLogs()
+{
+    sqlDeleteBlanks.close();
+    sqlDeleteBlanks.execSql();
+    sqlDeleteBlanks.close();
 }
 
 void Tdm1::AppException(const std::exception& error)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <core/StatusChange.h>
 #include <engine/Database.h>
 #include <engine/Query.h>
 #include <engine/Table.h>
+#include <ui/MessageBoxDialog.h>
 
 #include <QObject>
 
@@ -58,6 +60,27 @@ public:
     // returns false then.
     bool OpenTheTables();
 
+    // The status changes of the person on the board's current row, by
+    // Deskboard's rules. The main window supplies the title of event 1 and
+    // switches its refresh back on after a failed InOut write (rules()).
+    void Check_OUT(const QString& status);
+    void Check_IN();
+    void UpdateInOutTable(const QString& status);
+    core::StatusChange& rules() { return m_rules; }
+    // The pre-check-out flag: while set, Check_OUT takes the person and the
+    // planned departure from the current tblPreCheckOut row and leaves InOut
+    // alone (the scan has written it already).
+    void setPreCheckOut(bool on) { m_rules.setPreCheckOut(on ? &tblPreCheckOut : nullptr); }
+    bool preCheckOut() const { return m_rules.preCheckOutFlag(); }
+
+    // The history-size check after a return to In: above the bound it offers
+    // to empty the history, and otherwise clears out the nameless rows.
+    void CheckEventLogs();
+    // Removes the history rows without a name. Its errors are not caught.
+    void DeleteBlankLogs();
+    // More history rows than this slow every program down.
+    static constexpr int MostHistoryRows = 20000;
+
     // The application-wide error handler until the main window takes over.
     void AppException(const std::exception& error);
     // What every error handler does after its message: close the tables that
@@ -76,6 +99,8 @@ public:
     static QString signOutFormat() { return QStringLiteral("ddddd    t"); }
 
 private:
+    ui::MessageBoxDialog m_dialog;
+    core::StatusChange m_rules;
     bool m_terminated = false;
     int m_exitCode = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <engine/Table.h>
 
+#include <QKeyEvent>
+
 namespace ui {
 
 IncrementalSearchBox::IncrementalSearchBox(QWidget* parent) : QLineEdit(parent)
@@ -31,19 +33,23 @@ QString IncrementalSearchBox::findPrefix(const QString& prefix)
     return {};
 }
 
+void IncrementalSearchBox::keyPressEvent(QKeyEvent* event)
+{
+    m_deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    QLineEdit::keyPressEvent(event);
+    m_deleting = false;
+}
+
 void IncrementalSearchBox::textTyped(const QString& text)
 {
     // A deletion only moves the cursor: filling the name in again would undo
     // the key that was just pressed.
-    const bool deleted = text.size() < m_previous.size() && m_previous.startsWith(text);
     const QString found = findPrefix(text);
-    if (m_showMatchText && !deleted && found.size() > text.size()) {
+    if (m_showMatchText && !m_deleting && found.size() > text.size()) {
         const QSignalBlocker quiet(this);
         setText(found);
-        setSelection(static_cast<int>(found.size()),
-                     -static_cast<int>(found.size() - text.size()));
+        setSelection(static_cast<int>(found.size()), -static_cast<int>(found.size() - text.size()));
     }
-    m_previous = this->text();
 }
 
 } // namespace ui

@@ -29,6 +29,9 @@ public:
     // (the cursor then stays where it is).
     QString findPrefix(const QString& prefix);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void textTyped(const QString& text);
 
@@ -36,7 +39,7 @@ private:
     QString m_field;
     bool m_caseSensitive = true;
     bool m_showMatchText = true;
-    QString m_previous;
+    bool m_deleting = false; // the edit under way comes from a deleting key
 };
 
 } // namespace ui

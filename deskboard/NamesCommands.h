@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+namespace deskboard {
+
+class TfrmSummary;
+
+// The main window's commands that keep the list of people: adding names,
+// the pointer to the import of names, removing the current person, editing
+// the display names, and the search window (F4). Made by the window once its
+// menus and timers exist; it connects and enables the entries it serves.
+class NamesCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit NamesCommands(TfrmSummary& form);
+
+    void AddNamesManually1Click();
+    void ImportNamesfromCSVFile1Click();
+    void RemoveName1Click();
+    void EditCurrentNames1Click();
+    void Search1Click();
+
+    // The sample display name of the second message before adding names.
+    static QString sampleDisplayName() { return QStringLiteral("John Smith-414"); }
+    // Where names can be imported from, as the message spells it out.
+    static QString importNamesPage();
+
+private:
+    TfrmSummary& f;
+};
+
+} // namespace deskboard

@@ -1,0 +1,404 @@
+#include "deskboard/NewUser.h"
+
+#include "deskboard/uDataModule.h"
+
+#include <engine/Query.h>
+#include <engine/Table.h>
+#include <ui/MessageBox.h>
+#include <ui/UpperCaseValidator.h>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace deskboard {
+
+namespace {
+
+const QString fEmpName = QStringLiteral("EmpName");
+const QString fLogon = QStringLiteral("Logon");
+const QString fSituation = QStringLiteral("Situation");
+const QString fBackAt = QStringLiteral("Back_At");
+const QString fDept = QStringLiteral("AM_PM");
+const QString fReturnDate = QStringLiteral("Return_Date");
+
+const QString moreNamesQuestion = QStringLiteral("Do you wish to add more names ?");
+const QString enterHint = QStringLiteral("Press your <Enter> key after making entry !");
+
+constexpr int nameLength = 25;
+constexpr int logonLength = 25;
+constexpr int deptLength = 10;
+
+// The five-row page's message for a row with a name and no log-on name.
+const std::array<QString, 5> skippingMessages{
+    QStringLiteral("Skipping first entry .. no login ID was entered"),
+    QStringLiteral("Skipping second individual's name .. no login ID was entered"),
+    QStringLiteral("Skipping third employee's name .. no login ID was entered"),
+    QStringLiteral("Skipping fourth individual's name .. no login ID was entered"),
+    QStringLiteral("Skipping fifth employee's name .. no login ID was entered"),
+};
+
+// A log-on name that the board already holds; the window refuses it so that
+// Selfboard and Wakenote never have two rows to choose from.
+class DuplicateLogon : public std::runtime_error
+{
+public:
+    DuplicateLogon() : std::runtime_error("duplicate log-on name") {}
+};
+
+QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text)
+{
+    return new QLabel(text, parent);
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    // Enter belongs to the boxes (it moves on to the next one); it presses a
+    // button only when the button itself has the focus.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+void setBoxColour(QLineEdit* box, const QColor& colour)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour);
+    box->setPalette(p);
+}
+
+bool isEnter(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+TfrmNewUser::TfrmNewUser(Tdm1& dm, const QString& inStatus, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_inStatus(inStatus)
+{
+    setObjectName(QStringLiteral("TfrmNewUser"));
+    buildUi();
+}
+
+void TfrmNewUser::buildUi()
+{
+    setWindowTitle(QStringLiteral("Adding New Names ..."));
+    setFixedSize(500, 360);
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = buildSinglePage();
+    TabSheet2 = buildFivePage();
+    PageControl1->addWidget(TabSheet1);
+    PageControl1->addWidget(TabSheet2);
+    PageControl1->setCurrentWidget(TabSheet1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
+
+    for (QLineEdit* box : {edtName, edtLogon, edtDept})
+        box->installEventFilter(this);
+    for (QLineEdit* box : fivePageBoxes())
+        box->installEventFilter(this);
+
+    connect(btnAccept, &QPushButton::clicked, this, &TfrmNewUser::AddTheEmployee);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnAccept2, &QPushButton::clicked, this, &TfrmNewUser::btnAccept2Click);
+    connect(btnCancel2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget* TfrmNewUser::buildSinglePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    edtName = makeBox(page, "edtName", nameLength);
+    edtLogon = makeBox(page, "edtLogon", logonLength);
+    edtLogon->setValidator(new ui::UpperCaseValidator(edtLogon));
+    edtDept = makeBox(page, "edtDept", deptLength);
+    btnAccept = makeButton(page, "btnAccept", QStringLiteral("Accept"));
+    btnCancel = makeButton(page, "btnCancel", QStringLiteral("Cancel"));
+
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(16, 12, 16, 12);
+    grid->addWidget(makeLabel(page, QStringLiteral("1.    Employee  Name  To  Be  Displayed :")), 0,
+                    0, 1, 2);
+    grid->addWidget(edtName, 1, 0);
+    grid->addWidget(makeLabel(page, QStringLiteral("John Smith\nSmith, John\nJohn Smith-414")), 1,
+                    1);
+    grid->addWidget(makeLabel(page, QStringLiteral("2.    Employee's Network Login User Name :")),
+                    2, 0, 1, 2);
+    grid->addWidget(edtLogon, 3, 0);
+    grid->addWidget(makeLabel(page, QStringLiteral("( example:  JSMITH )")), 3, 1);
+    grid->addWidget(makeLabel(page, QStringLiteral("Ask your network administrator if you are "
+                                                   "unsure!   If entered incorrectly\nthe program "
+                                                   "will not be able to find this user!")),
+                    4, 0, 1, 2);
+    grid->addWidget(makeLabel(page, QStringLiteral("3.    Department or Group (optional) :")), 5, 0,
+                    1, 2);
+    grid->addWidget(edtDept, 6, 0);
+    grid->addWidget(makeLabel(page, QStringLiteral("( example:  Sales )")), 6, 1);
+    grid->addWidget(makeLabel(page, QStringLiteral("You can assign this user to a group or "
+                                                   "department by entering\na SHORT name for the "
+                                                   "group or department.")),
+                    7, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnAccept);
+    buttons->addWidget(btnCancel);
+    grid->addLayout(buttons, 8, 0, 1, 2);
+    return page;
+}
+
+QWidget* TfrmNewUser::buildFivePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet2"));
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->addWidget(makeLabel(page, QStringLiteral("Display Name")), 0, 1);
+    grid->addWidget(makeLabel(page, QStringLiteral("Network Login User Name")), 0, 2);
+    grid->addWidget(makeLabel(page, QStringLiteral("Department")), 0, 3);
+    for (int r = 0; r < 5; ++r) {
+        const QByteArray n = QByteArray::number(r + 1);
+        grid->addWidget(makeLabel(page, QStringLiteral(" %1 > ").arg(r + 1)), r + 1, 0);
+        edtNames[r] = makeBox(page, ("edtName" + n).constData(), nameLength);
+        edtLogons[r] = makeBox(page, ("edtLogon" + n).constData(), logonLength);
+        edtLogons[r]->setValidator(new ui::UpperCaseValidator(edtLogons[r]));
+        edtDepts[r] = makeBox(page, ("edtDept" + n).constData(), deptLength);
+        grid->addWidget(edtNames[r], r + 1, 1);
+        grid->addWidget(edtLogons[r], r + 1, 2);
+        grid->addWidget(edtDepts[r], r + 1, 3);
+    }
+    for (QLineEdit* box : {edtNames[0], edtLogons[0], edtDepts[0]})
+        box->setToolTip(enterHint);
+    for (QLineEdit* box : fivePageBoxes())
+        setBoxColour(box, Qt::white);
+    btnAccept2 = makeButton(page, "btnAccept2", QStringLiteral("Accept"));
+    btnCancel2 = makeButton(page, "btnCancel2", QStringLiteral("Cancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnAccept2);
+    buttons->addWidget(btnCancel2);
+    grid->addLayout(buttons, 6, 0, 1, 4);
+    grid->setColumnStretch(1, 5);
+    grid->setColumnStretch(2, 5);
+    grid->setColumnStretch(3, 2);
+    return page;
+}
+
+QList<QLineEdit*> TfrmNewUser::fivePageBoxes() const
+{
+    QList<QLineEdit*> boxes;
+    for (int r = 0; r < 5; ++r)
+        boxes << edtNames[r] << edtLogons[r] << edtDepts[r];
+    return boxes;
+}
+
+void TfrmNewUser::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_firstKey = true;
+}
+
+bool TfrmNewUser::logonTaken(const QString& logon)
+{
+    engine::Query query(m_dm.TdbDatabase1);
+    query.setSql(QStringLiteral("SELECT count(*) FROM InOut WHERE Logon = ?"));
+    query.addParam(logon);
+    query.open();
+    const bool taken = query.value(QStringLiteral("Column1")).toLongLong() > 0;
+    query.close();
+    return taken;
+}
+
+void TfrmNewUser::addPerson(const QString& name, const QString& logon, const QString& dept)
+{
+    const QString logonValue = logon.toUpper().trimmed();
+    // An empty log-on name finds nobody, so it is no one's duplicate.
+    if (!logonValue.isEmpty() && logonTaken(logonValue))
+        throw DuplicateLogon();
+    engine::Table& board = m_dm.mainTblInOut1;
+    try {
+        board.append();
+        board.setValue(fLogon, logonValue);
+        board.setValue(fEmpName, name.trimmed());
+        board.setValue(fSituation, m_inStatus);
+        board.clear(fBackAt);
+        board.setValue(fDept, dept.trimmed());
+        board.clear(fReturnDate);
+        if (!board.post())
+            throw std::runtime_error("the new row was refused");
+    } catch (...) {
+        if (board.isActive())
+            board.cancel();
+        throw;
+    }
+}
+
+void TfrmNewUser::showClosingMessage()
+{
+    ui::MessageBox::information(QStringLiteral(
+        "So that the receptionist(s) can email directly from the list be sure to scroll over, "
+        "when convenient,\r and add the email addresses for the individuals in the list!"));
+}
+
+void TfrmNewUser::AddTheEmployee()
+{
+    // Blanks count as an entry here; they are trimmed away when stored.
+    if (edtName->text().isEmpty() || edtLogon->text().isEmpty()) {
+        ui::MessageBox::information(QStringLiteral("Please complete all entries !"));
+        edtName->setFocus();
+        return;
+    }
+    if (!ui::MessageBox::confirmYesNo(QStringLiteral("Is everything correct ?")))
+        return;
+    try {
+        addPerson(edtName->text(), edtLogon->text(), edtDept->text());
+    } catch (const std::exception&) {
+        ui::MessageBox::error(QStringLiteral("This Logon name has already been entered!  You can "
+                                             "not have duplicate logon names !"));
+        close();
+        return;
+    }
+    if (ui::MessageBox::confirmYesNo(moreNamesQuestion)) {
+        AddMoreNames();
+    } else {
+        showClosingMessage();
+        close();
+    }
+}
+
+void TfrmNewUser::AddMoreNames()
+{
+    PageControl1->setCurrentWidget(TabSheet2);
+    edtNames[0]->setFocus();
+}
+
+bool TfrmNewUser::ProcessTheUser(int row)
+{
+    try {
+        addPerson(edtNames[row]->text(), edtLogons[row]->text(), edtDepts[row]->text());
+        return true;
+    } catch (const std::exception&) {
+        // The row is not saved; the rows after it still are, and the
+        // receptionist is told once all five have been gone through.
+        m_rowFailed = true;
+        return false;
+    }
+}
+
+void TfrmNewUser::doUser(int row)
+{
+    if (edtNames[row]->text().isEmpty())
+        return;
+    if (edtLogons[row]->text().isEmpty()) {
+        ui::MessageBox::information(skippingMessages[row]);
+        return;
+    }
+    ProcessTheUser(row);
+}
+
+void TfrmNewUser::btnAccept2Click()
+{
+    if (!ui::MessageBox::confirmYesNo(QStringLiteral("Is everyone's Login ID correct ?"))) {
+        edtNames[0]->setFocus();
+        return;
+    }
+    m_rowFailed = false;
+    DoUser1();
+    DoUser2();
+    DoUser3();
+    DoUser4();
+    DoUser5();
+    if (m_rowFailed) {
+        ui::MessageBox::information(
+            QStringLiteral("An error has occured .. returning to main screen"));
+        close();
+        return;
+    }
+    if (ui::MessageBox::confirmYesNo(moreNamesQuestion)) {
+        ClearTheBoxes();
+        edtNames[0]->setFocus();
+        m_firstKey = true;
+    } else {
+        showClosingMessage();
+        close();
+    }
+}
+
+void TfrmNewUser::ClearTheBoxes()
+{
+    for (QLineEdit* box : fivePageBoxes())
+        box->clear();
+}
+
+void TfrmNewUser::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnter(event)) {
+        // A focused button takes Enter as a click; in a box Enter only moves
+        // the focus, which happens when the key is released.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TfrmNewUser::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box)
+        return QDialog::eventFilter(watched, event);
+    const QList<QLineEdit*> five = fivePageBoxes();
+    const qsizetype place = five.indexOf(box);
+
+    if (place >= 0 && event->type() == QEvent::FocusIn)
+        setBoxColour(box, Qt::yellow);
+    else if (place >= 0 && event->type() == QEvent::FocusOut)
+        setBoxColour(box, Qt::white);
+
+    if (event->type() != QEvent::KeyRelease)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat())
+        return QDialog::eventFilter(watched, event);
+
+    if (place == 0 && m_firstKey) {
+        // The Enter that answered the last question lands here on release.
+        m_firstKey = false;
+        return true;
+    }
+    if (!isEnter(key))
+        return QDialog::eventFilter(watched, event);
+    if (box == edtName) {
+        edtLogon->setFocus();
+    } else if (box == edtLogon) {
+        edtDept->setFocus();
+    } else if (place >= 0) {
+        if (place + 1 < five.size())
+            five.at(place + 1)->setFocus();
+        else
+            btnAccept2->setFocus();
+    }
+    return true;
+}
+
+} // namespace deskboard

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace deskboard {
+
+class Tdm1;
+
+// The add-names window: one person on the first page, then five at a time.
+// Every person added becomes one new row of the board's InOut cursor.
+class TfrmNewUser : public QDialog
+{
+    Q_OBJECT
+public:
+    // inStatus: the status a new person starts with (the caption of the
+    // main menu's first status entry).
+    TfrmNewUser(Tdm1& dm, const QString& inStatus, QWidget* parent = nullptr);
+
+    QStackedWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr; // one person
+    QWidget* TabSheet2 = nullptr; // five people
+
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtLogon = nullptr;
+    QLineEdit* edtDept = nullptr;
+    QPushButton* btnAccept = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    std::array<QLineEdit*, 5> edtNames{};
+    std::array<QLineEdit*, 5> edtLogons{};
+    std::array<QLineEdit*, 5> edtDepts{};
+    QPushButton* btnAccept2 = nullptr;
+    QPushButton* btnCancel2 = nullptr;
+
+    // Accept on the first page.
+    void AddTheEmployee();
+    // Switches to the five-row page.
+    void AddMoreNames();
+    // Accept on the five-row page.
+    void btnAccept2Click();
+    void DoUser1() { doUser(0); }
+    void DoUser2() { doUser(1); }
+    void DoUser3() { doUser(2); }
+    void DoUser4() { doUser(3); }
+    void DoUser5() { doUser(4); }
+    // Adds the person of one row (0..4) of the five-row page; false when the
+    // row could not be saved.
+    bool ProcessTheUser(int row);
+    void ClearTheBoxes();
+
+    // The first key released in row 1's name box is still to be swallowed.
+    bool firstKeyPending() const { return m_firstKey; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildSinglePage();
+    QWidget* buildFivePage();
+    void doUser(int row);
+    // Appends one person and posts the row; on any failure nothing stays
+    // appended and the error is thrown on.
+    void addPerson(const QString& name, const QString& logon, const QString& dept);
+    bool logonTaken(const QString& logon);
+    void showClosingMessage();
+    QList<QLineEdit*> fivePageBoxes() const;
+
+    Tdm1& m_dm;
+    QString m_inStatus;
+    bool m_firstKey = true;
+    bool m_rowFailed = false;
+};
+
+} // namespace deskboard

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace ui {
+class IncrementalSearchBox;
+}
+
+namespace deskboard {
+
+class Tdm1;
+
+// The search window: typing the start of a name moves the board to the
+// first person whose name begins so. Enter closes the window and leaves the
+// board on the person found.
+class TfrmSearch : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmSearch(Tdm1& dm, QWidget* parent = nullptr);
+
+    // Each word a capital followed by letters, then any run of digits,
+    // blanks and . , ; : [ ] ( ).
+    static QString nameMask();
+
+    ui::IncrementalSearchBox* wwIncrementalSearch1 = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+private:
+    void buildUi();
+
+    Tdm1& m_dm;
+};
+
+} // namespace deskboard

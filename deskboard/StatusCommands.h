@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace deskboard {
+
+class TfrmSummary;
+
+// The main window's status commands: the twelve events of the status pop-up
+// menu and of the "Change-A-Status" menu, the two mass changes, "Send Email
+// ...", and the copy of newly typed notes into the person's latest history
+// row. Made by the window once its menus and timers exist; it connects and
+// enables the entries it serves.
+class StatusCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StatusCommands(TfrmSummary& form);
+    ~StatusCommands() override;
+
+    // Changes the person on the board's current row to the title: a return
+    // to In when it is the title of event 1, a check-out otherwise.
+    void ChangeStatus(const QString& title);
+
+    // Event k (1..12) chosen from the pop-up menu (In2Click ... No121Click)
+    // or from the "Change-A-Status" menu (IN1Click ... No122Click). Both act
+    // with the current title of the pop-up entry.
+    void popupEventClick(int k);
+    void mainMenuEventClick(int k);
+
+    void ChangeStatus1Click();
+    void CheckEveryoneOut1Click();
+    void SignEveryoneCurrentlyGoneForTheDayBackIn1Click();
+    void Email1Click();
+
+    // The change handler of the board's notes field: new notes that are not
+    // empty go into the person's latest history row.
+    void mainTblInOut1Job_SiteChange();
+    void InsertCommentInLogs();
+
+private:
+    // ChangeStatus(status) for every row of the whole board whose status
+    // matches, one after the other, with the everyone-change flag set.
+    void changeEveryone(const std::function<bool(const QString&)>& matches, const QString& status);
+    void setEveryoneChange(bool on);
+    // A status write moves the selection to the fifth column by a queued
+    // call; it is run now, so the command's own choice of column comes last.
+    void settleSelection();
+
+    TfrmSummary& f;
+};
+
+} // namespace deskboard

@@ -1,0 +1,847 @@
+// Adding, removing, renaming and finding people on Deskboard's board, driven
+// through the windows' widgets and the MessageBox seam.
+
+#include "DataFolderFixture.h"
+
+#include <deskboard/MainForm.h>
+#include <deskboard/NamesCommands.h>
+#include <deskboard/NewUser.h>
+#include <deskboard/Searcher.h>
+#include <deskboard/uDataModule.h>
+#include <deskboard/uEditNames.h>
+#include <engine/EngineError.h>
+#include <platform/ScreenDpi.h>
+#include <platform/SettingsFiles.h>
+#include <ui/DataGrid.h>
+#include <ui/IncrementalSearchBox.h>
+#include <ui/MessageBox.h>
+#include <ui/PictureMaskValidator.h>
+#include <ui/TableModel.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+using deskboard::TfrmNewUser;
+
+namespace {
+
+const QString completeAll = QStringLiteral("Please complete all entries !");
+const QString everythingCorrect = QStringLiteral("Is everything correct ?");
+const QString everyoneCorrect = QStringLiteral("Is everyone's Login ID correct ?");
+const QString addMore = QStringLiteral("Do you wish to add more names ?");
+const QString duplicateMessage =
+    QStringLiteral("This Logon name has already been entered!  You can not have duplicate logon "
+                   "names !");
+const QString fiveRowError = QStringLiteral("An error has occured .. returning to main screen");
+const QString closingMessage = QStringLiteral(
+    "So that the receptionist(s) can email directly from the list be sure to scroll over, when "
+    "convenient,\r and add the email addresses for the individuals in the list!");
+const QString busyMessage = QStringLiteral(
+    "Cannot delete employee yet ... database is busy!   Please try again in a few seconds !");
+const QStringList skipping{"Skipping first entry .. no login ID was entered",
+                           "Skipping second individual's name .. no login ID was entered",
+                           "Skipping third employee's name .. no login ID was entered",
+                           "Skipping fourth individual's name .. no login ID was entered",
+                           "Skipping fifth employee's name .. no login ID was entered"};
+
+struct Board
+{
+    // A board with fewer than two people asks for names when it opens.
+    ui::MessageBoxScript startMessages;
+
+    Board()
+    {
+        dm = std::make_unique<deskboard::Tdm1>();
+        form = std::make_unique<deskboard::TfrmSummary>(*dm);
+    }
+    ~Board()
+    {
+        form.reset();
+        dm.reset();
+    }
+    engine::Table& board() const { return dm->mainTblInOut1; }
+    deskboard::NamesCommands& names() const { return *form->namesCommands; }
+
+    std::unique_ptr<deskboard::Tdm1> dm;
+    std::unique_ptr<deskboard::TfrmSummary> form;
+};
+
+int rowCount(const QString& table)
+{
+    engine::Database db(QDir::currentPath());
+    engine::Table t(db, table);
+    t.open();
+    return t.recordCount();
+}
+
+// Every row of InOut as "EmpName|Logon|Situation|AM_PM", in stored order.
+QStringList storedPeople()
+{
+    engine::Database db(QDir::currentPath());
+    engine::Table t(db, QStringLiteral("InOut"));
+    t.open();
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << QStringList{t.asString("EmpName"), t.asString("Logon"), t.asString("Situation"),
+                           t.asString("AM_PM")}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
+// A person's history row and planned absence, written as other programs would.
+void addHistoryAndPlan(const QString& name)
+{
+    engine::Database db(QDir::currentPath());
+    engine::Table log(db, QStringLiteral("EventLog"));
+    log.open();
+    log.append();
+    log.setValue("Logon", name);
+    log.setValue("Situation", QStringLiteral("Lunch"));
+    log.post();
+    engine::Table plan(db, QStringLiteral("PreCheck"));
+    plan.open();
+    plan.append();
+    plan.setValue("EmpName", name);
+    plan.setValue("Situation", QStringLiteral("Vacation"));
+    plan.post();
+}
+
+void fillRow(TfrmNewUser& w, int row, const QString& name, const QString& logon,
+             const QString& dept = {})
+{
+    w.edtNames[row]->setText(name);
+    w.edtLogons[row]->setText(logon);
+    w.edtDepts[row]->setText(dept);
+}
+
+// Holds InOut.dat locked the way a writer on another computer does.
+class TableLock
+{
+public:
+    explicit TableLock(const QString& file)
+    {
+        m_process.start(QDir(qEnvironmentVariable("WHEREBOARD_BIN_DIR"))
+                            .filePath(QStringLiteral("lock_helper")),
+                        {file});
+        m_ok = m_process.waitForReadyRead(10000) &&
+               m_process.readLine().trimmed() == QByteArray("locked");
+    }
+    ~TableLock() { release(); }
+    bool ok() const { return m_ok; }
+    void release()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+    bool m_ok = false;
+};
+
+// The window a command opened, looked at while it is open, then closed.
+template <typename Window> void whileOpen(QWidget* owner, std::function<void(Window*)> look)
+{
+    QTimer::singleShot(0, owner, [owner, look] {
+        auto* w = owner->findChild<Window*>();
+        if (!w) {
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            QFAIL("the window is not open");
+            return;
+        }
+        look(w);
+        w->reject();
+    });
+}
+
+} // namespace
+
+class TestNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QFile::remove(platform::settingsFilePath(QStringLiteral("Column_Settings.ini")));
+        platform::setScreenDpiOverride(96);
+    }
+    void cleanup()
+    {
+        platform::setScreenDpiOverride(std::nullopt);
+        engine::Database::setDefaultBusyTimeoutMs(m_busyTimeout);
+    }
+    void initTestCase() { m_busyTimeout = engine::Database::defaultBusyTimeoutMs(); }
+
+    void menuEntriesServed()
+    {
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        Board b;
+        for (const char* name : {"AddNamesManually1", "ImportNamesfromCSVFile1", "RemoveName1",
+                                 "EditCurrentNames1", "Search1"}) {
+            QAction* a = b.form->menuAction(QString::fromLatin1(name));
+            QVERIFY2(a && a->isEnabled(), name);
+        }
+        QCOMPARE(b.form->menuAction("Search1")->shortcut(), QKeySequence(Qt::Key_F4));
+
+        // The import entry only informs: no window opens.
+        ui::MessageBoxScript script;
+        b.form->menuAction("ImportNamesfromCSVFile1")->trigger();
+        QCOMPARE(script.texts(), QStringList{QStringLiteral(
+                                     "To import employee names from a \"CSV\" file please "
+                                     "visit:\r\rh t t p s : / / w w w . e x a m p l e . c "
+                                     "o m / w h e r e b o a r d / i m p o r t - n a m e s")});
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A person added on either page: trimmed, log-on in capitals, status In,
+    // nothing else written anywhere.
+    void storedValues_data()
+    {
+        QTest::addColumn<bool>("fivePage");
+        QTest::newRow("single-name page") << false;
+        QTest::newRow("five-row page") << true;
+    }
+    void storedValues()
+    {
+        QFETCH(bool, fivePage);
+        DataFolderFixture folder;
+        Board b;
+        const int history = rowCount("EventLog");
+        const int plans = rowCount("PreCheck");
+        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        w.show();
+        ui::MessageBoxScript script;
+        if (fivePage) {
+            w.AddMoreNames();
+            fillRow(w, 2, "Ann Lee ", " alee", "  Sales ");
+            script.expectYes().expectNo();
+            w.btnAccept2->click();
+        } else {
+            w.edtName->setText("Ann Lee ");
+            w.edtLogon->setText(" alee");
+            w.edtDept->setText("  Sales ");
+            script.expectYes().expectNo();
+            w.btnAccept->click();
+        }
+        QCOMPARE(storedPeople(), QStringList{"Ann Lee|ALEE|In|Sales"});
+        for (const char* empty :
+             {"Back_At", "Return_Date", "Job_Site", "SignOut", "Cell_Phone", "EmailAddress"})
+            QVERIFY2(folder.storedValue("Ann Lee", empty).toString().isEmpty(), empty);
+        QCOMPARE(rowCount("EventLog"), history);
+        QCOMPARE(rowCount("PreCheck"), plans);
+        QCOMPARE(script.texts(), (QStringList{fivePage ? everyoneCorrect : everythingCorrect,
+                                              addMore, closingMessage}));
+        QVERIFY(!w.isVisible());
+        // The board shows the new person at once.
+        QVERIFY(b.board().locate("EmpName", "Ann Lee"));
+    }
+
+    void singlePage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("logon");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("added"); // rows added, as storedPeople() has them
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("no log-on") << "Ann"
+                                   << ""
+                                   << "Sales" << QStringList{completeAll} << QStringList{} << false;
+        QTest::newRow("no name") << ""
+                                 << "ANN"
+                                 << "" << QStringList{completeAll} << QStringList{} << false;
+        QTest::newRow("no department")
+            << "Ann"
+            << "ANN"
+            << "" << QStringList{everythingCorrect, addMore, closingMessage}
+            << QStringList{"Ann|ANN|In|"} << true;
+        QTest::newRow("blanks only")
+            << "  "
+            << " "
+            << "" << QStringList{everythingCorrect, addMore, closingMessage} << QStringList{"||In|"}
+            << true;
+        QTest::newRow("duplicate log-on")
+            << "Bobby"
+            << "bob "
+            << "" << QStringList{everythingCorrect, duplicateMessage} << QStringList{} << true;
+    }
+    void singlePage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, logon);
+        QFETCH(QString, dept);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, added);
+        QFETCH(bool, closed);
+        DataFolderFixture folder;
+        folder.addPeople({{"Bob"}, {"Cy"}}); // log-on names BOB and CY
+        Board b;
+        const QStringList before = storedPeople();
+        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        w.show();
+        w.edtName->setText(name);
+        w.edtLogon->setText(logon);
+        w.edtDept->setText(dept);
+        w.edtLogon->setFocus();
+        ui::MessageBoxScript script;
+        script.expectYes().expectNo();
+        w.AddTheEmployee();
+        QCOMPARE(script.texts(), shown);
+        QCOMPARE(storedPeople(), before + added);
+        QCOMPARE(w.isVisible(), !closed);
+        if (shown.first() == completeAll)
+            QCOMPARE(w.focusWidget(), w.edtName);
+        else if (shown.contains(duplicateMessage))
+            QCOMPARE(script.shown().at(1).kind, ui::MessageBox::Kind::Error);
+    }
+
+    void answeringNoChangesNothing()
+    {
+        DataFolderFixture folder;
+        Board b;
+        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        w.show();
+        w.edtName->setText("Ann");
+        w.edtLogon->setText("ANN");
+        ui::MessageBoxScript script;
+        script.expectNo();
+        w.AddTheEmployee();
+        QVERIFY(storedPeople().isEmpty());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet1);
+        QCOMPARE(w.edtName->text(), QStringLiteral("Ann"));
+
+        w.AddMoreNames();
+        fillRow(w, 0, "Bob", "BOB");
+        script.expectNo();
+        w.btnAccept2Click();
+        QVERIFY(storedPeople().isEmpty());
+        QCOMPARE(w.focusWidget(), w.edtNames[0]);
+    }
+
+    // Each row with a name and no log-on name is skipped with its own words;
+    // the filled rows around it are still added.
+    void fiveRowSkipping_data()
+    {
+        QTest::addColumn<int>("skipped");
+        for (int r = 0; r < 5; ++r)
+            QTest::addRow("row %d", r + 1) << r;
+    }
+    void fiveRowSkipping()
+    {
+        QFETCH(int, skipped);
+        DataFolderFixture folder;
+        Board b;
+        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        w.show();
+        w.AddMoreNames();
+        QStringList expected;
+        for (int r = 0; r < 5; ++r) {
+            const QString name = QStringLiteral("Person %1").arg(r + 1);
+            if (r == skipped) {
+                fillRow(w, r, name, "", "Dept");
+            } else {
+                fillRow(w, r, name, QStringLiteral("p%1").arg(r + 1));
+                expected << QStringLiteral("%1|P%2|In|").arg(name).arg(r + 1);
+            }
+        }
+        ui::MessageBoxScript script;
+        script.expectYes().expectNo();
+        w.btnAccept2Click();
+        QCOMPARE(script.texts(),
+                 (QStringList{everyoneCorrect, skipping.at(skipped), addMore, closingMessage}));
+        QCOMPARE(storedPeople(), expected);
+    }
+
+    void fiveRowSilentRows()
+    {
+        DataFolderFixture folder;
+        Board b;
+        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        w.show();
+        w.AddMoreNames();
+        ui::MessageBoxScript script;
+        // Five empty rows add nothing and go straight to the question.
+        script.expectYes().expectYes();
+        w.btnAccept2Click();
+        QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore}));
+        QVERIFY(storedPeople().isEmpty());
+
+        // A row without a name is passed over, whatever else it holds.
+        script.clear();
+        fillRow(w, 1, "", "ORPHAN", "Sales");
+        fillRow(w, 3, "", "", "Sales");
+        script.expectYes().expectNo();
+        w.btnAccept2Click();
+        QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore, closingMessage}));
+        QVERIFY(storedPeople().isEmpty());
+    }
+
+    // A row the window refuses or cannot save is not saved; the other rows
+    // are, and the window closes after saying so once.
+    void fiveRowFailure_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("duplicate log-on") << "duplicate";
+        QTest::newRow("save fails") << "save";
+        QTest::newRow("table locked by another program") << "locked";
+    }
+    void fiveRowFailure()
+    {
+        QFETCH(QString, fault);
+        const bool locked = fault == QLatin1String("locked");
+        engine::Database::setDefaultBusyTimeoutMs(200);
+        DataFolderFixture folder;
+        folder.addPeople({{"Bob"}});
+        Board b;
+        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        w.show();
+        w.AddMoreNames();
+        fillRow(w, 0, "Ann", "ann");
+        fillRow(w, 1, "Bobby", fault == QLatin1String("duplicate") ? "bob" : "bobby");
+        fillRow(w, 2, "Cy", "cy");
+        if (fault == QLatin1String("save")) {
+            // The engine refuses the second row when it is posted.
+            b.board().onBeforePost = [](engine::Table& t) {
+                if (t.asString("EmpName") == QLatin1String("Bobby"))
+                    throw engine::EngineError(engine::ErrorKind::Other, "InOut.dat", "refused");
+                return engine::Table::Decision::Proceed;
+            };
+        }
+        std::unique_ptr<TableLock> lock;
+        if (locked) {
+            lock = std::make_unique<TableLock>(folder.file("InOut.dat"));
+            QVERIFY(lock->ok());
+        }
+        ui::MessageBoxScript script;
+        script.expectYes();
+        w.btnAccept2Click();
+        if (lock)
+            lock->release();
+        QCOMPARE(script.texts(), (QStringList{everyoneCorrect, fiveRowError}));
+        QVERIFY(!w.isVisible());
+        QVERIFY(!b.board().isEditing()); // nothing left half-saved
+        const QStringList bob{"Bob|BOB|In|"};
+        QCOMPARE(storedPeople(), locked ? bob : (bob + QStringList{"Ann|ANN|In|", "Cy|CY|In|"}));
+    }
+
+    void enterMovesOnAndFirstKeyRule()
+    {
+        DataFolderFixture folder;
+        Board b;
+        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        // Single-name page: name, log-on, department, then nowhere.
+        w.edtName->setFocus();
+        QTest::keyRelease(w.edtName, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.edtLogon);
+        QTest::keyRelease(w.edtLogon, Qt::Key_Enter);
+        QCOMPARE(w.focusWidget(), w.edtDept);
+        QTest::keyRelease(w.edtDept, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.edtDept);
+        // Enter pressed in a box never presses Accept.
+        ui::MessageBoxScript script;
+        QTest::keyClick(w.edtDept, Qt::Key_Return);
+        QVERIFY(script.texts().isEmpty());
+
+        w.edtName->setText("Ann");
+        w.edtLogon->setText("ann");
+        script.expectYes().expectYes();
+        w.btnAccept->click();
+        QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet2);
+        QCOMPARE(w.edtName->text(), QStringLiteral("Ann")); // the first page keeps its text
+        QCOMPARE(w.focusWidget(), w.edtNames[0]);
+        QCOMPARE(w.edtNames[0]->palette().color(QPalette::Base), QColor(Qt::yellow));
+
+        // The release of the Enter that answered the question moves nothing;
+        // the next one does, through every box in reading order to Accept.
+        QTest::keyRelease(w.edtNames[0], Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.edtNames[0]);
+        QWidget* box = w.edtNames[0];
+        const QList<QWidget*> order{w.edtLogons[0], w.edtDepts[0],  w.edtNames[1],  w.edtLogons[1],
+                                    w.edtDepts[1],  w.edtNames[2],  w.edtLogons[2], w.edtDepts[2],
+                                    w.edtNames[3],  w.edtLogons[3], w.edtDepts[3],  w.edtNames[4],
+                                    w.edtLogons[4], w.edtDepts[4],  w.btnAccept2};
+        for (QWidget* next : order) {
+            QTest::keyRelease(box, Qt::Key_Return);
+            QCOMPARE(w.focusWidget(), next);
+            box = next;
+        }
+        QCOMPARE(w.edtNames[0]->palette().color(QPalette::Base), QColor(Qt::white));
+
+        // Yes to more names: all fifteen boxes empty, the rule armed again.
+        for (int r = 0; r < 5; ++r)
+            fillRow(w, r, QStringLiteral("N%1").arg(r), QStringLiteral("L%1").arg(r), "D");
+        script.clear();
+        script.expectYes().expectYes();
+        QTest::keyClick(w.btnAccept2, Qt::Key_Return); // Enter on the focused button
+        QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore}));
+        QCOMPARE(storedPeople().size(), 6);
+        for (int r = 0; r < 5; ++r) {
+            QVERIFY(w.edtNames[r]->text().isEmpty());
+            QVERIFY(w.edtLogons[r]->text().isEmpty());
+            QVERIFY(w.edtDepts[r]->text().isEmpty());
+        }
+        QVERIFY(w.firstKeyPending());
+        QTest::keyRelease(w.edtNames[0], Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.edtNames[0]);
+        // Any first key counts: after a letter, Enter moves on.
+        QTest::keyClick(w.edtNames[0], Qt::Key_A);
+        QTest::keyRelease(w.edtNames[0], Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.edtLogons[0]);
+        // Log-on names are typed in capitals.
+        QTest::keyClicks(w.edtLogons[0], "jsmith");
+        QCOMPARE(w.edtLogons[0]->text(), QStringLiteral("JSMITH"));
+    }
+
+    void addNamesCommand_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("96 dpi") << 96 << QSize(500, 360);
+        QTest::newRow("120 dpi") << 120 << QSize(632, 485);
+    }
+    void addNamesCommand()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QSize, size);
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        Board b;
+        b.form->Timer1.start();
+        platform::setScreenDpiOverride(dpi);
+        ui::MessageBoxScript script;
+        bool looked = false;
+        whileOpen<TfrmNewUser>(b.form.get(), [&](TfrmNewUser* w) {
+            looked = true;
+            QVERIFY(!b.form->Timer1.isActive());
+            QVERIFY(!b.form->timerShutDown.isActive());
+            QCOMPARE(w->windowTitle(), QStringLiteral("Adding New Names ..."));
+            QCOMPARE(w->size(), size);
+            QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
+            QVERIFY(w->isModal());
+        });
+        b.names().AddNamesManually1Click();
+        QVERIFY(looked);
+        QCOMPARE(script.texts(),
+                 (QStringList{"Adding names is an easy, 1 time task ...\r\rFor your convenience, "
+                              "after adding the first employee's name, you will\rthen be able to "
+                              "add more than one name  at  a  time !",
+                              "When adding names you can also add the individual's phone "
+                              "extension to their \"display name\" !\r\rAn example might be:  "
+                              "John Smith-414"}));
+        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.form->timerShutDown.isActive());
+        QVERIFY(!b.form->findChild<TfrmNewUser*>()); // freed when closed
+    }
+
+    void removeName_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("scanRestarted");
+        const QString question = QStringLiteral("Completely remove Bob ?");
+        QTest::newRow("yes") << "yes" << true << QStringList{question} << true;
+        QTest::newRow("no") << "no" << false << QStringList{question} << false;
+        QTest::newRow("table locked by another program")
+            << "locked" << false << QStringList{question, busyMessage} << false;
+    }
+    void removeName()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, scanRestarted);
+        engine::Database::setDefaultBusyTimeoutMs(200);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}, {"Cy"}});
+        addHistoryAndPlan("Bob");
+        Board b;
+        QVERIFY(b.board().locate("EmpName", "Bob"));
+        std::unique_ptr<TableLock> lock;
+        if (answer == QLatin1String("locked")) {
+            lock = std::make_unique<TableLock>(folder.file("InOut.dat"));
+            QVERIFY(lock->ok());
+        }
+        ui::MessageBoxScript script;
+        bool refreshOff = false;
+        script.setOnShown(
+            [&](const ui::MessageBoxScript::Shown&) { refreshOff = !b.form->Timer1.isActive(); });
+        if (answer == QLatin1String("no"))
+            script.expectNo();
+        else
+            script.expectYes();
+        b.names().RemoveName1Click();
+        if (lock)
+            lock->release();
+        QCOMPARE(script.texts(), shown);
+        QVERIFY(refreshOff);
+        QVERIFY(b.form->Timer1.isActive());
+        QCOMPARE(b.form->timerPreCheck.isActive(), scanRestarted);
+        QCOMPARE(storedPeople().size(), removed ? 2 : 3);
+        QCOMPARE(folder.storedValue("Bob", "Logon").toString(),
+                 removed ? QStringLiteral("<no row>") : QStringLiteral("BOB"));
+        // History and planned absences stay.
+        QCOMPARE(rowCount("EventLog"), 1);
+        QCOMPARE(rowCount("PreCheck"), 1);
+    }
+
+    void editNamesWindow_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("gridSize");
+        QTest::addColumn<int>("closeTop");
+        QTest::newRow("96 dpi") << 96 << QSize(505, 643) << QSize(411, 443) << 552;
+        QTest::newRow("120 dpi") << 120 << QSize(645, 711) << QSize(519, 471) << 590;
+    }
+    void editNamesWindow()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QSize, size);
+        QFETCH(QSize, gridSize);
+        QFETCH(int, closeTop);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        Board b;
+        platform::setScreenDpiOverride(dpi);
+        deskboard::TfrmEditNames w(*b.dm, b.form.get());
+        QCOMPARE(w.windowTitle(), QStringLiteral("  Edit Employee Names"));
+        QCOMPARE(w.size(), size);
+        QCOMPARE(w.wwDBGrid1->size(), gridSize);
+        QCOMPARE(w.btnClose->y(), closeTop);
+
+        ui::TableModel* m = w.dsNames;
+        QCOMPARE(m->columnCount(), 2);
+        QCOMPARE(m->column(0).field, QStringLiteral("EmpName"));
+        QCOMPARE(m->column(1).field, QStringLiteral("Logon"));
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Network Login Name"));
+        // The log-on column is drawn gray and plain and cannot be changed.
+        const ui::CellStyle logon = m->cellStyle(0, 1);
+        const ui::CellStyle name = m->cellStyle(0, 0);
+        QCOMPARE(logon.foreground, QColor(Qt::gray));
+        QVERIFY(!logon.font.bold());
+        QCOMPARE(name.foreground, QColor(Qt::black));
+        QVERIFY(name.font.bold());
+        QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
+        QVERIFY(!m->setData(m->index(0, 1), QStringLiteral("HACKER")));
+
+        // A new name is saved when the row changes, and on closing.
+        QVERIFY(m->setData(m->index(0, 0), QStringLiteral("Ann Lee")));
+        w.wwDBGrid1->setCurrentIndex(m->index(1, 0));
+        QCOMPARE(folder.storedValue("Ann Lee", "Logon").toString(), QStringLiteral("ANN"));
+        QVERIFY(m->setData(m->index(1, 0), QStringLiteral("Bob Ray")));
+        w.show();
+        w.btnClose->click();
+        QCOMPARE(folder.storedValue("Bob Ray", "Logon").toString(), QStringLiteral("BOB"));
+        QCOMPARE(folder.storedValue("Ann Lee", "Logon").toString(), QStringLiteral("ANN"));
+    }
+
+    // The grid's keyboard deletion asks first.
+    void editNamesDelete_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void editNamesDelete()
+    {
+        QFETCH(bool, yes);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        Board b;
+        deskboard::TfrmEditNames w(*b.dm, b.form.get());
+        w.show();
+        w.wwDBGrid1->setCurrentIndex(w.dsNames->index(1, 0));
+        ui::MessageBoxScript script;
+        if (yes)
+            script.expectYes();
+        else
+            script.expectNo();
+        QTest::keyClick(w.wwDBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Delete record?")});
+        QCOMPARE(storedPeople(),
+                 yes ? QStringList{"Ann|ANN|In|"} : (QStringList{"Ann|ANN|In|", "Bob|BOB|In|"}));
+    }
+
+    void editAndSearchSuspendTheRefresh()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        Board b;
+        b.form->Timer1.start();
+        bool looked = false;
+        whileOpen<deskboard::TfrmEditNames>(
+            b.form.get(), [&](deskboard::TfrmEditNames*) { looked = !b.form->Timer1.isActive(); });
+        b.names().EditCurrentNames1Click();
+        QVERIFY(looked);
+        QVERIFY(b.form->Timer1.isActive());
+
+        looked = false;
+        whileOpen<deskboard::TfrmSearch>(b.form.get(), [&](deskboard::TfrmSearch* w) {
+            looked = !b.form->Timer1.isActive();
+            QTest::keyClicks(w->wwIncrementalSearch1, "bo");
+        });
+        b.names().Search1Click();
+        QVERIFY(looked);
+        QVERIFY(b.form->Timer1.isActive());
+        // The board stays on the person found, with its first column selected.
+        QCOMPARE(b.board().asString("EmpName"), QStringLiteral("Bob"));
+        QCOMPARE(b.form->theGrid->selectedField(), QStringLiteral("EmpName"));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<bool>("byDepartment");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("boxText");
+        QTest::newRow("name order") << false << "Jo"
+                                    << "Jo Adams"
+                                    << "Jo Adams";
+        QTest::newRow("department order") << true << "Jo"
+                                          << "Joe Dunn"
+                                          << "Joe Dunn";
+        QTest::newRow("small letter capitalised") << false << "jo"
+                                                  << "Jo Adams"
+                                                  << "Jo Adams";
+        QTest::newRow("typing on") << false << "Jon"
+                                   << "Jon Bell"
+                                   << "Jon Bell";
+        QTest::newRow("deleting fills nothing in") << false << "Jon\b\b"
+                                                   << "Jo Adams"
+                                                   << "Jo";
+        QTest::newRow("case sensitive") << false << "JO"
+                                        << "JOY"
+                                        << "JOY";
+        QTest::newRow("no match stays") << false << "Zed"
+                                        << "Ann"
+                                        << "Zed";
+        QTest::newRow("digit refused at start") << false << "9jo"
+                                                << "Jo Adams"
+                                                << "Jo Adams";
+    }
+    void search()
+    {
+        QFETCH(bool, byDepartment);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        QFETCH(QString, boxText);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "In", "A"},
+                          {"Jon Bell", "In", "C"},
+                          {"Joe Dunn", "In", "B"},
+                          {"Jo Adams", "In", "Z"},
+                          {"JOY", "In", "Y"}});
+        Board b;
+        if (byDepartment)
+            b.form->theGridTitleButtonClick("AM_PM");
+        b.board().first();
+        deskboard::TfrmSearch w(*b.dm, b.form.get());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Search Tool"));
+        QVERIFY(w.btnCancel->isDefault());
+        w.show();
+        QTest::keyClicks(w.wwIncrementalSearch1, typed);
+        QCOMPARE(b.board().asString("EmpName"), found);
+        QCOMPARE(w.wwIncrementalSearch1->text(), boxText);
+        // The grid follows the cursor.
+        const int nameColumn = b.dm->dsmainTblInOut1->columnOf("EmpName");
+        QCOMPARE(
+            b.dm->dsmainTblInOut1->displayText(b.form->theGrid->currentIndex().row(), nameColumn),
+            found);
+        // Enter closes the window where the search left the board.
+        QTest::keyClick(w.wwIncrementalSearch1, Qt::Key_Return);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(b.board().asString("EmpName"), found);
+    }
+
+    void nameMask_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("admitted");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("empty") << "" << true << "";
+        QTest::newRow("words capitalised") << "john smith" << true << "John Smith";
+        QTest::newRow("comma form") << "smith, john" << true << "Smith, John";
+        QTest::newRow("inner capitals kept") << "McDonald" << true << "McDonald";
+        QTest::newRow("digits after a word") << "John 414" << true << "John 414";
+        QTest::newRow("listed characters") << "room (3); a:b [c]." << true << "Room (3); A:B [C].";
+        QTest::newRow("digit at the start") << "4john" << false << "";
+        QTest::newRow("blank at the start") << " john" << false << "";
+        QTest::newRow("hyphen") << "John Smith-414" << false << "";
+        QTest::newRow("apostrophe") << "o'neil" << false << "";
+    }
+    void nameMask()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, admitted);
+        QFETCH(QString, result);
+        const ui::PictureMaskValidator mask(deskboard::TfrmSearch::nameMask());
+        QString text = typed;
+        int pos = static_cast<int>(text.size());
+        const QValidator::State state = mask.validate(text, pos);
+        QCOMPARE(state, admitted ? QValidator::Acceptable : QValidator::Invalid);
+        if (admitted)
+            QCOMPARE(text, result);
+    }
+
+    // The mask language beyond what the search box uses.
+    void maskLanguage_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("result");
+        const int ok = QValidator::Acceptable;
+        const int partial = QValidator::Intermediate;
+        const int bad = QValidator::Invalid;
+        QTest::newRow("exact count") << "*3#"
+                                     << "123" << ok << "123";
+        QTest::newRow("exact count, short") << "*3#"
+                                            << "12" << partial << "12";
+        QTest::newRow("exact count, long") << "*3#"
+                                           << "1234" << bad << "";
+        QTest::newRow("literal and case") << "~~-!!"
+                                          << "AB-cd" << ok << "ab-CD";
+        QTest::newRow("alternatives") << "{Yes,No}"
+                                      << "no" << ok << "No";
+        QTest::newRow("alternative begun") << "{Yes,No}"
+                                           << "Y" << partial << "Y";
+        QTest::newRow("escaped bracket") << ";[#;]"
+                                         << "[5]" << ok << "[5]";
+        QTest::newRow("optional part") << "#[-##]"
+                                       << "1-2" << partial << "1-2";
+    }
+    void maskLanguage()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, typed);
+        QFETCH(int, state);
+        QFETCH(QString, result);
+        const ui::PictureMaskValidator v(mask);
+        QString text = typed;
+        int pos = 0;
+        QCOMPARE(int(v.validate(text, pos)), state);
+        if (state != QValidator::Invalid)
+            QCOMPARE(text, result);
+    }
+
+private:
+    int m_busyTimeout = 0;
+};
+
+QTEST_MAIN(TestNames)
+#include "tst_names.moc"
