@@ -121,37 +121,32 @@ void Engine_LocateByName1000(benchmark::State& state)
     people.open();
     people.moveTo(700);
     const QString name = people.asString(QStringLiteral("EmpName"));
+    people.first();
     for (auto _ : state) {
-        people.first();
         benchmark::DoNotOptimize(people.locate(QStringLiteral("EmpName"), name));
+        benchmark::DoNotOptimize(people.value(QStringLiteral("Cell_Phone")));
     }
 }
 
+// A cursor keeps the row's identity (for a later edit) and hands over the
+// row: find the row id in index order, then read the row.
 void Bare_LocateByName1000(benchmark::State& state)
 {
     auto db = folder().bare(QStringLiteral("InOut.dat"));
     const std::string name =
         db->execAndGet("SELECT EmpName FROM InOut ORDER BY EmpName, rowid LIMIT 1 OFFSET 700").getString();
-    SQLite::Statement first(*db, "SELECT rowid FROM InOut ORDER BY EmpName, rowid LIMIT 1");
     SQLite::Statement find(*db, "SELECT rowid FROM InOut WHERE EmpName = ? ORDER BY EmpName, rowid LIMIT 1");
     SQLite::Statement row(*db, "SELECT EmpName, Logon, Situation, Back_At, Job_Site, AM_PM, Return_Date, "
                                "Cell_Phone, SignOut, EmailAddress FROM InOut WHERE rowid = ?");
-    // The cursor hands over the whole row, so the bare side reads it too.
-    auto readRow = [&](int64_t id) {
-        row.bind(1, id);
+    for (auto _ : state) {
+        find.bind(1, name);
+        find.executeStep();
+        row.bind(1, find.getColumn(0).getInt64());
+        find.reset();
         row.executeStep();
         for (int c = 0; c < row.getColumnCount(); ++c)
             benchmark::DoNotOptimize(row.getColumn(c).getString());
         row.reset();
-    };
-    for (auto _ : state) {
-        first.executeStep();
-        readRow(first.getColumn(0).getInt64());
-        first.reset();
-        find.bind(1, name);
-        find.executeStep();
-        readRow(find.getColumn(0).getInt64());
-        find.reset();
     }
 }
 

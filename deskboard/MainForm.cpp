@@ -5,9 +5,11 @@
 #include "deskboard/StatusCommands.h"
 #include "deskboard/uDataModule.h"
 
+#include <core/BoardViews.h>
 #include <core/Schema.h>
 #include <engine/Filter.h>
 #include <platform/ScreenDpi.h>
+#include <ui/OutOnlyStyle.h>
 #include <platform/SessionEnd.h>
 #include <platform/SettingsFiles.h>
 #include <platform/WindowRegistry.h>
@@ -571,12 +573,8 @@ void TfrmSummary::theGridCalcCellColors(int row, const QString& field, ui::CellS
         situation != eventTitle(1) ? state.HighlightBrushColor : state.HighlightBackGroundColor;
     style.lineColor = QColor(128, 128, 128);
 
-    if (state.outView && board.isFiltered()) {
-        style.background = QColor(0, 128, 128);
-        style.lineColor = QColor(192, 192, 192);
-        style.foreground = QColor(255, 255, 0);
-        style.font.setBold(true);
-    }
+    if (state.outView && board.isFiltered())
+        ui::applyOutOnlyStyle(style);
 }
 
 bool TfrmSummary::theGridKeyDown(QKeyEvent* event)
@@ -602,16 +600,6 @@ bool TfrmSummary::theGridKeyDown(QKeyEvent* event)
     return false;
 }
 
-QString TfrmSummary::departmentFilter(const QString& d)
-{
-    const int firstLength = !d.isEmpty() && d.at(0).isHighSurrogate() ? 2 : 1;
-    const QString capitalised = d.left(firstLength).toUpper() + d.mid(firstLength).toLower();
-    QStringList parts;
-    for (const QString& form : {d, d.toUpper(), d.toLower(), capitalised})
-        parts << QStringLiteral("AM_PM = ") + engine::filterConstant(form);
-    return parts.join(QStringLiteral(" OR "));
-}
-
 void TfrmSummary::theGridDblClick()
 {
     timerShutDown.stop();
@@ -621,7 +609,7 @@ void TfrmSummary::theGridDblClick()
             board.setFiltered(false);
         } else {
             Timer1.stop();
-            board.setFilter(departmentFilter(board.asString(fDept)));
+            board.setFilter(core::BoardViews::departmentFilter(board.asString(fDept)));
             board.setFiltered(true);
             Timer1.start();
             timerShutDown.start();
@@ -761,13 +749,13 @@ void TfrmSummary::setBoardFilter(const QString& filterText)
 void TfrmSummary::WhosNotIn1Click()
 {
     state.outView = true;
-    setBoardFilter(QStringLiteral("Situation <> 'In' AND Situation <> 'IN'"));
+    setBoardFilter(core::BoardViews::OutOnlyFilter);
 }
 
 void TfrmSummary::ShowOnlyWhosIn1Click()
 {
     state.outView = false;
-    setBoardFilter(QStringLiteral("Situation = 'In' OR Situation = 'IN'"));
+    setBoardFilter(core::BoardViews::InOnlyFilter);
 }
 
 void TfrmSummary::ShowThisDept1Click()

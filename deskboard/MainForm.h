@@ -128,7 +128,6 @@ public:
 
     // The department filter for the text of one department: its four case
     // forms, each quoted for the filter parser.
-    static QString departmentFilter(const QString& department);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,7 +2,10 @@
 
 #include "EngineError.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -16,7 +19,32 @@ bool isPlainName(const QString& name)
 }
 } // namespace
 
+IndexDef readFile(const QDir& folder, const QString& fileName);
+
 IndexDef read(const QDir& folder, const QString& fileName)
+{
+    // Cursors open their index on every use; the file is read again only
+    // when it has changed since the last reading.
+    struct Cached
+    {
+        QDateTime modified;
+        qint64 size = -1;
+        IndexDef index;
+    };
+    static QHash<QString, Cached> cache;
+    const QString path = folder.filePath(fileName);
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw EngineError(ErrorKind::Missing, fileName, QStringLiteral("index file not found"));
+    if (const auto it = cache.constFind(path);
+        it != cache.constEnd() && it->modified == info.lastModified() && it->size == info.size())
+        return it->index;
+    IndexDef index = readFile(folder, fileName);
+    cache.insert(path, Cached{info.lastModified(), info.size(), index});
+    return index;
+}
+
+IndexDef readFile(const QDir& folder, const QString& fileName)
 {
     QFile file(folder.filePath(fileName));
     if (!file.exists())

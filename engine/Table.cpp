@@ -93,6 +93,7 @@ void Table::close()
     m_idsLoaded = false;
     m_rowCache.clear();
     m_current.clear();
+    m_currentLoaded = false;
     m_currentId = -1;
     m_position = -1;
     m_eof = m_bof = true;
@@ -234,20 +235,30 @@ int Table::indexOfId(qint64 id) const
     return it == m_ids.end() ? -1 : static_cast<int>(it - m_ids.begin());
 }
 
-std::optional<Row> Table::readRow(qint64 id)
+std::optional<Row> Table::readRow(qint64 id) const
 {
     const QVector<Row> rows = m_file->select(m_selectRowSql, {id});
     if (rows.isEmpty())
         return std::nullopt;
-    Row row = rows.first();
+    // Values stay as stored until someone reads them: a cursor moving over
+    // rows converts only the fields that are looked at.
+    return rows.first();
+}
+
+Row Table::typed(const Row& stored) const
+{
+    Row row = stored;
     const QList<FieldDef>& defs = m_file->fields();
     for (int i = 0; i < row.size(); ++i)
         row[i] = fromStored(defs.at(i), row.at(i));
     return row;
 }
 
-void Table::loadCurrent()
+void Table::loadCurrent() const
 {
+    if (m_currentLoaded)
+        return;
+    m_currentLoaded = true;
     if (m_currentId < 0) {
         m_current = Row(m_file->fields().size());
         return;
@@ -261,6 +272,9 @@ void Table::setCurrent(qint64 id, int position)
 {
     m_currentId = id;
     m_position = position;
+    // Read now, while moving: a field read later must not meet another
+    // process's lock at some unexpected moment.
+    m_currentLoaded = false;
     loadCurrent();
     emit currentChanged();
 }
@@ -428,8 +442,10 @@ void Table::refresh()
 QVariant Table::value(const QString& field) const
 {
     const int c = columnOf(field);
-    const Row& row = isEditing() ? m_buffer : m_current;
-    return c < row.size() ? row.at(c) : QVariant();
+    if (isEditing())
+        return c < m_buffer.size() ? m_buffer.at(c) : QVariant();
+    loadCurrent();
+    return c < m_current.size() ? fromStored(m_file->fields().at(c), m_current.at(c)) : QVariant();
 }
 
 QString Table::asString(const QString& field) const
@@ -495,7 +511,7 @@ QVariant Table::valueAt(int pos, const QString& field)
         auto row = readRow(id);
         it = m_rowCache.insert(id, row ? *row : Row(m_file->fields().size()));
     }
-    return it->at(c);
+    return fromStored(m_file->fields().at(c), it->at(c));
 }
 
 void Table::edit()
@@ -511,7 +527,8 @@ void Table::edit()
         throw EngineError(ErrorKind::Other, fileName(),
                           QStringLiteral("the row was deleted by another user"));
     m_current = *fresh;
-    m_buffer = m_current;
+    m_currentLoaded = true;
+    m_buffer = typed(m_current);
     m_modified = QVector<bool>(m_buffer.size(), false);
     setState(State::Edit);
 }

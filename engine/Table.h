@@ -112,8 +112,9 @@ private:
     void invalidateIds();
     QString orderSql() const;
     QString whereSql(QVariantList& params) const;
-    std::optional<Row> readRow(qint64 id);
-    void loadCurrent();
+    std::optional<Row> readRow(qint64 id) const; // values as stored
+    Row typed(const Row& stored) const;
+    void loadCurrent() const;
     void setCurrent(qint64 id, int position);
     int indexOfId(qint64 id) const;
     int columnOf(const QString& field) const;
@@ -135,7 +136,8 @@ private:
     int m_position = -1;
     bool m_eof = true;
     bool m_bof = true;
-    Row m_current;  // current row as read
+    mutable Row m_current; // current row as stored in the file
+    mutable bool m_currentLoaded = false;
     Row m_buffer;   // the row being edited or inserted
     QVector<bool> m_modified;
     QHash<qint64, Row> m_rowCache;

@@ -114,6 +114,17 @@ QDateTime parseDateTime(const QString& text)
     return dt;
 }
 
+// The stored forms, written without the general date formatter.
+QString isoDateText(const QDate& d)
+{
+    return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+}
+
+QString isoTimeText(const QTime& t)
+{
+    return QString::asprintf("%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+}
+
 bool isNullValue(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
@@ -138,7 +149,7 @@ QVariant toStored(const FieldDef& field, const QVariant& value)
             d = value.toDateTime().date();
         else
             d = parseDate(value.toString());
-        return d.isValid() ? QVariant(d.toString(QLatin1String(kDateFormat))) : QVariant();
+        return d.isValid() ? QVariant(isoDateText(d)) : QVariant();
     }
     case FieldType::Time: {
         QTime t;
@@ -148,7 +159,7 @@ QVariant toStored(const FieldDef& field, const QVariant& value)
             t = value.toDateTime().time();
         else
             t = parseTime(value.toString());
-        return t.isValid() ? QVariant(t.toString(QLatin1String(kTimeFormat))) : QVariant();
+        return t.isValid() ? QVariant(isoTimeText(t)) : QVariant();
     }
     case FieldType::DateTime: {
         QDateTime dt;
@@ -158,7 +169,8 @@ QVariant toStored(const FieldDef& field, const QVariant& value)
             dt = QDateTime(value.toDate(), QTime(0, 0));
         else
             dt = parseDateTime(value.toString());
-        return dt.isValid() ? QVariant(dt.toString(QLatin1String(kDateTimeFormat))) : QVariant();
+        return dt.isValid() ? QVariant(isoDateText(dt.date()) + QLatin1Char(' ') + isoTimeText(dt.time()))
+                            : QVariant();
     }
     case FieldType::Integer:
     case FieldType::AutoInc: {
