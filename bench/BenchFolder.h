@@ -34,7 +34,8 @@ public:
     // comparison measures the engine and not a different durability setting.
     std::unique_ptr<SQLite::Database> bare(const QString& file) const
     {
-        auto db = std::make_unique<SQLite::Database>(filePath(file).toStdString(), SQLite::OPEN_READWRITE, 5000);
+        auto db = std::make_unique<SQLite::Database>(filePath(file).toStdString(),
+                                                     SQLite::OPEN_READWRITE, 5000);
         db->exec("PRAGMA journal_mode=DELETE");
         db->exec("PRAGMA synchronous=FULL");
         return db;

@@ -38,11 +38,14 @@ void Engine_AppendEventLogRow(benchmark::State& state)
 void Bare_AppendEventLogRow(benchmark::State& state)
 {
     auto db = folder().bare(QStringLiteral("EventLog.dat"));
-    SQLite::Statement insert(*db, "INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM, Job_Site) "
-                                  "VALUES (?,?,?,?,?)");
+    SQLite::Statement insert(*db,
+                             "INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM, Job_Site) "
+                             "VALUES (?,?,?,?,?)");
     for (auto _ : state) {
         insert.bind(1, "Anna Smith");
-        insert.bind(2, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+        insert.bind(2, QDateTime::currentDateTime()
+                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                           .toStdString());
         insert.bind(3, "Lunch");
         insert.bind(4, "Sales");
         insert.bind(5, "back soon");
@@ -60,7 +63,8 @@ void Engine_UpdateInOutRow(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         people.edit();
-        people.setValue(QStringLiteral("Situation"), (++n % 2) ? QStringLiteral("Lunch") : QStringLiteral("In"));
+        people.setValue(QStringLiteral("Situation"),
+                        (++n % 2) ? QStringLiteral("Lunch") : QStringLiteral("In"));
         people.setValue(QStringLiteral("SignOut"), QDateTime::currentDateTime());
         people.post();
     }
@@ -74,7 +78,9 @@ void Bare_UpdateInOutRow(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         update.bind(1, (++n % 2) ? "Lunch" : "In");
-        update.bind(2, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+        update.bind(2, QDateTime::currentDateTime()
+                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                           .toStdString());
         update.bind(3, static_cast<int64_t>(id));
         update.exec();
         update.reset();
@@ -98,8 +104,9 @@ void Bare_RefreshInOut1000(benchmark::State& state)
 {
     auto db = folder().bare(QStringLiteral("InOut.dat"));
     SQLite::Statement ids(*db, "SELECT rowid FROM InOut ORDER BY EmpName, rowid");
-    SQLite::Statement row(*db, "SELECT EmpName, Logon, Situation, Back_At, Job_Site, AM_PM, Return_Date, "
-                               "Cell_Phone, SignOut, EmailAddress FROM InOut WHERE rowid = ?");
+    SQLite::Statement row(
+        *db, "SELECT EmpName, Logon, Situation, Back_At, Job_Site, AM_PM, Return_Date, "
+             "Cell_Phone, SignOut, EmailAddress FROM InOut WHERE rowid = ?");
     for (auto _ : state) {
         std::vector<int64_t> list;
         while (ids.executeStep())
@@ -134,10 +141,13 @@ void Bare_LocateByName1000(benchmark::State& state)
 {
     auto db = folder().bare(QStringLiteral("InOut.dat"));
     const std::string name =
-        db->execAndGet("SELECT EmpName FROM InOut ORDER BY EmpName, rowid LIMIT 1 OFFSET 700").getString();
-    SQLite::Statement find(*db, "SELECT rowid FROM InOut WHERE EmpName = ? ORDER BY EmpName, rowid LIMIT 1");
-    SQLite::Statement row(*db, "SELECT EmpName, Logon, Situation, Back_At, Job_Site, AM_PM, Return_Date, "
-                               "Cell_Phone, SignOut, EmailAddress FROM InOut WHERE rowid = ?");
+        db->execAndGet("SELECT EmpName FROM InOut ORDER BY EmpName, rowid LIMIT 1 OFFSET 700")
+            .getString();
+    SQLite::Statement find(
+        *db, "SELECT rowid FROM InOut WHERE EmpName = ? ORDER BY EmpName, rowid LIMIT 1");
+    SQLite::Statement row(
+        *db, "SELECT EmpName, Logon, Situation, Back_At, Job_Site, AM_PM, Return_Date, "
+             "Cell_Phone, SignOut, EmailAddress FROM InOut WHERE rowid = ?");
     for (auto _ : state) {
         find.bind(1, name);
         find.executeStep();

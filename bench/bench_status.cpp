@@ -25,7 +25,10 @@ BenchFolder& folder()
 class SilentDialog : public core::UserDialog
 {
 public:
-    void information(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void information(const QString& text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
     void error(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     bool askYesNo(const QString&) override { return false; }
     void restoreNormalCursor() override {}
@@ -54,15 +57,19 @@ void Bare_CheckOutAndReturn(benchmark::State& state)
     auto log = folder().bare(QStringLiteral("EventLog.dat"));
     auto people = folder().bare(QStringLiteral("InOut.dat"));
     const int64_t id =
-        people->execAndGet("SELECT rowid FROM InOut ORDER BY EmpName, rowid LIMIT 1 OFFSET 300").getInt64();
-    SQLite::Statement insert(*log, "INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM, Job_Site) "
-                                   "VALUES (?,?,?,?,?)");
+        people->execAndGet("SELECT rowid FROM InOut ORDER BY EmpName, rowid LIMIT 1 OFFSET 300")
+            .getInt64();
+    SQLite::Statement insert(*log,
+                             "INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM, Job_Site) "
+                             "VALUES (?,?,?,?,?)");
     SQLite::Statement out(*people, "UPDATE InOut SET Situation = ?, SignOut = ?, Back_At = '?', "
                                    "Return_Date = ? WHERE rowid = ?");
     SQLite::Statement in(*people, "UPDATE InOut SET Situation = ?, SignOut = ?, Back_At = NULL, "
                                   "Return_Date = NULL WHERE rowid = ?");
     const auto now = [] {
-        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        return QDateTime::currentDateTime()
+            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+            .toStdString();
     };
     for (auto _ : state) {
         insert.bind(1, "Person");

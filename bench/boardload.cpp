@@ -92,7 +92,9 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
     QFile journal(journalPath);
     if (!journal.open(QIODevice::Append | QIODevice::Unbuffered))
         return 3;
-    const auto note = [&](const QString& line) { journal.write((line + QLatin1Char('\n')).toUtf8()); };
+    const auto note = [&](const QString& line) {
+        journal.write((line + QLatin1Char('\n')).toUtf8());
+    };
     QRandomGenerator random(seed);
     const QList<Person> people = readPeople();
     const QStringList titles = readTitles();
@@ -141,7 +143,8 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
         for (const QString& text : dialog.shown) {
             if (text.contains(QStringLiteral("EventLog")))
                 historyOk = false;
-            if (text.contains(QStringLiteral("InOut")) || text.contains(QStringLiteral("UpDate InOut")))
+            if (text.contains(QStringLiteral("InOut")) ||
+                text.contains(QStringLiteral("UpDate InOut")))
                 inOutOk = false;
         }
         note(QStringLiteral("end\t%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8")
@@ -151,7 +154,8 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
                  .arg(end)
                  .arg(historyOk ? 1 : 0)
                  .arg(inOutOk ? 1 : 0)
-                 .arg(QString(dialog.shown.join(QStringLiteral(" | "))).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+                 .arg(QString(dialog.shown.join(QStringLiteral(" | ")))
+                          .replace(QLatin1Char('\n'), QLatin1Char(' '))));
     }
     return 0;
 }
@@ -178,7 +182,8 @@ QList<Change> readJournals(const QDir& journals)
             const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('\t'));
             if (parts.size() < 5)
                 continue;
-            const QString key = parts.at(1) + QLatin1Char('\t') + parts.at(2) + QLatin1Char('\t') + parts.at(3);
+            const QString key =
+                parts.at(1) + QLatin1Char('\t') + parts.at(2) + QLatin1Char('\t') + parts.at(3);
             if (parts.at(0) == QLatin1String("begin")) {
                 Change c;
                 c.person = parts.at(1);
@@ -186,7 +191,8 @@ QList<Change> readJournals(const QDir& journals)
                 c.begin = parts.at(3).toLongLong();
                 open.insert(key, changes.size());
                 changes << c;
-            } else if (parts.at(0) == QLatin1String("end") && parts.size() >= 8 && open.contains(key)) {
+            } else if (parts.at(0) == QLatin1String("end") && parts.size() >= 8 &&
+                       open.contains(key)) {
                 Change& c = changes[open.value(key)];
                 c.end = parts.at(5).toLongLong();
                 c.historyOk = parts.at(6) == QLatin1String("1");
@@ -238,7 +244,8 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
             SQLite::Database db(folder.filePath(file).toStdString(), SQLite::OPEN_READWRITE);
             const std::string ok = db.execAndGet("PRAGMA integrity_check").getString();
             if (ok != "ok")
-                r.problems << QStringLiteral("%1: integrity check says %2").arg(file, QString::fromStdString(ok));
+                r.problems << QStringLiteral("%1: integrity check says %2")
+                                  .arg(file, QString::fromStdString(ok));
         } catch (const std::exception& e) {
             r.problems << QStringLiteral("%1: %2").arg(file, QString::fromUtf8(e.what()));
         }
@@ -250,12 +257,14 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
         engine::Table log(db, QStringLiteral("EventLog"));
         log.open();
         for (log.first(); !log.eof(); log.next())
-            ++found[{log.asString(QStringLiteral("Logon")), log.asString(QStringLiteral("Situation"))}];
+            ++found[{log.asString(QStringLiteral("Logon")),
+                     log.asString(QStringLiteral("Situation"))}];
     }
     for (const auto& [key, counts] : expected) {
         const int got = found.count(key) ? found.at(key) : 0;
         if (got < counts.first || got > counts.first + counts.second)
-            r.problems << QStringLiteral("history of %1 / %2: %3 rows for %4 finished changes (%5 unfinished)")
+            r.problems << QStringLiteral(
+                              "history of %1 / %2: %3 rows for %4 finished changes (%5 unfinished)")
                               .arg(key.first, key.second)
                               .arg(got)
                               .arg(counts.first)
@@ -263,7 +272,9 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
     }
     for (const auto& [key, got] : found)
         if (!expected.count(key) && !key.first.isEmpty())
-            r.problems << QStringLiteral("history of %1 / %2: %3 rows nobody wrote").arg(key.first, key.second).arg(got);
+            r.problems << QStringLiteral("history of %1 / %2: %3 rows nobody wrote")
+                              .arg(key.first, key.second)
+                              .arg(got);
 
     // A person's row must show one of the changes that could have been the last.
     QHash<QString, QList<Change>> byPerson;
@@ -312,11 +323,14 @@ QStringList startPrograms(const QDir& programs, const QDir& folder, const QStrin
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("WHEREBOARD_UNATTENDED"), QStringLiteral("1"));
     env.insert(QStringLiteral("WHEREBOARD_LOGON_NAME"), logon);
-    env.insert(QStringLiteral("WHEREBOARD_TEST_SCOPE"), QStringLiteral("boardload-%1").arg(QCoreApplication::applicationPid()));
+    env.insert(QStringLiteral("WHEREBOARD_TEST_SCOPE"),
+               QStringLiteral("boardload-%1").arg(QCoreApplication::applicationPid()));
     const auto check = [&](const QString& name, QProcess& proc) {
         const QString err = QString::fromUtf8(proc.readAllStandardError());
         if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
-            problems << QStringLiteral("%1 did not end normally (exit %2)").arg(name).arg(proc.exitCode());
+            problems << QStringLiteral("%1 did not end normally (exit %2)")
+                            .arg(name)
+                            .arg(proc.exitCode());
         for (const QString& line : err.split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String("message:")))
                 problems << QStringLiteral("%1 said %2").arg(name, line);
@@ -325,7 +339,8 @@ QStringList startPrograms(const QDir& programs, const QDir& folder, const QStrin
     desk.setProcessEnvironment(env);
     desk.setWorkingDirectory(folder.path());
     desk.start(programs.filePath(QStringLiteral("Deskboard")),
-               {QStringLiteral("--screenshot"), QDir::temp().filePath(QStringLiteral("boardload-desk.png"))});
+               {QStringLiteral("--screenshot"),
+                QDir::temp().filePath(QStringLiteral("boardload-desk.png"))});
     if (!desk.waitForFinished(60000)) {
         desk.kill();
         problems << QStringLiteral("Deskboard did not end");
@@ -357,17 +372,28 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
-    const QCommandLineOption writersOpt(QStringLiteral("writers"), QStringLiteral("processes"), QStringLiteral("N"), QStringLiteral("4"));
-    const QCommandLineOption changesOpt(QStringLiteral("changes"), QStringLiteral("changes per process"), QStringLiteral("M"), QStringLiteral("25"));
-    const QCommandLineOption folderOpt(QStringLiteral("folder"), QStringLiteral("data folder (made if missing)"), QStringLiteral("DIR"));
-    const QCommandLineOption killsOpt(QStringLiteral("kills"), QStringLiteral("SIGKILLs to deal"), QStringLiteral("K"), QStringLiteral("0"));
-    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"), QStringLiteral("1"));
-    const QCommandLineOption programsOpt(QStringLiteral("programs"),
-                                         QStringLiteral("afterwards, start Deskboard and Selfboard from DIR on the folder"),
-                                         QStringLiteral("DIR"));
-    const QCommandLineOption childOpt(QStringLiteral("child"), QStringLiteral("internal"), QStringLiteral("I"));
-    const QCommandLineOption journalOpt(QStringLiteral("journal"), QStringLiteral("internal"), QStringLiteral("FILE"));
-    p.addOptions({writersOpt, changesOpt, folderOpt, killsOpt, seedOpt, programsOpt, childOpt, journalOpt});
+    const QCommandLineOption writersOpt(QStringLiteral("writers"), QStringLiteral("processes"),
+                                        QStringLiteral("N"), QStringLiteral("4"));
+    const QCommandLineOption changesOpt(QStringLiteral("changes"),
+                                        QStringLiteral("changes per process"), QStringLiteral("M"),
+                                        QStringLiteral("25"));
+    const QCommandLineOption folderOpt(QStringLiteral("folder"),
+                                       QStringLiteral("data folder (made if missing)"),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption killsOpt(QStringLiteral("kills"), QStringLiteral("SIGKILLs to deal"),
+                                      QStringLiteral("K"), QStringLiteral("0"));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("random seed"),
+                                     QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption programsOpt(
+        QStringLiteral("programs"),
+        QStringLiteral("afterwards, start Deskboard and Selfboard from DIR on the folder"),
+        QStringLiteral("DIR"));
+    const QCommandLineOption childOpt(QStringLiteral("child"), QStringLiteral("internal"),
+                                      QStringLiteral("I"));
+    const QCommandLineOption journalOpt(QStringLiteral("journal"), QStringLiteral("internal"),
+                                        QStringLiteral("FILE"));
+    p.addOptions(
+        {writersOpt, changesOpt, folderOpt, killsOpt, seedOpt, programsOpt, childOpt, journalOpt});
     p.addHelpOption();
     p.process(app);
 
@@ -379,11 +405,13 @@ int main(int argc, char* argv[])
     const int writers = std::max(1, p.value(writersOpt).toInt());
     const int kills = p.value(killsOpt).toInt();
     QTemporaryDir scratch;
-    const QString folderPath = p.isSet(folderOpt) ? p.value(folderOpt) : scratch.filePath(QStringLiteral("data"));
+    const QString folderPath =
+        p.isSet(folderOpt) ? p.value(folderOpt) : scratch.filePath(QStringLiteral("data"));
     if (!QFileInfo::exists(QDir(folderPath).filePath(QStringLiteral("InOut.dat")))) {
         setup::SetupOptions options;
         options.people = std::max(writers, 24);
-        options.programFolder = p.isSet(programsOpt) ? p.value(programsOpt) : QCoreApplication::applicationDirPath();
+        options.programFolder =
+            p.isSet(programsOpt) ? p.value(programsOpt) : QCoreApplication::applicationDirPath();
         const auto made = setup::makeDataFolder(folderPath, options);
         if (!made.ok) {
             std::fprintf(stderr, "boardload: %s\n", qPrintable(made.message));
@@ -410,8 +438,9 @@ int main(int argc, char* argv[])
         proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc->start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--child"), QString::number(index), QStringLiteral("--changes"),
-                     QString::number(changes), QStringLiteral("--seed"), QString::number(seed * 1000 + started),
-                     QStringLiteral("--journal"), journals.filePath(QStringLiteral("w%1.journal").arg(started))});
+                     QString::number(changes), QStringLiteral("--seed"),
+                     QString::number(seed * 1000 + started), QStringLiteral("--journal"),
+                     journals.filePath(QStringLiteral("w%1.journal").arg(started))});
         ++started;
         return proc;
     };
@@ -451,8 +480,8 @@ int main(int argc, char* argv[])
 
     const QList<Change> all = readJournals(journals);
     const CheckResult r = checkFolder(folder, all, eventOne);
-    std::printf("writers %d, changes finished %d, unfinished (killed) %d, kills %d\n", writers, r.finished,
-                r.unfinished, killed);
+    std::printf("writers %d, changes finished %d, unfinished (killed) %d, kills %d\n", writers,
+                r.finished, r.unfinished, killed);
     std::printf("changes per second %.1f, slowest change %lld ms, 99th percentile %lld ms\n",
                 r.finished / seconds, r.slowestMs, r.p99Ms);
     std::printf("failures a user saw %d\n", r.seenFailures);

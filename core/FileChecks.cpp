@@ -9,16 +9,19 @@ namespace core {
 namespace FileCheckOrder {
 QList<FileCheck> deskboard()
 {
-    return {FileCheck::RepairMarkerInOut, FileCheck::RepairMarkerEventLog,
-            FileCheck::ProgramFileAndInOutMissing, FileCheck::NamesIndexMissing,
-            FileCheck::EventLogMissing, FileCheck::InOutMissing};
+    return {FileCheck::RepairMarkerInOut,
+            FileCheck::RepairMarkerEventLog,
+            FileCheck::ProgramFileAndInOutMissing,
+            FileCheck::NamesIndexMissing,
+            FileCheck::EventLogMissing,
+            FileCheck::InOutMissing};
 }
 
 QList<FileCheck> selfboard()
 {
-    return {FileCheck::RepairMarkerInOut, FileCheck::RepairMarkerEventLog,
+    return {FileCheck::RepairMarkerInOut,  FileCheck::RepairMarkerEventLog,
             FileCheck::ProgramFileMissing, FileCheck::NamesIndexMissing,
-            FileCheck::EventLogMissing, FileCheck::InOutMissing};
+            FileCheck::EventLogMissing,    FileCheck::InOutMissing};
 }
 
 QList<FileCheck> wakenote()
@@ -31,7 +34,9 @@ QList<FileCheck> wakenote()
 std::optional<FileCheck> firstFailedCheck(const QDir& folder, const QList<FileCheck>& order,
                                           const QString& programFile)
 {
-    const auto exists = [&](const QString& name) { return QFileInfo::exists(folder.filePath(name)); };
+    const auto exists = [&](const QString& name) {
+        return QFileInfo::exists(folder.filePath(name));
+    };
     for (FileCheck check : order) {
         bool failed = false;
         switch (check) {

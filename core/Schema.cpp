@@ -70,7 +70,10 @@ QList<engine::TableDef> tables()
 
 engine::IndexDef namesIndex()
 {
-    return {QStringLiteral("Namesidx.ind"), QStringLiteral("InOut"), {QStringLiteral("EmpName")}, false};
+    return {QStringLiteral("Namesidx.ind"),
+            QStringLiteral("InOut"),
+            {QStringLiteral("EmpName")},
+            false};
 }
 
 engine::IndexDef deptIndex()
@@ -83,7 +86,10 @@ engine::IndexDef deptIndex()
 
 engine::IndexDef logonIndex()
 {
-    return {QStringLiteral("Logonidx.ind"), QStringLiteral("EventLog"), {QStringLiteral("Logon")}, true};
+    return {QStringLiteral("Logonidx.ind"),
+            QStringLiteral("EventLog"),
+            {QStringLiteral("Logon")},
+            true};
 }
 
 engine::IndexDef preCheckIndex()

@@ -19,9 +19,9 @@ engine::TableDef backAt();
 engine::TableDef preCheck();
 QList<engine::TableDef> tables();
 
-engine::IndexDef namesIndex();  // "Namesidx.ind": InOut on EmpName
-engine::IndexDef deptIndex();   // "Deptidx.ind": InOut on AM_PM, EmpName
-engine::IndexDef logonIndex();  // "Logonidx.ind": EventLog on Logon, not case-sensitive
+engine::IndexDef namesIndex();    // "Namesidx.ind": InOut on EmpName
+engine::IndexDef deptIndex();     // "Deptidx.ind": InOut on AM_PM, EmpName
+engine::IndexDef logonIndex();    // "Logonidx.ind": EventLog on Logon, not case-sensitive
 engine::IndexDef preCheckIndex(); // "ixPrChck.ind": PreCheck by departure
 QList<engine::IndexDef> indexes();
 

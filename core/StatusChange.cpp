@@ -27,15 +27,17 @@ const QString kRightsAdvice = QStringLiteral(
 QString deskboardRepairAdvice(bool returning)
 {
     // The check-out's text has two blanks before FIRST, the return's one.
-    return QStringLiteral("Please click TOOLS on the menu bar and select \"Fix My Program - Try Me%1FIRST\".\r\r"
+    return QStringLiteral("Please click TOOLS on the menu bar and select \"Fix My Program - Try "
+                          "Me%1FIRST\".\r\r"
                           "If the repair is not successful please visit ")
                .arg(returning ? QStringLiteral(" ") : QStringLiteral("  ")) +
            FixedTexts::RepairFilePage;
 }
 
-const QString kSelfboardRepairAdvice = QStringLiteral(
-    "Please do the following:\r\r1. Close your Whereboard program.\r\r2. Have your \"receptionist\" "
-    "click TOOLS on the menu bar and select \"Fix My Program - Try Me FIRST\".");
+const QString kSelfboardRepairAdvice =
+    QStringLiteral("Please do the following:\r\r1. Close your Whereboard program.\r\r2. Have your "
+                   "\"receptionist\" "
+                   "click TOOLS on the menu bar and select \"Fix My Program - Try Me FIRST\".");
 
 } // namespace
 
@@ -63,7 +65,7 @@ void installNamelessHistoryGuard(engine::Table& eventLog)
 {
     eventLog.onBeforePost = [](engine::Table& t) {
         return t.asString(QStringLiteral("Logon")).isEmpty() ? engine::Table::Decision::Cancel
-                                                            : engine::Table::Decision::Proceed;
+                                                             : engine::Table::Decision::Proceed;
     };
 }
 
@@ -109,12 +111,14 @@ void StatusChange::reportHistoryFailure(bool returning)
 {
     m_dialog.restoreNormalCursor();
     const QString first =
-        returning ? QStringLiteral("An error occurred in the \"Receptionist\" module in the Check_IN routine "
-                                   "posting to the EventLog table!\r\r") +
-                        kRightsAdvice
-                  : QStringLiteral("An error occurred in the \"Receptionist\" module posting to the "
-                                   "\"EventLog\" database table.\r\r") +
-                        kRightsAdvice;
+        returning
+            ? QStringLiteral(
+                  "An error occurred in the \"Receptionist\" module in the Check_IN routine "
+                  "posting to the EventLog table!\r\r") +
+                  kRightsAdvice
+            : QStringLiteral("An error occurred in the \"Receptionist\" module posting to the "
+                             "\"EventLog\" database table.\r\r") +
+                  kRightsAdvice;
     m_dialog.information(first);
     m_dialog.information(m_variant == StatusVariant::Selfboard ? kSelfboardRepairAdvice
                                                                : deskboardRepairAdvice(returning));
@@ -125,29 +129,33 @@ void StatusChange::reportInOutFailure(bool returning, const QString& engineMessa
     m_dialog.restoreNormalCursor();
     if (m_variant == StatusVariant::Deskboard) {
         if (returning) {
-            m_dialog.information(QStringLiteral("An error occurred in the \"Receptionist\" module posting to the "
-                                                "\"InOut\" database table while checking an individual back "
-                                                "\"In\".\r\r") +
-                                 kRightsAdvice);
+            m_dialog.information(
+                QStringLiteral("An error occurred in the \"Receptionist\" module posting to the "
+                               "\"InOut\" database table while checking an individual back "
+                               "\"In\".\r\r") +
+                kRightsAdvice);
             m_dialog.information(FixedTexts::repairFileVisitText());
         } else {
-            m_dialog.information(QStringLiteral("In the \"Receptionist\" program an error occurred posting the "
-                                                "record in the \"UpDate InOut Table\" routine.  Please try again "
-                                                ".. "));
+            m_dialog.information(
+                QStringLiteral("In the \"Receptionist\" program an error occurred posting the "
+                               "record in the \"UpDate InOut Table\" routine.  Please try again "
+                               ".. "));
         }
         if (afterInOutWriteFailure)
             afterInOutWriteFailure();
         return;
     }
     if (returning) {
-        m_dialog.information(QStringLiteral("An error occurred in the \"Individual User\" module posting to the "
-                                            "\"InOut\" database table while checking an individual back "
-                                            "\"In\".\r\r") +
-                             kRightsAdvice);
+        m_dialog.information(
+            QStringLiteral("An error occurred in the \"Individual User\" module posting to the "
+                           "\"InOut\" database table while checking an individual back "
+                           "\"In\".\r\r") +
+            kRightsAdvice);
         m_dialog.information(FixedTexts::repairFileVisitText());
     } else {
-        m_dialog.information(QStringLiteral("In the \"individual user\" program an error occurred posting the "
-                                            "record in the \"UpDate InOut Table\" routine.  Please try again .. "));
+        m_dialog.information(
+            QStringLiteral("In the \"individual user\" program an error occurred posting the "
+                           "record in the \"UpDate InOut Table\" routine.  Please try again .. "));
         m_dialog.information(FixedTexts::repairFileVisitText());
         m_dialog.error(engineMessage);
     }
@@ -215,7 +223,8 @@ void StatusChange::UpdateInOutTable(const QString& status)
     } catch (const std::exception& e) {
         cancelPendingEdit();
         const auto* engineError = dynamic_cast<const engine::EngineError*>(&e);
-        reportInOutFailure(false, engineError ? engineError->message() : QString::fromUtf8(e.what()));
+        reportInOutFailure(false,
+                           engineError ? engineError->message() : QString::fromUtf8(e.what()));
     }
 }
 
@@ -236,8 +245,8 @@ void StatusChange::Check_IN()
         // One edit of the row; its failure is the program's to report.
         const bool hasComments = !m_inOut.isNull(kNotes);
         const bool clearComments =
-            hasComments &&
-            m_dialog.askYesNo(QStringLiteral("Would you like to have your  \"Comments\"  cleared ?"));
+            hasComments && m_dialog.askYesNo(QStringLiteral(
+                               "Would you like to have your  \"Comments\"  cleared ?"));
         if (stillWanted && !stillWanted())
             return;
         try {
@@ -264,8 +273,10 @@ void StatusChange::Check_IN()
             m_inOut.post();
         }
         const QString notes = m_inOut.value(kNotes).toString();
-        const bool ask = !notes.isEmpty() && !(m_variant == StatusVariant::Deskboard && m_everyoneChange);
-        if (ask && m_dialog.askYesNo(QStringLiteral("Do you wish to have the notes or comments cleared?"))) {
+        const bool ask =
+            !notes.isEmpty() && !(m_variant == StatusVariant::Deskboard && m_everyoneChange);
+        if (ask && m_dialog.askYesNo(
+                       QStringLiteral("Do you wish to have the notes or comments cleared?"))) {
             m_inOut.edit();
             m_inOut.setValue(kNotes, QString());
             m_inOut.post();

@@ -16,7 +16,12 @@ namespace core {
 // The programs change a status by the same two writes (a history row, then the
 // person's row) but differ in details: which messages, which comparisons,
 // whether a history failure is told. The variant names the program.
-enum class StatusVariant { Deskboard, Selfboard, Wakenote };
+enum class StatusVariant
+{
+    Deskboard,
+    Selfboard,
+    Wakenote
+};
 
 // The return date of a "Gone For The Day" check-out: the next working day.
 QDate nextWorkingDay(const QDate& today);

@@ -9,7 +9,6 @@
 #include <core/Schema.h>
 #include <engine/Filter.h>
 #include <platform/ScreenDpi.h>
-#include <ui/OutOnlyStyle.h>
 #include <platform/SessionEnd.h>
 #include <platform/SettingsFiles.h>
 #include <platform/WindowRegistry.h>
@@ -18,6 +17,7 @@
 #include <ui/DataGrid.h>
 #include <ui/LookupCombo.h>
 #include <ui/MessageBox.h>
+#include <ui/OutOnlyStyle.h>
 #include <ui/TableModel.h>
 
 #include <QCloseEvent>
@@ -224,8 +224,7 @@ void TfrmSummary::buildMainMenu()
 
     QMenu* names = submenu(this, "AddRemoveNames1", QStringLiteral("    &Add / Remove  Names"));
     QMenu* addNames = submenu(names, "AddNames1", QStringLiteral("Add Names"));
-    entry(addNames, "AddNamesManually1", QStringLiteral("- Add Employee Names Manually"),
-          false);
+    entry(addNames, "AddNamesManually1", QStringLiteral("- Add Employee Names Manually"), false);
     addNames->addSeparator();
     entry(addNames, "ImportNamesfromCSVFile1", QStringLiteral("- Import Names from CSV File"),
           false);

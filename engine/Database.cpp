@@ -77,7 +77,8 @@ void Database::createTable(const TableDef& table)
     connect();
     const QString path = m_folder.filePath(table.fileName());
     if (QFileInfo::exists(path))
-        throw EngineError(ErrorKind::Other, table.fileName(), QStringLiteral("table already exists"));
+        throw EngineError(ErrorKind::Other, table.fileName(),
+                          QStringLiteral("table already exists"));
     QStringList columns;
     for (const FieldDef& f : table.fields)
         columns << TableFile::quoted(f.name) + QLatin1Char(' ') + sqlTypeOf(f);
@@ -115,8 +116,9 @@ void Database::rebuildIndex(const QString& indexFileName)
                     (index.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
     const QString name = TableFile::quoted(IndexFile::sqliteIndexName(index));
     file->execute(QStringLiteral("DROP INDEX IF EXISTS ") + name);
-    file->execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                      .arg(name, TableFile::quoted(file->tableName()), keys.join(QStringLiteral(", "))));
+    file->execute(
+        QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+            .arg(name, TableFile::quoted(file->tableName()), keys.join(QStringLiteral(", "))));
 }
 
 void Database::emptyTable(const QString& tableName)

@@ -34,6 +34,7 @@ private:
 };
 
 // Maps an SQLite result code to our kind, naming the file in the message.
-[[noreturn]] void throwSqliteError(int extendedCode, const QString& fileName, const QString& detail);
+[[noreturn]] void throwSqliteError(int extendedCode, const QString& fileName,
+                                   const QString& detail);
 
 } // namespace engine

@@ -28,7 +28,7 @@ struct FieldDef
 
 struct TableDef
 {
-    QString name;   // "InOut"
+    QString name; // "InOut"
     QList<FieldDef> fields;
 
     QString fileName() const { return name + QStringLiteral(".dat"); }

@@ -9,7 +9,16 @@ namespace {
 
 struct Token
 {
-    enum Kind { Name, String, Number, Op, LParen, RParen, End } kind = End;
+    enum Kind
+    {
+        Name,
+        String,
+        Number,
+        Op,
+        LParen,
+        RParen,
+        End
+    } kind = End;
     QString text;
 };
 
@@ -199,8 +208,9 @@ private:
         advance();
         // An empty field compares as empty text, as a person reading the board
         // would expect ("not In" includes a row with no status at all).
-        const QString column = numeric ? TableFile::quoted(field->name)
-                                       : QStringLiteral("IFNULL(%1,'')").arg(TableFile::quoted(field->name));
+        const QString column =
+            numeric ? TableFile::quoted(field->name)
+                    : QStringLiteral("IFNULL(%1,'')").arg(TableFile::quoted(field->name));
         return QStringLiteral("(%1 %2 ?)").arg(column, op);
     }
 

@@ -67,7 +67,8 @@ IndexDef readFile(const QDir& folder, const QString& fileName)
             for (const QString& f : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
                 index.fields << f.trimmed();
         else if (key == QLatin1String("case"))
-            index.caseInsensitive = value.compare(QLatin1String("insensitive"), Qt::CaseInsensitive) == 0;
+            index.caseInsensitive =
+                value.compare(QLatin1String("insensitive"), Qt::CaseInsensitive) == 0;
     }
     bool valid = isPlainName(index.table) && !index.fields.isEmpty();
     for (const QString& f : index.fields)

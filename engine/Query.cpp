@@ -63,7 +63,8 @@ void Query::open()
         if (const int dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
             name = name.mid(dot + 1);
         const int field = file->fieldIndex(name);
-        m_columns << (field >= 0 ? file->fields().at(field).name : QStringLiteral("Column%1").arg(i + 1));
+        m_columns << (field >= 0 ? file->fields().at(field).name
+                                 : QStringLiteral("Column%1").arg(i + 1));
     }
     m_row = 0;
     m_active = true;

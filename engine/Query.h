@@ -25,8 +25,8 @@ public:
     void setParams(const QVariantList& params) { m_params = params; }
     void addParam(const QVariant& value) { m_params << value; }
 
-    int execSql();  // a statement that changes rows; returns how many
-    void open();    // a SELECT
+    int execSql(); // a statement that changes rows; returns how many
+    void open();   // a SELECT
     void close();
     bool isActive() const { return m_active; }
 

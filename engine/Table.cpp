@@ -36,8 +36,9 @@ void Table::requireEditing(const char* operation) const
 {
     requireActive();
     if (!isEditing())
-        throw EngineError(ErrorKind::Other, fileName(),
-                          QStringLiteral("%1: the row is not being edited").arg(QLatin1String(operation)));
+        throw EngineError(
+            ErrorKind::Other, fileName(),
+            QStringLiteral("%1: the row is not being edited").arg(QLatin1String(operation)));
 }
 
 void Table::setState(State s)
@@ -71,8 +72,9 @@ void Table::open()
     QStringList columns;
     for (const FieldDef& f : m_file->fields())
         columns << TableFile::quoted(f.name);
-    m_selectRowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                         .arg(columns.join(QStringLiteral(", ")), TableFile::quoted(m_file->tableName()));
+    m_selectRowSql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+            .arg(columns.join(QStringLiteral(", ")), TableFile::quoted(m_file->tableName()));
     setState(State::Browse);
     m_currentId = -1;
     m_position = -1;
@@ -190,7 +192,8 @@ QString Table::orderSql() const
         return m_orderSql;
     QStringList keys;
     for (const QString& f : m_indexFields)
-        keys << TableFile::quoted(f) + (m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
+        keys << TableFile::quoted(f) +
+                    (m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
     keys << QStringLiteral("rowid");
     m_orderSql = QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
     return m_orderSql;
@@ -220,8 +223,9 @@ void Table::ensureIds()
         return;
     QVariantList params;
     const QString where = whereSql(params);
-    const QString sql = QStringLiteral("SELECT rowid FROM ") + TableFile::quoted(m_file->tableName()) +
-                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderSql();
+    const QString sql =
+        QStringLiteral("SELECT rowid FROM ") + TableFile::quoted(m_file->tableName()) +
+        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderSql();
     m_ids = m_file->selectIds(sql, params);
     m_idsLoaded = true;
     m_position = indexOfId(m_currentId);
@@ -294,9 +298,10 @@ void Table::first()
         // index gives it at once, and the full list waits until someone walks.
         QVariantList params;
         const QString where = whereSql(params);
-        const QString sql = QStringLiteral("SELECT rowid FROM ") + TableFile::quoted(m_file->tableName()) +
-                            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderSql() +
-                            QStringLiteral(" LIMIT 1");
+        const QString sql = QStringLiteral("SELECT rowid FROM ") +
+                            TableFile::quoted(m_file->tableName()) +
+                            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
+                            orderSql() + QStringLiteral(" LIMIT 1");
         const QVector<Row> rows = m_file->select(sql, params);
         m_bof = true;
         m_eof = rows.isEmpty();
@@ -403,8 +408,9 @@ bool Table::locate(const QString& field, const QVariant& value)
     const QString where = whereSql(params);
     if (!where.isEmpty())
         condition += QStringLiteral(" AND ") + where;
-    const QString sql = QStringLiteral("SELECT rowid FROM ") + TableFile::quoted(m_file->tableName()) +
-                        QStringLiteral(" WHERE ") + condition + orderSql() + QStringLiteral(" LIMIT 1");
+    const QString sql = QStringLiteral("SELECT rowid FROM ") +
+                        TableFile::quoted(m_file->tableName()) + QStringLiteral(" WHERE ") +
+                        condition + orderSql() + QStringLiteral(" LIMIT 1");
     const QVector<Row> rows = m_file->select(sql, params);
     if (rows.isEmpty())
         return false;
@@ -429,7 +435,8 @@ void Table::refresh()
         int pos = 0;
         if (m_currentId >= 0) {
             const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), m_currentId);
-            pos = std::min<int>(static_cast<int>(it - m_ids.begin()), static_cast<int>(m_ids.size()) - 1);
+            pos = std::min<int>(static_cast<int>(it - m_ids.begin()),
+                                static_cast<int>(m_ids.size()) - 1);
             if (!m_indexFields.isEmpty())
                 pos = 0;
         }
@@ -579,7 +586,8 @@ bool Table::post()
             for (int i = 0; i < columns.size(); ++i)
                 marks << QStringLiteral("?");
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                      .arg(table, columns.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
         }
         m_file->execute(sql, params);
         const qint64 id = m_file->lastInsertRowId();
@@ -595,9 +603,9 @@ bool Table::post()
         for (const QString& c : columns)
             sets << c + QStringLiteral(" = ?");
         params << m_currentId;
-        const int changed = m_file->execute(
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))),
-            params);
+        const int changed = m_file->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                                .arg(table, sets.join(QStringLiteral(", "))),
+                                            params);
         if (changed == 0)
             throw EngineError(ErrorKind::Other, fileName(),
                               QStringLiteral("the row was deleted by another user"));
@@ -634,10 +642,12 @@ void Table::remove()
     if (isEditing())
         cancel();
     if (m_currentId < 0)
-        throw EngineError(ErrorKind::Other, fileName(), QStringLiteral("there is no row to delete"));
+        throw EngineError(ErrorKind::Other, fileName(),
+                          QStringLiteral("there is no row to delete"));
     ensureIds();
     const int pos = position();
-    m_file->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(TableFile::quoted(m_file->tableName())),
+    m_file->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?")
+                        .arg(TableFile::quoted(m_file->tableName())),
                     {m_currentId});
     if (pos >= 0)
         m_ids.erase(m_ids.begin() + pos);

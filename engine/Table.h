@@ -25,8 +25,18 @@ class Table : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
-    enum class Decision { Proceed, Cancel };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
+    enum class Decision
+    {
+        Proceed,
+        Cancel
+    };
 
     Table(Database& db, const QString& tableName, const QString& indexFileName = {},
           QObject* parent = nullptr);
@@ -138,7 +148,7 @@ private:
     bool m_bof = true;
     mutable Row m_current; // current row as stored in the file
     mutable bool m_currentLoaded = false;
-    Row m_buffer;   // the row being edited or inserted
+    Row m_buffer; // the row being edited or inserted
     QVector<bool> m_modified;
     QHash<qint64, Row> m_rowCache;
     QString m_selectRowSql;

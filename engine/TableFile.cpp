@@ -77,10 +77,12 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
         // A file marked read-only is opened read-only even for an administrator,
         // who could otherwise write through the mark: the mark is the folder
         // owner's word that this table must not change.
-        const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        const auto writeBits =
+            QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         const bool readOnly = !(info.permissions() & writeBits) || !info.isWritable();
         m_db = std::make_unique<SQLite::Database>(
-            path.toStdString(), readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE, busyTimeoutMs);
+            path.toStdString(), readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE,
+            busyTimeoutMs);
         // Rollback journal and full sync: WAL needs shared memory, which a file
         // share does not give, and every posted change must survive a crash.
         if (!readOnly)
@@ -91,7 +93,8 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
             const QString name = QString::fromUtf8(info.getColumn(1).getText());
             const QString type = QString::fromUtf8(info.getColumn(2).getText());
             FieldDef f = fieldFromSql(name, type);
-            if (info.getColumn(5).getInt() == 1 && type.toUpper().startsWith(QLatin1String("INTEGER")))
+            if (info.getColumn(5).getInt() == 1 &&
+                type.toUpper().startsWith(QLatin1String("INTEGER")))
                 f.type = FieldType::AutoInc;
             m_fields << f;
         }
@@ -141,7 +144,8 @@ SQLite::Statement& TableFile::prepared(const QString& sql)
 {
     auto it = m_statements.find(sql);
     if (it == m_statements.end())
-        it = m_statements.insert(sql, std::make_shared<SQLite::Statement>(*m_db, sql.toStdString()));
+        it =
+            m_statements.insert(sql, std::make_shared<SQLite::Statement>(*m_db, sql.toStdString()));
     return *it.value();
 }
 

@@ -37,7 +37,7 @@ public:
     const QString& fileName() const { return m_fileName; }
     const QDir& folder() const { return m_folder; }
     const QList<FieldDef>& fields() const { return m_fields; }
-    int fieldIndex(const QString& name) const; // -1 when unknown; case-insensitive
+    int fieldIndex(const QString& name) const;        // -1 when unknown; case-insensitive
     const FieldDef& field(const QString& name) const; // throws Other when unknown
 
     // Runs a statement with bound values and returns every row it gives.

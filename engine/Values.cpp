@@ -45,7 +45,8 @@ QDate isoDate(const QString& t)
 
 QTime isoTime(const QString& t, int from)
 {
-    if (t.size() != from + 8 || t.at(from + 2) != QLatin1Char(':') || t.at(from + 5) != QLatin1Char(':'))
+    if (t.size() != from + 8 || t.at(from + 2) != QLatin1Char(':') ||
+        t.at(from + 5) != QLatin1Char(':'))
         return {};
     return QTime(digits(t, from, 2), digits(t, from + 3, 2), digits(t, from + 6, 2));
 }
@@ -169,8 +170,9 @@ QVariant toStored(const FieldDef& field, const QVariant& value)
             dt = QDateTime(value.toDate(), QTime(0, 0));
         else
             dt = parseDateTime(value.toString());
-        return dt.isValid() ? QVariant(isoDateText(dt.date()) + QLatin1Char(' ') + isoTimeText(dt.time()))
-                            : QVariant();
+        return dt.isValid()
+                   ? QVariant(isoDateText(dt.date()) + QLatin1Char(' ') + isoTimeText(dt.time()))
+                   : QVariant();
     }
     case FieldType::Integer:
     case FieldType::AutoInc: {

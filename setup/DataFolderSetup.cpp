@@ -18,12 +18,18 @@ namespace setup {
 
 QStringList installedEventTitles()
 {
-    return {QStringLiteral("In"),           QStringLiteral("Lunch"),
-            QStringLiteral("In Meeting"),   QStringLiteral("At Job Site"),
-            QStringLiteral("With Customer"), QStringLiteral("Medical / Sick"),
-            QStringLiteral("Gone For The Day"), QStringLiteral("Vacation"),
-            QStringLiteral("Do Not Disturb"), QStringLiteral("Training"),
-            QStringLiteral("Business Trip"), QStringLiteral("Other")};
+    return {QStringLiteral("In"),
+            QStringLiteral("Lunch"),
+            QStringLiteral("In Meeting"),
+            QStringLiteral("At Job Site"),
+            QStringLiteral("With Customer"),
+            QStringLiteral("Medical / Sick"),
+            QStringLiteral("Gone For The Day"),
+            QStringLiteral("Vacation"),
+            QStringLiteral("Do Not Disturb"),
+            QStringLiteral("Training"),
+            QStringLiteral("Business Trip"),
+            QStringLiteral("Other")};
 }
 
 QStringList installedReturnTimes()
@@ -50,17 +56,21 @@ struct Person
 };
 
 const QStringList kFirstNames = {
-    QStringLiteral("Anna"),   QStringLiteral("Ben"),    QStringLiteral("Carla"),  QStringLiteral("David"),
-    QStringLiteral("Elena"),  QStringLiteral("Frank"),  QStringLiteral("Grace"),  QStringLiteral("Hugo"),
-    QStringLiteral("Irene"),  QStringLiteral("Jamal"),  QStringLiteral("Karen"),  QStringLiteral("Liam"),
-    QStringLiteral("Maria"),  QStringLiteral("Noah"),   QStringLiteral("Olivia"), QStringLiteral("Peter"),
-    QStringLiteral("Quinn"),  QStringLiteral("Rosa"),   QStringLiteral("Samuel"), QStringLiteral("Tara"),
-    QStringLiteral("Umar"),   QStringLiteral("Vera"),   QStringLiteral("Walter"), QStringLiteral("Yvonne"),
-    QStringLiteral("Zoe"),    QStringLiteral("José"),   QStringLiteral("Siobhán"), QStringLiteral("Björn")};
+    QStringLiteral("Anna"),   QStringLiteral("Ben"),    QStringLiteral("Carla"),
+    QStringLiteral("David"),  QStringLiteral("Elena"),  QStringLiteral("Frank"),
+    QStringLiteral("Grace"),  QStringLiteral("Hugo"),   QStringLiteral("Irene"),
+    QStringLiteral("Jamal"),  QStringLiteral("Karen"),  QStringLiteral("Liam"),
+    QStringLiteral("Maria"),  QStringLiteral("Noah"),   QStringLiteral("Olivia"),
+    QStringLiteral("Peter"),  QStringLiteral("Quinn"),  QStringLiteral("Rosa"),
+    QStringLiteral("Samuel"), QStringLiteral("Tara"),   QStringLiteral("Umar"),
+    QStringLiteral("Vera"),   QStringLiteral("Walter"), QStringLiteral("Yvonne"),
+    QStringLiteral("Zoe"),    QStringLiteral("José"),   QStringLiteral("Siobhán"),
+    QStringLiteral("Björn")};
 const QStringList kLastNames = {
-    QStringLiteral("Smith"),   QStringLiteral("Nguyen"),  QStringLiteral("O'Brien"), QStringLiteral("Garcia"),
-    QStringLiteral("Müller"),  QStringLiteral("Johnson"), QStringLiteral("Okafor"),  QStringLiteral("Larsen"),
-    QStringLiteral("Kowalski"), QStringLiteral("Chen"),   QStringLiteral("Dubois"),  QStringLiteral("Patel")};
+    QStringLiteral("Smith"),  QStringLiteral("Nguyen"), QStringLiteral("O'Brien"),
+    QStringLiteral("Garcia"), QStringLiteral("Müller"), QStringLiteral("Johnson"),
+    QStringLiteral("Okafor"), QStringLiteral("Larsen"), QStringLiteral("Kowalski"),
+    QStringLiteral("Chen"),   QStringLiteral("Dubois"), QStringLiteral("Patel")};
 const QStringList kDepartments = {QStringLiteral("Sales"),    QStringLiteral("Accounting"),
                                   QStringLiteral("Service"),  QStringLiteral("Admin"),
                                   QStringLiteral("Shipping"), QStringLiteral("IT")};
@@ -134,17 +144,17 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
             situation = titles.at(1 + (i / 3) % (titles.size() - 1));
             backAt = installedReturnTimes().at((i * 5) % installedReturnTimes().size());
             returnDate = (situation == QLatin1String("Gone For The Day") ? now.date().addDays(1)
-                                                                          : now.date())
+                                                                         : now.date())
                              .toString(QStringLiteral("yyyy-MM-dd"));
             if (i % 2)
                 notes = QStringLiteral("Call my cell if urgent");
         }
-        inOut->execute(QStringLiteral("INSERT INTO \"InOut\" (EmpName, Logon, Situation, Back_At, Job_Site, "
-                                      "AM_PM, Return_Date, Cell_Phone, SignOut, EmailAddress) "
-                                      "VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                       {p.name, p.logon, situation, backAt, notes, p.dept, returnDate, p.phone,
-                        now.addSecs(-60 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                        p.email});
+        inOut->execute(
+            QStringLiteral("INSERT INTO \"InOut\" (EmpName, Logon, Situation, Back_At, Job_Site, "
+                           "AM_PM, Return_Date, Cell_Phone, SignOut, EmailAddress) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?)"),
+            {p.name, p.logon, situation, backAt, notes, p.dept, returnDate, p.phone,
+             now.addSecs(-60 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), p.email});
     }
     inOut->execute(QStringLiteral("COMMIT"));
     inOut->removeUser();
@@ -158,11 +168,13 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
             const Person& p = staff.at(random.bounded(staff.size()));
             const QString situation = titles.at(random.bounded(titles.size()));
             moment = moment.addSecs(60);
-            log->execute(QStringLiteral("INSERT INTO \"EventLog\" (Logon, Time_Out, Situation, Job_Site, AM_PM) "
-                                        "VALUES (?,?,?,?,?)"),
-                         {p.name, moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), situation,
-                          situation == QLatin1String("In") ? QVariant() : QVariant(QStringLiteral("")),
-                          p.dept});
+            log->execute(
+                QStringLiteral(
+                    "INSERT INTO \"EventLog\" (Logon, Time_Out, Situation, Job_Site, AM_PM) "
+                    "VALUES (?,?,?,?,?)"),
+                {p.name, moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), situation,
+                 situation == QLatin1String("In") ? QVariant() : QVariant(QStringLiteral("")),
+                 p.dept});
         }
         log->execute(QStringLiteral("COMMIT"));
         log->removeUser();
@@ -176,7 +188,8 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
             pre.append();
             pre.setValue(QStringLiteral("EmpName"), p.name);
             pre.setValue(QStringLiteral("Logon"), p.logon);
-            pre.setValue(QStringLiteral("Situation"), k % 2 ? QStringLiteral("Vacation") : QStringLiteral("Training"));
+            pre.setValue(QStringLiteral("Situation"),
+                         k % 2 ? QStringLiteral("Vacation") : QStringLiteral("Training"));
             pre.setValue(QStringLiteral("DepartDate"), now.date().addDays(3 + k * 4));
             pre.setValue(QStringLiteral("DepartTime"), QTime(8, 0));
             pre.setValue(QStringLiteral("Return_Date"), now.date().addDays(5 + k * 4));
@@ -216,8 +229,9 @@ SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& option
     folder = QDir(QFileInfo(folderPath).absoluteFilePath());
     for (const engine::TableDef& t : core::Schema::tables()) {
         if (QFileInfo::exists(folder.filePath(t.fileName()))) {
-            result.message = QStringLiteral("%1 already holds %2: a data folder is never overwritten.")
-                                 .arg(folder.path(), t.fileName());
+            result.message =
+                QStringLiteral("%1 already holds %2: a data folder is never overwritten.")
+                    .arg(folder.path(), t.fileName());
             return result;
         }
     }
@@ -236,7 +250,8 @@ SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& option
         fillChoices(db);
         fillBackAt(db);
         const int people = options.people > 0 ? options.people : (options.demo ? 36 : 0);
-        const int history = options.historyRows > 0 ? options.historyRows : (options.demo ? 400 : 0);
+        const int history =
+            options.historyRows > 0 ? options.historyRows : (options.demo ? 400 : 0);
         if (people > 0)
             fillGenerated(db, people, history, options.demo || options.people > 0);
         db.disconnect();

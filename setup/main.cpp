@@ -9,19 +9,22 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("boardsetup"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Makes a Whereboard data folder: the tables, their index files, the installed "
-                       "events and return times, and the four programs."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Makes a Whereboard data folder: the tables, their index files, the installed "
+        "events and return times, and the four programs."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("the data folder to make"));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("add a small demo organisation"));
+    parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                                 QStringLiteral("the data folder to make"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("add a small demo organisation"));
     const QCommandLineOption people(QStringLiteral("people"), QStringLiteral("generate N people"),
                                     QStringLiteral("N"));
-    const QCommandLineOption history(QStringLiteral("history"),
-                                     QStringLiteral("generate M history rows"), QStringLiteral("M"));
-    const QCommandLineOption programs(QStringLiteral("programs"),
-                                      QStringLiteral("folder of the built programs (default: beside boardsetup)"),
-                                      QStringLiteral("DIR"));
+    const QCommandLineOption history(
+        QStringLiteral("history"), QStringLiteral("generate M history rows"), QStringLiteral("M"));
+    const QCommandLineOption programs(
+        QStringLiteral("programs"),
+        QStringLiteral("folder of the built programs (default: beside boardsetup)"),
+        QStringLiteral("DIR"));
     parser.addOptions({demo, people, history, programs});
     parser.process(app);
 
@@ -37,12 +40,13 @@ int main(int argc, char* argv[])
     options.historyRows = parser.value(history).toInt();
     options.programFolder =
         parser.isSet(programs) ? parser.value(programs) : QCoreApplication::applicationDirPath();
-    const setup::SetupResult result = setup::makeDataFolder(parser.positionalArguments().first(), options);
+    const setup::SetupResult result =
+        setup::makeDataFolder(parser.positionalArguments().first(), options);
     if (!result.ok) {
         err << "boardsetup: " << result.message << "\n";
         return 1;
     }
-    out << "Made " << parser.positionalArguments().first() << ": " << result.made.join(QStringLiteral(", "))
-        << "\n";
+    out << "Made " << parser.positionalArguments().first() << ": "
+        << result.made.join(QStringLiteral(", ")) << "\n";
     return 0;
 }

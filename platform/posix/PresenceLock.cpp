@@ -23,7 +23,9 @@ int lockRetryingOnSignal(int fd, int operation)
 
 bool sameFile(int fd, const QByteArray& path)
 {
-    struct stat byHandle{}, byName{};
+    struct stat byHandle
+    {
+    }, byName{};
     if (::fstat(fd, &byHandle) != 0 || ::stat(path.constData(), &byName) != 0)
         return false;
     return byHandle.st_dev == byName.st_dev && byHandle.st_ino == byName.st_ino;

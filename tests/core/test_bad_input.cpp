@@ -107,13 +107,15 @@ private slots:
 
             // the notes copy into the newest history row, values bound
             engine::Query latest(db);
-            latest.setSql(QStringLiteral("SELECT max(TheRecNo) FROM EventLog Where EventLog.Logon = ?"));
+            latest.setSql(
+                QStringLiteral("SELECT max(TheRecNo) FROM EventLog Where EventLog.Logon = ?"));
             latest.addParam(engine::cutToSize(text, 25));
             latest.open();
             QVERIFY(!latest.value(QStringLiteral("Column1")).isNull());
             engine::Query update(db);
             update.setSql(QStringLiteral("Update EventLog Set Job_Site = ? WHERE TheRecNo = ?"));
-            update.setParams({engine::cutToSize(text + text, 35), latest.value(QStringLiteral("Column1"))});
+            update.setParams(
+                {engine::cutToSize(text + text, 35), latest.value(QStringLiteral("Column1"))});
             QCOMPARE(update.execSql(), 1);
             log.refresh();
             QCOMPARE(log.asString(QStringLiteral("Job_Site")), engine::cutToSize(text + text, 35));

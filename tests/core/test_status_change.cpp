@@ -125,9 +125,12 @@ private slots:
         QTest::addColumn<QDate>("expected");
         const QDate friday = kFriday4pm.date();
         const QDate monday = friday.addDays(3);
-        QTest::newRow("Deskboard exact") << "Gone For The Day" << int(StatusVariant::Deskboard) << monday;
-        QTest::newRow("Deskboard small letters") << "gone for the day" << int(StatusVariant::Deskboard) << friday;
-        QTest::newRow("Selfboard small letters") << "gone for the day" << int(StatusVariant::Selfboard) << monday;
+        QTest::newRow("Deskboard exact")
+            << "Gone For The Day" << int(StatusVariant::Deskboard) << monday;
+        QTest::newRow("Deskboard small letters")
+            << "gone for the day" << int(StatusVariant::Deskboard) << friday;
+        QTest::newRow("Selfboard small letters")
+            << "gone for the day" << int(StatusVariant::Selfboard) << monday;
         QTest::newRow("other status") << "Lunch" << int(StatusVariant::Selfboard) << friday;
     }
 
@@ -256,12 +259,15 @@ private slots:
         QTest::addColumn<int>("variant");
         QTest::addColumn<bool>("returning");
         QTest::addColumn<QString>("firstMessageStart");
-        QTest::newRow("Deskboard check-out") << int(StatusVariant::Deskboard) << false
-                                             << "An error occurred in the \"Receptionist\" module posting to the \"EventLog\"";
-        QTest::newRow("Deskboard return") << int(StatusVariant::Deskboard) << true
-                                          << "An error occurred in the \"Receptionist\" module in the Check_IN routine";
-        QTest::newRow("Selfboard check-out") << int(StatusVariant::Selfboard) << false
-                                             << "An error occurred in the \"Receptionist\" module posting to the \"EventLog\"";
+        QTest::newRow("Deskboard check-out")
+            << int(StatusVariant::Deskboard) << false
+            << "An error occurred in the \"Receptionist\" module posting to the \"EventLog\"";
+        QTest::newRow("Deskboard return")
+            << int(StatusVariant::Deskboard) << true
+            << "An error occurred in the \"Receptionist\" module in the Check_IN routine";
+        QTest::newRow("Selfboard check-out")
+            << int(StatusVariant::Selfboard) << false
+            << "An error occurred in the \"Receptionist\" module posting to the \"EventLog\"";
     }
 
     void failedHistoryAppendIsToldAndPersonStillChanges()
@@ -270,7 +276,8 @@ private slots:
         QFETCH(bool, returning);
         QFETCH(QString, firstMessageStart);
         Board b;
-        QVERIFY(QFile::setPermissions(b.folder.filePath(QStringLiteral("EventLog.dat")), QFileDevice::ReadOwner));
+        QVERIFY(QFile::setPermissions(b.folder.filePath(QStringLiteral("EventLog.dat")),
+                                      QFileDevice::ReadOwner));
         StatusChange rules(StatusVariant(variant), b.inOut, b.eventLog, b.dialog);
         rules.logonName = QStringLiteral("ASMITH");
         if (returning) {
@@ -280,16 +287,19 @@ private slots:
             rules.Check_OUT(QStringLiteral("Lunch"));
         }
         QCOMPARE(b.dialog.shown.size(), 2);
-        QVERIFY2(b.dialog.shown.at(0).startsWith(firstMessageStart), qPrintable(b.dialog.shown.at(0)));
+        QVERIFY2(b.dialog.shown.at(0).startsWith(firstMessageStart),
+                 qPrintable(b.dialog.shown.at(0)));
         QVERIFY(b.dialog.shown.at(1).contains(QStringLiteral("Fix My Program")));
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), returning ? QStringLiteral("In") : QStringLiteral("Lunch"));
+        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")),
+                 returning ? QStringLiteral("In") : QStringLiteral("Lunch"));
         QVERIFY(b.history().isEmpty());
     }
 
     void failedPersonWriteIsToldAndLeavesNoPendingEdit()
     {
         Board b;
-        QVERIFY(QFile::setPermissions(b.folder.filePath(QStringLiteral("InOut.dat")), QFileDevice::ReadOwner));
+        QVERIFY(QFile::setPermissions(b.folder.filePath(QStringLiteral("InOut.dat")),
+                                      QFileDevice::ReadOwner));
         engine::Database other;
         Table inOut(other, QStringLiteral("InOut"), core::Files::NamesIdx);
         Table log(other, QStringLiteral("EventLog"));

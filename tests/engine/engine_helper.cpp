@@ -29,7 +29,8 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (command == QLatin1String("lock")) {
-        SQLite::Database db((args.at(2) + QStringLiteral(".dat")).toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Database db((args.at(2) + QStringLiteral(".dat")).toStdString(),
+                            SQLite::OPEN_READWRITE);
         db.exec("BEGIN EXCLUSIVE");
         std::printf("ready\n");
         std::fflush(stdout);

@@ -25,7 +25,8 @@ namespace {
 
 const QString kEmpName = QStringLiteral("EmpName");
 
-void addPerson(Table& t, const QString& name, const QString& dept = {}, const QString& situation = QStringLiteral("In"))
+void addPerson(Table& t, const QString& name, const QString& dept = {},
+               const QString& situation = QStringLiteral("In"))
 {
     t.append();
     t.setValue(kEmpName, name);
@@ -149,7 +150,8 @@ private slots:
         q.setSql(QStringLiteral("SELECT Return_Date, SignOut FROM InOut"));
         q.open();
         QCOMPARE(q.value(QStringLiteral("Return_Date")).toString(), QStringLiteral("2026-12-14"));
-        QCOMPARE(q.value(QStringLiteral("SignOut")).toString(), QStringLiteral("2026-12-11 16:00:05"));
+        QCOMPARE(q.value(QStringLiteral("SignOut")).toString(),
+                 QStringLiteral("2026-12-11 16:00:05"));
     }
 
     void textIsCutToFieldSize_data()
@@ -160,15 +162,22 @@ private slots:
         QTest::addColumn<QString>("stored");
         const QString name25 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
         const QString notes100 = QString(100, QLatin1Char('n'));
-        QTest::newRow("25 characters kept") << "InOut" << "EmpName" << name25 << name25;
-        QTest::newRow("26th character cut") << "InOut" << "EmpName" << name25 + "Z" << name25;
-        QTest::newRow("memo keeps 100") << "InOut" << "Job_Site" << notes100 << notes100;
-        QTest::newRow("history notes cut to 35") << "EventLog" << "Job_Site" << notes100 << notes100.left(35);
+        QTest::newRow("25 characters kept") << "InOut"
+                                            << "EmpName" << name25 << name25;
+        QTest::newRow("26th character cut") << "InOut"
+                                            << "EmpName" << name25 + "Z" << name25;
+        QTest::newRow("memo keeps 100") << "InOut"
+                                        << "Job_Site" << notes100 << notes100;
+        QTest::newRow("history notes cut to 35") << "EventLog"
+                                                 << "Job_Site" << notes100 << notes100.left(35);
         const QString emoji = QStringLiteral("\U0001F600");
-        QTest::newRow("emoji never split") << "InOut" << "Back_At" << QString(7, QLatin1Char('a')) + emoji + emoji
-                                           << QString(7, QLatin1Char('a')) + emoji;
-        QTest::newRow("non-ASCII letters count once") << "InOut" << "AM_PM" << QStringLiteral("ÄÖÜäöüßéèêz")
-                                                      << QStringLiteral("ÄÖÜäöüßéèê");
+        QTest::newRow("emoji never split")
+            << "InOut"
+            << "Back_At" << QString(7, QLatin1Char('a')) + emoji + emoji
+            << QString(7, QLatin1Char('a')) + emoji;
+        QTest::newRow("non-ASCII letters count once")
+            << "InOut"
+            << "AM_PM" << QStringLiteral("ÄÖÜäöüßéèêz") << QStringLiteral("ÄÖÜäöüßéèê");
     }
 
     void textIsCutToFieldSize()
@@ -182,7 +191,8 @@ private slots:
         Table t(db, table);
         t.open();
         t.append();
-        t.setValue(table == QLatin1String("InOut") ? kEmpName : QStringLiteral("Logon"), QStringLiteral("X"));
+        t.setValue(table == QLatin1String("InOut") ? kEmpName : QStringLiteral("Logon"),
+                   QStringLiteral("X"));
         t.setValue(field, written);
         t.post();
         t.close();
@@ -235,13 +245,15 @@ private slots:
         QTest::newRow("equal") << "AM_PM = 'Sales'" << QStringList{"Ann", "Cid"};
         QTest::newRow("not equal, empty counts as empty text")
             << "Situation <> 'In' AND Situation <> 'IN'" << QStringList{"Cid", "Eve", "Fay"};
-        QTest::newRow("or") << "Situation = 'In' OR Situation = 'IN'" << QStringList{"Ann", "Bea", "Dot"};
+        QTest::newRow("or") << "Situation = 'In' OR Situation = 'IN'"
+                            << QStringList{"Ann", "Bea", "Dot"};
         QTest::newRow("quote inside a constant") << "AM_PM = 'O''Brien'" << QStringList{"Eve"};
         QTest::newRow("double-quoted constant") << "AM_PM = \"O'Brien\"" << QStringList{"Eve"};
-        QTest::newRow("parentheses") << "(AM_PM = 'Sales' OR AM_PM = 'Admin') AND Situation = 'In'"
-                                     << QStringList{"Ann"};
+        QTest::newRow("parentheses")
+            << "(AM_PM = 'Sales' OR AM_PM = 'Admin') AND Situation = 'In'" << QStringList{"Ann"};
         QTest::newRow("case-sensitive") << "AM_PM = 'sales'" << QStringList{"Dot"};
-        QTest::newRow("typed text stays a constant") << "AM_PM = 'x'' OR ''1''=''1'" << QStringList{};
+        QTest::newRow("typed text stays a constant")
+            << "AM_PM = 'x'' OR ''1''=''1'" << QStringList{};
         QTest::newRow("percent is no wildcard") << "AM_PM = '%'" << QStringList{"Fay"};
     }
 
@@ -297,7 +309,8 @@ private slots:
         Database db;
         Table log(db, QStringLiteral("EventLog"), core::Files::LogonIdx);
         log.onBeforePost = [](Table& t) {
-            return t.asString(QStringLiteral("Logon")).isEmpty() ? Table::Decision::Cancel : Table::Decision::Proceed;
+            return t.asString(QStringLiteral("Logon")).isEmpty() ? Table::Decision::Cancel
+                                                                 : Table::Decision::Proceed;
         };
         log.open();
         log.append();
@@ -462,7 +475,8 @@ private slots:
         t.open();
         QCOMPARE(t.asString(kEmpName), QStringLiteral("Ann"));
         QString message;
-        QCOMPARE(kindOf([&] { addPerson(t, QStringLiteral("Bob")); }, &message), ErrorKind::ReadOnly);
+        QCOMPARE(kindOf([&] { addPerson(t, QStringLiteral("Bob")); }, &message),
+                 ErrorKind::ReadOnly);
         QVERIFY(message.contains(QStringLiteral("InOut.dat")));
     }
 
@@ -473,7 +487,8 @@ private slots:
         DataFolderFixture folder;
         const QString net = folder.filePath(QStringLiteral("InOut.net"));
         QProcess other;
-        QVERIFY(testsupport::startAndWaitReady(other, helperPath(), {"hold", "InOut"}, folder.path()));
+        QVERIFY(
+            testsupport::startAndWaitReady(other, helperPath(), {"hold", "InOut"}, folder.path()));
         QVERIFY(QFileInfo::exists(net));
         {
             Database db;
@@ -492,7 +507,8 @@ private slots:
         DataFolderFixture folder;
         const QString net = folder.filePath(QStringLiteral("EventLog.net"));
         QProcess other;
-        QVERIFY(testsupport::startAndWaitReady(other, helperPath(), {"hold", "EventLog"}, folder.path()));
+        QVERIFY(testsupport::startAndWaitReady(other, helperPath(), {"hold", "EventLog"},
+                                               folder.path()));
         ::kill(static_cast<pid_t>(other.processId()), SIGKILL);
         QVERIFY(other.waitForFinished(5000));
         QVERIFY(QFileInfo::exists(net)); // left behind by the crash
@@ -510,7 +526,8 @@ private slots:
     {
         DataFolderFixture folder;
         QProcess other;
-        QVERIFY(testsupport::startAndWaitReady(other, helperPath(), {"lock", "InOut"}, folder.path()));
+        QVERIFY(
+            testsupport::startAndWaitReady(other, helperPath(), {"lock", "InOut"}, folder.path()));
         Database db;
         Table t(db, QStringLiteral("InOut"));
         QString message;

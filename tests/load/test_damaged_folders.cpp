@@ -17,7 +17,12 @@ namespace {
 // The person who is out in a generated folder, so even the reminder has work.
 const QString kOutPerson = QStringLiteral("BLARSEN");
 
-enum Expected { Ends, Works, Either };
+enum Expected
+{
+    Ends,
+    Works,
+    Either
+};
 
 QMap<QString, QByteArray> tableHashes(const QString& folder)
 {
@@ -63,13 +68,16 @@ private slots:
         QTest::addColumn<int>("expected");
         for (const char* program : {"Deskboard", "Selfboard", "Wakenote"}) {
             for (const char* how : {"missing", "empty", "truncated", "not a database", "locked"}) {
-                QTest::addRow("%s, InOut.dat %s", program, how) << program << how << "InOut.dat" << int(Ends);
+                QTest::addRow("%s, InOut.dat %s", program, how)
+                    << program << how << "InOut.dat" << int(Ends);
                 // The history is opened only for a status change, which then
                 // reports it; until then the program works on.
                 QTest::addRow("%s, EventLog.dat %s", program, how)
-                    << program << how << "EventLog.dat" << int(QString::fromLatin1(how) == "missing" ? Ends : Works);
+                    << program << how << "EventLog.dat"
+                    << int(QString::fromLatin1(how) == "missing" ? Ends : Works);
             }
-            QTest::addRow("%s, InOut.dat read-only", program) << program << "read-only" << "InOut.dat" << int(Either);
+            QTest::addRow("%s, InOut.dat read-only", program) << program << "read-only"
+                                                              << "InOut.dat" << int(Either);
         }
     }
 
@@ -85,15 +93,16 @@ private slots:
         {
             // a company name, so the board's first-start question does not come first
             QProcess sql;
-            sql.start(QStringLiteral("sqlite3"), {folder.filePath(QStringLiteral("Choices.dat")),
-                                                  QStringLiteral("UPDATE Choices SET CompanyName = 'Test Ltd'")});
+            sql.start(QStringLiteral("sqlite3"),
+                      {folder.filePath(QStringLiteral("Choices.dat")),
+                       QStringLiteral("UPDATE Choices SET CompanyName = 'Test Ltd'")});
             QVERIFY(sql.waitForFinished(10000));
         }
         QProcess locker;
         if (how == QLatin1String("locked")) {
-            QVERIFY(testsupport::startAndWaitReady(locker, DataFolderFixture::binDir() + QStringLiteral("/engine_helper"),
-                                                   {QStringLiteral("lock"), file.section(QLatin1Char('.'), 0, 0)},
-                                                   folder.path()));
+            QVERIFY(testsupport::startAndWaitReady(
+                locker, DataFolderFixture::binDir() + QStringLiteral("/engine_helper"),
+                {QStringLiteral("lock"), file.section(QLatin1Char('.'), 0, 0)}, folder.path()));
         } else {
             damage(folder.path(), how, file);
         }
@@ -130,7 +139,8 @@ private slots:
             QVERIFY2(said.contains(QStringLiteral("message:")), qPrintable(said));
         }
         QCOMPARE(tableHashes(folder.path()), before); // no partial write
-        for (const QString& net : QDir(folder.path()).entryList({QStringLiteral("*.net")}, QDir::Files))
+        for (const QString& net :
+             QDir(folder.path()).entryList({QStringLiteral("*.net")}, QDir::Files))
             QFAIL(qPrintable(net + QStringLiteral(" left behind")));
     }
 };

@@ -43,9 +43,10 @@ private slots:
         QTemporaryDir dir;
         const auto result = setup::makeDataFolder(dir.path(), withPrograms());
         QVERIFY2(result.ok, qPrintable(result.message));
-        QStringList expected = {"InOut.dat", "EventLog.dat", "Choices.dat", "BackAt.dat", "PreCheck.dat",
-                                "Namesidx.ind", "Deptidx.ind", "Logonidx.ind", "ixPrChck.ind",
-                                "Deskboard", "Selfboard", "Wakenote", "Boardlift"};
+        QStringList expected = {"InOut.dat",    "EventLog.dat", "Choices.dat", "BackAt.dat",
+                                "PreCheck.dat", "Namesidx.ind", "Deptidx.ind", "Logonidx.ind",
+                                "ixPrChck.ind", "Deskboard",    "Selfboard",   "Wakenote",
+                                "Boardlift"};
         for (const QString& name : expected)
             QVERIFY2(QFileInfo(QDir(dir.path()).filePath(name)).isSymLink() ||
                          QFileInfo::exists(QDir(dir.path()).filePath(name)),
@@ -117,7 +118,8 @@ private slots:
     void boardsetupToolRefusesAndReports()
     {
         QTemporaryDir dir;
-        const QString tool = qEnvironmentVariable("WHEREBOARD_BIN_DIR") + QStringLiteral("/boardsetup");
+        const QString tool =
+            qEnvironmentVariable("WHEREBOARD_BIN_DIR") + QStringLiteral("/boardsetup");
         QProcess first;
         first.start(tool, {dir.path(), QStringLiteral("--demo")});
         QVERIFY(first.waitForFinished(30000));
@@ -153,7 +155,8 @@ private slots:
             departments << inOut.asString(QStringLiteral("AM_PM"));
             logons << inOut.asString(QStringLiteral("Logon"));
             out += inOut.asString(QStringLiteral("Situation")) != QLatin1String("In");
-            QCOMPARE(inOut.asString(QStringLiteral("Logon")), inOut.asString(QStringLiteral("Logon")).toUpper());
+            QCOMPARE(inOut.asString(QStringLiteral("Logon")),
+                     inOut.asString(QStringLiteral("Logon")).toUpper());
         }
         QVERIFY(departments.size() >= 4);
         QCOMPARE(logons.size(), inOut.recordCount()); // every person has their own log-on name
