@@ -1,6 +1,7 @@
 // The main window and the board grid, driven through their widgets and the
 // MessageBox seam.
 
+#include "BoardFixture.h"
 #include "DataFolderFixture.h"
 
 #include <deskboard/CompanyName.h>
@@ -43,48 +44,6 @@ const QColor teal(0, 128, 128);
 const QColor yellow(255, 255, 0);
 const QColor navy(0, 0, 128);
 
-// The data module and the main window over the current folder.
-struct Board
-{
-    Board()
-    {
-        dm = std::make_unique<Tdm1>();
-        form = std::make_unique<TfrmSummary>(*dm);
-    }
-    ~Board()
-    {
-        form.reset();
-        dm.reset();
-    }
-    ui::DataGrid* grid() const { return form->theGrid; }
-    ui::TableModel* model() const { return dm->dsmainTblInOut1; }
-    engine::Table& board() const { return dm->mainTblInOut1; }
-
-    QStringList shownNames() const
-    {
-        QStringList names;
-        const int c = model()->columnOf(QStringLiteral("EmpName"));
-        for (int r = 0; r < model()->rowCount(); ++r)
-            names << model()->displayText(r, c);
-        return names;
-    }
-    int rowOf(const QString& name) const { return shownNames().indexOf(name); }
-    QModelIndex cell(const QString& name, const QString& field) const
-    {
-        return model()->index(rowOf(name), model()->columnOf(field));
-    }
-    void select(const QString& name, const QString& field) const
-    {
-        grid()->setCurrentIndex(cell(name, field));
-    }
-    QRect cellRect(const QString& name, const QString& field) const
-    {
-        return grid()->visualRect(cell(name, field));
-    }
-
-    std::unique_ptr<Tdm1> dm;
-    std::unique_ptr<TfrmSummary> form;
-};
 
 void typeInGrid(ui::DataGrid* grid, const QString& text)
 {

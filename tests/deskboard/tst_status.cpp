@@ -3,6 +3,7 @@
 // history and "Send Email ...". The rules of a single change are tested with
 // the shared code; here they are driven through the board's own menus.
 
+#include "BoardFixture.h"
 #include "DataFolderFixture.h"
 
 #include <core/Clock.h>
@@ -42,50 +43,6 @@ const QString tooManyLogsQuestion = QStringLiteral(
     "Warning!  There are more than 20,000 records in the \"Logs\"!   This can significantly "
     "slow down your in/out program!\r\rWould you like me to \"empty\" the Log's database now?");
 
-struct Board
-{
-    Board()
-    {
-        dm = std::make_unique<Tdm1>();
-        form = std::make_unique<TfrmSummary>(*dm);
-    }
-    ~Board()
-    {
-        form.reset();
-        dm.reset();
-    }
-    ui::DataGrid* grid() const { return form->theGrid; }
-    ui::TableModel* model() const { return dm->dsmainTblInOut1; }
-    engine::Table& board() const { return dm->mainTblInOut1; }
-    deskboard::StatusCommands& commands() const { return *form->statusCommands; }
-
-    int rowOf(const QString& name) const
-    {
-        const int c = model()->columnOf(QStringLiteral("EmpName"));
-        for (int r = 0; r < model()->rowCount(); ++r) {
-            if (model()->displayText(r, c) == name)
-                return r;
-        }
-        return -1;
-    }
-    QModelIndex cell(const QString& name, const QString& field) const
-    {
-        return model()->index(rowOf(name), model()->columnOf(field));
-    }
-    void select(const QString& name, const QString& field = QStringLiteral("EmpName")) const
-    {
-        grid()->setCurrentIndex(cell(name, field));
-        QVERIFY(board().asString(QStringLiteral("EmpName")) == name);
-    }
-    QString selectedField() const
-    {
-        QCoreApplication::processEvents(); // queued selections have their say first
-        return grid()->selectedField();
-    }
-
-    std::unique_ptr<Tdm1> dm;
-    std::unique_ptr<TfrmSummary> form;
-};
 
 // Writes one field of a person's row through a connection of its own, as
 // another program would.
