@@ -127,38 +127,30 @@ void StatusChange::reportHistoryFailure(bool returning)
 void StatusChange::reportInOutFailure(bool returning, const QString& engineMessage)
 {
     m_dialog.restoreNormalCursor();
-    if (m_variant == StatusVariant::Deskboard) {
-        if (returning) {
-            m_dialog.information(
-                QStringLiteral("An error occurred in the \"Receptionist\" module posting to the "
-                               "\"InOut\" database table while checking an individual back "
-                               "\"In\".\r\r") +
-                kRightsAdvice);
-            m_dialog.information(FixedTexts::repairFileVisitText());
-        } else {
-            m_dialog.information(
-                QStringLiteral("In the \"Receptionist\" program an error occurred posting the "
-                               "record in the \"UpDate InOut Table\" routine.  Please try again "
-                               ".. "));
-        }
-        if (afterInOutWriteFailure)
-            afterInOutWriteFailure();
-        return;
-    }
+    const bool receptionist = m_variant == StatusVariant::Deskboard;
     if (returning) {
         m_dialog.information(
-            QStringLiteral("An error occurred in the \"Individual User\" module posting to the "
-                           "\"InOut\" database table while checking an individual back "
-                           "\"In\".\r\r") +
+            QStringLiteral(
+                "An error occurred in the \"%1\" module posting to the \"InOut\" database "
+                "table while checking an individual back \"In\".\r\r")
+                .arg(receptionist ? QStringLiteral("Receptionist")
+                                  : QStringLiteral("Individual User")) +
             kRightsAdvice);
         m_dialog.information(FixedTexts::repairFileVisitText());
     } else {
         m_dialog.information(
-            QStringLiteral("In the \"individual user\" program an error occurred posting the "
-                           "record in the \"UpDate InOut Table\" routine.  Please try again .. "));
-        m_dialog.information(FixedTexts::repairFileVisitText());
-        m_dialog.error(engineMessage);
+            QStringLiteral("In the \"%1\" program an error occurred posting the record in the "
+                           "\"UpDate InOut Table\" routine.  Please try again .. ")
+                .arg(receptionist ? QStringLiteral("Receptionist")
+                                  : QStringLiteral("individual user")));
+        if (!receptionist) {
+            m_dialog.information(FixedTexts::repairFileVisitText());
+            m_dialog.error(engineMessage);
+        }
     }
+    // The board's refresh was stopped for the command; it goes on.
+    if (receptionist && afterInOutWriteFailure)
+        afterInOutWriteFailure();
 }
 
 void StatusChange::cancelPendingEdit()
