@@ -2,6 +2,7 @@
 
 #include <setup/DataFolderSetup.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -44,3 +45,15 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The engine reads files through Qt, so each benchmark program has its
+// application object before it runs.
+#define BENCHMARK_WITH_QT_MAIN()                                                                   \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        QCoreApplication app(argc, argv);                                                          \
+        benchmark::Initialize(&argc, argv);                                                        \
+        benchmark::RunSpecifiedBenchmarks();                                                       \
+        benchmark::Shutdown();                                                                     \
+        return 0;                                                                                  \
+    }

@@ -171,11 +171,4 @@ BENCHMARK(Bare_RefreshInOut1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Engine_LocateByName1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Bare_LocateByName1000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_WITH_QT_MAIN()

@@ -105,11 +105,4 @@ void Bare_CheckOutAndReturn(benchmark::State& state)
 BENCHMARK(Engine_CheckOutAndReturn)->Unit(benchmark::kMillisecond);
 BENCHMARK(Bare_CheckOutAndReturn)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_WITH_QT_MAIN()

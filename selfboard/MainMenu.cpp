@@ -865,18 +865,7 @@ void TfrmMainMenu::Summary1Click()
     }
     showNormal();
     if (state.closeAfterEveryone) {
-        for (engine::Table* t :
-             {&dm.mainTblChoices1, &dm.mainTblEventLog1, &dm.mainTblInOut1, &dm.tblPreCheck}) {
-            try {
-                t->close();
-            } catch (const std::exception&) {
-            }
-        }
-        dm.TdbDatabase1.disconnect();
-        state.running = false;
-        close();
-        if (QThread::currentThread()->loopLevel() > 0)
-            QCoreApplication::quit();
+        closeTablesAndEnd();
         return;
     }
     if (!DoShortReconnect())
@@ -910,14 +899,12 @@ void TfrmMainMenu::WMQueryEndSession()
     TimerMain.stop();
     if (Timer2.isActive())
         Timer2Timer(); // a return time typed just now is not lost
-    for (engine::Table* t :
-         {&dm.mainTblInOut1, &dm.mainTblEventLog1, &dm.mainTblChoices1, &dm.tblPreCheck}) {
-        try {
-            t->close();
-        } catch (const std::exception&) {
-        }
-    }
-    dm.TdbDatabase1.disconnect();
+    closeTablesAndEnd();
+}
+
+void TfrmMainMenu::closeTablesAndEnd()
+{
+    dm.closeAll();
     state.running = false;
     close();
     // Also ends the program while a dialog of a command is still open.

@@ -149,6 +149,8 @@ private:
     bool locatePerson(const QString& key);
     void closeHistory();
     void endProgram();
+    // The end of the session: every table closed, both connections let go.
+    void closeTablesAndEnd();
 
     QStringList m_arguments;
     QStackedWidget* m_clientArea = nullptr;

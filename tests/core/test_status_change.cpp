@@ -4,6 +4,7 @@
 #include <engine/Database.h>
 #include <engine/Table.h>
 #include <support/DataFolderFixture.h>
+#include <support/TableRows.h>
 
 #include <QFile>
 #include <QtTest>
@@ -73,19 +74,7 @@ struct Board
         inOut.post();
     }
 
-    QList<QVariantMap> history()
-    {
-        Table t(db, QStringLiteral("EventLog"));
-        t.open();
-        QList<QVariantMap> rows;
-        for (t.first(); !t.eof(); t.next()) {
-            QVariantMap row;
-            for (const auto& f : t.fields())
-                row.insert(f.name, t.value(f.name));
-            rows << row;
-        }
-        return rows;
-    }
+    QList<QVariantMap> history() { return testsupport::tableRows(QStringLiteral("EventLog")); }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <selfboard/ReturnDatePicker.h>
 #include <selfboard/ReturnTimeButtons.h>
 #include <selfboard/uDataModule.h>
+#include <support/TableRows.h>
 
 #include <core/Clock.h>
 #include <core/Schema.h>
@@ -94,17 +95,7 @@ void setPersonField(const QString& logon, const QString& field, const QVariant& 
 
 QList<QVariantMap> historyRows()
 {
-    engine::Database db;
-    engine::Table t(db, QStringLiteral("EventLog"));
-    t.open();
-    QList<QVariantMap> rows;
-    for (t.first(); !t.eof(); t.next()) {
-        QVariantMap row;
-        for (const auto& f : t.fields())
-            row.insert(f.name, t.value(f.name));
-        rows << row;
-    }
-    return rows;
+    return testsupport::tableRows(QStringLiteral("EventLog"));
 }
 
 QStringList presenceFiles(const DataFolderFixture& folder)

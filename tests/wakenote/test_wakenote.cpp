@@ -3,6 +3,7 @@
 #include <engine/Table.h>
 #include <platform/LogonName.h>
 #include <support/DataFolderFixture.h>
+#include <support/TableRows.h>
 #include <ui/MessageBox.h>
 #include <wakenote/Program.h>
 #include <wakenote/uDM_Reminder.h>
@@ -109,20 +110,7 @@ struct Board
         return row;
     }
 
-    QList<QVariantMap> history()
-    {
-        engine::Database db;
-        engine::Table t(db, QStringLiteral("EventLog"));
-        t.open();
-        QList<QVariantMap> rows;
-        for (t.first(); !t.eof(); t.next()) {
-            QVariantMap row;
-            for (const auto& f : t.fields())
-                row.insert(f.name, t.value(f.name));
-            rows << row;
-        }
-        return rows;
-    }
+    QList<QVariantMap> history() { return testsupport::tableRows(QStringLiteral("EventLog")); }
 
     // The bytes of both tables: any write, even one that changes nothing
     // visible, shows here.
