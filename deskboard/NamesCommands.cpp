@@ -1,10 +1,10 @@
 #include "deskboard/NamesCommands.h"
 
-#include "deskboard/MainForm.h"
-#include "deskboard/NewUser.h"
-#include "deskboard/Searcher.h"
-#include "deskboard/uDataModule.h"
-#include "deskboard/uEditNames.h"
+#include "deskboard/BoardWindow.h"
+#include "deskboard/AddNamesDialog.h"
+#include "deskboard/SearchDialog.h"
+#include "deskboard/DataModule.h"
+#include "deskboard/EditNamesDialog.h"
 
 #include <platform/ScreenDpi.h>
 #include <ui/DataGrid.h>
@@ -14,7 +14,7 @@
 
 namespace deskboard {
 
-NamesCommands::NamesCommands(TfrmSummary& form) : QObject(&form), f(form)
+NamesCommands::NamesCommands(BoardWindow& form) : QObject(&form), f(form)
 {
     const auto serve = [this](const char* name, void (NamesCommands::*handler)()) {
         if (QAction* a = f.menuAction(QString::fromLatin1(name))) {
@@ -49,7 +49,7 @@ void NamesCommands::AddNamesManually1Click()
         // A new person starts with the caption of the first status entry.
         QString inStatus = f.mainMenuEvents[0]->text();
         inStatus.remove(QLatin1Char('&'));
-        TfrmNewUser window(f.dm, inStatus, &f);
+        AddNamesDialog window(f.dm, inStatus, &f);
         if (platform::isMoreThan96Dpi())
             window.setFixedSize(632, 485);
         window.exec();
@@ -106,7 +106,7 @@ void NamesCommands::EditCurrentNames1Click()
 {
     f.Timer1.stop();
     {
-        TfrmEditNames window(f.dm, &f);
+        EditNamesDialog window(f.dm, &f);
         window.exec();
     }
     f.Timer1.start();
@@ -116,7 +116,7 @@ void NamesCommands::Search1Click()
 {
     f.Timer1.stop();
     {
-        TfrmSearch window(f.dm, &f);
+        SearchDialog window(f.dm, &f);
         window.exec();
     }
     f.theGrid->setFocus();

@@ -4,7 +4,7 @@
 
 namespace deskboard {
 
-class TfrmSummary;
+class BoardWindow;
 
 // The main window's commands that keep the list of people: adding names,
 // the pointer to the import of names, removing the current person, editing
@@ -14,7 +14,7 @@ class NamesCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit NamesCommands(TfrmSummary& form);
+    explicit NamesCommands(BoardWindow& form);
 
     void AddNamesManually1Click();
     void ImportNamesfromCSVFile1Click();
@@ -28,7 +28,7 @@ public:
     static QString importNamesPage();
 
 private:
-    TfrmSummary& f;
+    BoardWindow& f;
 };
 
 } // namespace deskboard

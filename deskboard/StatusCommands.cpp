@@ -1,7 +1,7 @@
 #include "deskboard/StatusCommands.h"
 
-#include "deskboard/MainForm.h"
-#include "deskboard/uDataModule.h"
+#include "deskboard/BoardWindow.h"
+#include "deskboard/DataModule.h"
 
 #include <core/FixedTexts.h>
 #include <core/Schema.h>
@@ -45,7 +45,7 @@ struct EveryoneChangeEnd
 
 } // namespace
 
-StatusCommands::StatusCommands(TfrmSummary& form) : QObject(&form), f(form)
+StatusCommands::StatusCommands(BoardWindow& form) : QObject(&form), f(form)
 {
     setObjectName(QStringLiteral("StatusCommands"));
     core::StatusChange& rules = f.dm.rules();

@@ -7,7 +7,7 @@
 
 namespace deskboard {
 
-class TfrmSummary;
+class BoardWindow;
 
 // The main window's status commands: the twelve events of the status pop-up
 // menu and of the "Change-A-Status" menu, the two mass changes, "Send Email
@@ -18,7 +18,7 @@ class StatusCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit StatusCommands(TfrmSummary& form);
+    explicit StatusCommands(BoardWindow& form);
     ~StatusCommands() override;
 
     // Changes the person on the board's current row to the title: a return
@@ -50,7 +50,7 @@ private:
     // call; it is run now, so the command's own choice of column comes last.
     void settleSelection();
 
-    TfrmSummary& f;
+    BoardWindow& f;
 };
 
 } // namespace deskboard

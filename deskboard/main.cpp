@@ -5,9 +5,9 @@
 //
 // --screenshot shows the board, saves a picture of the window to FILE and ends
 // (used to make the picture in docs/).
-#include "deskboard/MainForm.h"
-#include "deskboard/ProgramStart.h"
-#include "deskboard/uDataModule.h"
+#include "deskboard/BoardWindow.h"
+#include "deskboard/Program.h"
+#include "deskboard/DataModule.h"
 
 #include <ui/Application.h>
 
@@ -24,10 +24,10 @@ int main(int argc, char* argv[])
     if (const int at = args.indexOf(QStringLiteral("--screenshot")); at > 0 && at + 1 < args.size())
         screenshot = args.at(at + 1);
 
-    deskboard::ProgramStart start;
-    if (!start.run())
+    deskboard::Program start;
+    if (!start.start())
         return start.exitCode();
-    deskboard::TfrmSummary* window = start.mainWindow();
+    deskboard::BoardWindow* window = start.mainWindow();
     window->show();
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(500, window, [window, screenshot] {

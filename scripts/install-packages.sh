@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2
   xvfb xauth
   time
+  ccache
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #include "selfboard/Program.h"
 
-#include "selfboard/MainMenu.h"
-#include "selfboard/uDataModule.h"
+#include "selfboard/StatusWindow.h"
+#include "selfboard/DataModule.h"
 
 #include <core/FileChecks.h>
 #include <core/FixedTexts.h>
@@ -147,8 +147,8 @@ bool Program::start()
         return false;
     }
     try {
-        m_dm = std::make_unique<Tdm1>();
-        m_window = std::make_unique<TfrmMainMenu>(*m_dm, m_arguments);
+        m_dm = std::make_unique<DataModule>();
+        m_window = std::make_unique<StatusWindow>(*m_dm, m_arguments);
     } catch (const std::exception&) {
         ui::restoreNormalCursor();
         showNoDatabaseAccess();

@@ -6,8 +6,8 @@
 
 namespace selfboard {
 
-class Tdm1;
-class TfrmMainMenu;
+class DataModule;
+class StatusWindow;
 
 // Selfboard's start: the title, the single-instance test, the file checks,
 // then the data module and the main window. Every refusal shows its messages
@@ -26,8 +26,8 @@ public:
     bool start();
     int exitCode() const { return m_exitCode; }
 
-    Tdm1* dataModule() const { return m_dm.get(); }
-    TfrmMainMenu* mainWindow() const { return m_window.get(); }
+    DataModule* dataModule() const { return m_dm.get(); }
+    StatusWindow* mainWindow() const { return m_window.get(); }
 
     // True when no other main window (TfrmMainMenu) and no Everyone or
     // Deskboard window (TfrmSummary) is open; otherwise shows the two
@@ -40,8 +40,8 @@ public:
 
 private:
     QStringList m_arguments;
-    std::unique_ptr<Tdm1> m_dm;
-    std::unique_ptr<TfrmMainMenu> m_window;
+    std::unique_ptr<DataModule> m_dm;
+    std::unique_ptr<StatusWindow> m_window;
     int m_exitCode = 0;
 };
 

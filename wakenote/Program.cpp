@@ -1,7 +1,7 @@
 #include "Program.h"
 
-#include "uDM_Reminder.h"
-#include "uLogin2.h"
+#include "DataModule.h"
+#include "ReminderDialog.h"
 
 #include <core/FileChecks.h>
 #include <platform/SessionEnd.h>
@@ -41,15 +41,15 @@ int Program::exitCode() const
     return m_dm ? m_dm->exitCode() : 0;
 }
 
-bool Program::startUp()
+bool Program::start()
 {
     ui::BusyCursor hourglass;
     QApplication::setApplicationDisplayName(QStringLiteral("Whereboard  \"Reminder\""));
-    m_dm = std::make_unique<Tdm1>();
+    m_dm = std::make_unique<DataModule>();
     // Creating the window opens InOut and looks the user up, so a user who is
     // In leaves here, before any file test (a repair under way included).
     try {
-        m_form = std::make_unique<TfrmWakenote>(*m_dm);
+        m_form = std::make_unique<ReminderDialog>(*m_dm);
     } catch (const std::exception& e) {
         m_dm->AppException(e);
         return false;
@@ -117,7 +117,7 @@ int Program::exec()
     // does, so the tables are closed and their presence files go away.
     platform::SessionEndWatcher sessionEnd;
     QObject::connect(&sessionEnd, &platform::SessionEndWatcher::sessionEnding, m_form.get(),
-                     &TfrmWakenote::WMQueryEndSession);
+                     &ReminderDialog::WMQueryEndSession);
     m_form->showCentred();
     const int rc = QApplication::exec();
     return m_dm->isTerminated() ? m_dm->exitCode() : rc;

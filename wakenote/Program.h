@@ -4,8 +4,8 @@
 
 namespace wakenote {
 
-class Tdm1;
-class TfrmWakenote;
+class DataModule;
+class ReminderDialog;
 
 // One run of the reminder, in the order of its start-up: the data module,
 // then the window (which looks the user up), then the file tests. Only a user
@@ -20,20 +20,20 @@ public:
 
     // Runs every start-up step; true when the window is to be shown. When it
     // returns false the program has already ended (exitCode()).
-    bool startUp();
+    bool start();
     // Shows the window and runs the message loop until the program ends.
     int exec();
 
     int exitCode() const;
-    Tdm1* dm1() const { return m_dm.get(); }
-    TfrmWakenote* frmWakenote() const { return m_form.get(); }
+    DataModule* dataModule() const { return m_dm.get(); }
+    ReminderDialog* mainWindow() const { return m_form.get(); }
 
 private:
     bool fileChecksPass();
     void endAtStartUp(int exitCode);
 
-    std::unique_ptr<Tdm1> m_dm;
-    std::unique_ptr<TfrmWakenote> m_form;
+    std::unique_ptr<DataModule> m_dm;
+    std::unique_ptr<ReminderDialog> m_form;
 };
 
 } // namespace wakenote

@@ -6,7 +6,7 @@ int main(int argc, char* argv[])
 {
     ui::Application app(argc, argv);
     wakenote::Program program;
-    if (!program.startUp())
+    if (!program.start())
         return program.exitCode();
     return program.exec();
 }

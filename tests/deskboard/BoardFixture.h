@@ -1,8 +1,8 @@
 #pragma once
 
-#include <deskboard/MainForm.h>
+#include <deskboard/BoardWindow.h>
 #include <deskboard/StatusCommands.h>
-#include <deskboard/uDataModule.h>
+#include <deskboard/DataModule.h>
 #include <ui/DataGrid.h>
 #include <ui/TableModel.h>
 
@@ -17,8 +17,8 @@ struct Board
 {
     Board()
     {
-        dm = std::make_unique<deskboard::Tdm1>();
-        form = std::make_unique<deskboard::TfrmSummary>(*dm);
+        dm = std::make_unique<deskboard::DataModule>();
+        form = std::make_unique<deskboard::BoardWindow>(*dm);
     }
     ~Board()
     {
@@ -59,6 +59,6 @@ struct Board
         return grid()->selectedField();
     }
 
-    std::unique_ptr<deskboard::Tdm1> dm;
-    std::unique_ptr<deskboard::TfrmSummary> form;
+    std::unique_ptr<deskboard::DataModule> dm;
+    std::unique_ptr<deskboard::BoardWindow> form;
 };

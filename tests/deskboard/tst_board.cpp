@@ -4,9 +4,9 @@
 #include "BoardFixture.h"
 #include "DataFolderFixture.h"
 
-#include <deskboard/CompanyName.h>
-#include <deskboard/MainForm.h>
-#include <deskboard/uDataModule.h>
+#include <deskboard/CompanyNameDialog.h>
+#include <deskboard/BoardWindow.h>
+#include <deskboard/DataModule.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
 #include <platform/SettingsFiles.h>
@@ -27,8 +27,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
-using deskboard::Tdm1;
-using deskboard::TfrmSummary;
+using deskboard::DataModule;
+using deskboard::BoardWindow;
 
 namespace {
 
@@ -599,7 +599,7 @@ private slots:
         DataFolderFixture folder;
         folder.addNumberedPeople(2);
         Board b;
-        deskboard::TfrmCompanyName dialog(*b.dm, b.form.get());
+        deskboard::CompanyNameDialog dialog(*b.dm, b.form.get());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Company Name"));
         QCOMPARE(dialog.size(), QSize(313, 199));
         QCOMPARE(dialog.edtCompany->maxLength(), 32);
@@ -643,7 +643,7 @@ private slots:
         bool seen = false;
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            auto* dialog = qobject_cast<deskboard::TfrmCompanyName*>(modal);
+            auto* dialog = qobject_cast<deskboard::CompanyNameDialog*>(modal);
             if (!dialog) {
                 if (modal)
                     modal->close();

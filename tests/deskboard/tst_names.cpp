@@ -3,12 +3,12 @@
 
 #include "DataFolderFixture.h"
 
-#include <deskboard/MainForm.h>
+#include <deskboard/BoardWindow.h>
 #include <deskboard/NamesCommands.h>
-#include <deskboard/NewUser.h>
-#include <deskboard/Searcher.h>
-#include <deskboard/uDataModule.h>
-#include <deskboard/uEditNames.h>
+#include <deskboard/AddNamesDialog.h>
+#include <deskboard/SearchDialog.h>
+#include <deskboard/DataModule.h>
+#include <deskboard/EditNamesDialog.h>
 #include <engine/EngineError.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SettingsFiles.h>
@@ -26,7 +26,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-using deskboard::TfrmNewUser;
+using deskboard::AddNamesDialog;
 
 namespace {
 
@@ -56,8 +56,8 @@ struct Board
 
     Board()
     {
-        dm = std::make_unique<deskboard::Tdm1>();
-        form = std::make_unique<deskboard::TfrmSummary>(*dm);
+        dm = std::make_unique<deskboard::DataModule>();
+        form = std::make_unique<deskboard::BoardWindow>(*dm);
     }
     ~Board()
     {
@@ -67,8 +67,8 @@ struct Board
     engine::Table& board() const { return dm->mainTblInOut1; }
     deskboard::NamesCommands& names() const { return *form->namesCommands; }
 
-    std::unique_ptr<deskboard::Tdm1> dm;
-    std::unique_ptr<deskboard::TfrmSummary> form;
+    std::unique_ptr<deskboard::DataModule> dm;
+    std::unique_ptr<deskboard::BoardWindow> form;
 };
 
 int rowCount(const QString& table)
@@ -111,7 +111,7 @@ void addHistoryAndPlan(const QString& name)
     plan.post();
 }
 
-void fillRow(TfrmNewUser& w, int row, const QString& name, const QString& logon,
+void fillRow(AddNamesDialog& w, int row, const QString& name, const QString& logon,
              const QString& dept = {})
 {
     w.edtNames[row]->setText(name);
@@ -218,7 +218,7 @@ private slots:
         Board b;
         const int history = rowCount("EventLog");
         const int plans = rowCount("PreCheck");
-        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
         ui::MessageBoxScript script;
         if (fivePage) {
@@ -287,7 +287,7 @@ private slots:
         folder.addPeople({{"Bob"}, {"Cy"}}); // log-on names BOB and CY
         Board b;
         const QStringList before = storedPeople();
-        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
         w.edtName->setText(name);
         w.edtLogon->setText(logon);
@@ -309,7 +309,7 @@ private slots:
     {
         DataFolderFixture folder;
         Board b;
-        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
         w.edtName->setText("Ann");
         w.edtLogon->setText("ANN");
@@ -342,7 +342,7 @@ private slots:
         QFETCH(int, skipped);
         DataFolderFixture folder;
         Board b;
-        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
         w.AddMoreNames();
         QStringList expected;
@@ -367,7 +367,7 @@ private slots:
     {
         DataFolderFixture folder;
         Board b;
-        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
         w.AddMoreNames();
         ui::MessageBoxScript script;
@@ -404,7 +404,7 @@ private slots:
         DataFolderFixture folder;
         folder.addPeople({{"Bob"}});
         Board b;
-        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
         w.AddMoreNames();
         fillRow(w, 0, "Ann", "ann");
@@ -439,7 +439,7 @@ private slots:
     {
         DataFolderFixture folder;
         Board b;
-        TfrmNewUser w(*b.dm, QStringLiteral("In"));
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
@@ -524,7 +524,7 @@ private slots:
         platform::setScreenDpiOverride(dpi);
         ui::MessageBoxScript script;
         bool looked = false;
-        whileOpen<TfrmNewUser>(b.form.get(), [&](TfrmNewUser* w) {
+        whileOpen<AddNamesDialog>(b.form.get(), [&](AddNamesDialog* w) {
             looked = true;
             QVERIFY(!b.form->Timer1.isActive());
             QVERIFY(!b.form->timerShutDown.isActive());
@@ -544,7 +544,7 @@ private slots:
                               "John Smith-414"}));
         QVERIFY(b.form->Timer1.isActive());
         QVERIFY(b.form->timerShutDown.isActive());
-        QVERIFY(!b.form->findChild<TfrmNewUser*>()); // freed when closed
+        QVERIFY(!b.form->findChild<AddNamesDialog*>()); // freed when closed
     }
 
     void removeName_data()
@@ -618,7 +618,7 @@ private slots:
         folder.addPeople({{"Ann"}, {"Bob"}});
         Board b;
         platform::setScreenDpiOverride(dpi);
-        deskboard::TfrmEditNames w(*b.dm, b.form.get());
+        deskboard::EditNamesDialog w(*b.dm, b.form.get());
         QCOMPARE(w.windowTitle(), QStringLiteral("  Edit Employee Names"));
         QCOMPARE(w.size(), size);
         QCOMPARE(w.wwDBGrid1->size(), gridSize);
@@ -663,7 +663,7 @@ private slots:
         DataFolderFixture folder;
         folder.addPeople({{"Ann"}, {"Bob"}});
         Board b;
-        deskboard::TfrmEditNames w(*b.dm, b.form.get());
+        deskboard::EditNamesDialog w(*b.dm, b.form.get());
         w.show();
         w.wwDBGrid1->setCurrentIndex(w.dsNames->index(1, 0));
         ui::MessageBoxScript script;
@@ -684,14 +684,14 @@ private slots:
         Board b;
         b.form->Timer1.start();
         bool looked = false;
-        whileOpen<deskboard::TfrmEditNames>(
-            b.form.get(), [&](deskboard::TfrmEditNames*) { looked = !b.form->Timer1.isActive(); });
+        whileOpen<deskboard::EditNamesDialog>(
+            b.form.get(), [&](deskboard::EditNamesDialog*) { looked = !b.form->Timer1.isActive(); });
         b.names().EditCurrentNames1Click();
         QVERIFY(looked);
         QVERIFY(b.form->Timer1.isActive());
 
         looked = false;
-        whileOpen<deskboard::TfrmSearch>(b.form.get(), [&](deskboard::TfrmSearch* w) {
+        whileOpen<deskboard::SearchDialog>(b.form.get(), [&](deskboard::SearchDialog* w) {
             looked = !b.form->Timer1.isActive();
             QTest::keyClicks(w->wwIncrementalSearch1, "bo");
         });
@@ -750,7 +750,7 @@ private slots:
         if (byDepartment)
             b.form->theGridTitleButtonClick("AM_PM");
         b.board().first();
-        deskboard::TfrmSearch w(*b.dm, b.form.get());
+        deskboard::SearchDialog w(*b.dm, b.form.get());
         QCOMPARE(w.windowTitle(), QStringLiteral("Search Tool"));
         QVERIFY(w.btnCancel->isDefault());
         w.show();
@@ -789,7 +789,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, admitted);
         QFETCH(QString, result);
-        const ui::PictureMaskValidator mask(deskboard::TfrmSearch::nameMask());
+        const ui::PictureMaskValidator mask(deskboard::SearchDialog::nameMask());
         QString text = typed;
         int pos = static_cast<int>(text.size());
         const QValidator::State state = mask.validate(text, pos);

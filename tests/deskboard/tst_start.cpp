@@ -3,9 +3,9 @@
 
 #include "DataFolderFixture.h"
 
-#include <deskboard/MainForm.h>
-#include <deskboard/ProgramStart.h>
-#include <deskboard/uDataModule.h>
+#include <deskboard/BoardWindow.h>
+#include <deskboard/Program.h>
+#include <deskboard/DataModule.h>
 #include <engine/Database.h>
 #include <platform/ProgramFile.h>
 #include <platform/WindowRegistry.h>
@@ -18,7 +18,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
-using deskboard::ProgramStart;
+using deskboard::Program;
 
 namespace {
 
@@ -50,22 +50,22 @@ private slots:
         const QString program = platform::programFileName(QStringLiteral("Deskboard"));
         QTest::newRow("all present") << QStringList() << QStringList() << QStringList();
         QTest::newRow("repair under way (InOut1.dat)")
-            << QStringList{"InOut1.dat"} << QStringList() << ProgramStart::repairUnderWayMessages();
+            << QStringList{"InOut1.dat"} << QStringList() << Program::repairUnderWayMessages();
         QTest::newRow("repair under way (EventLog1.dat), before any other check")
             << QStringList{"EventLog1.dat"} << QStringList{"InOut.dat", "Namesidx.ind"}
-            << ProgramStart::repairUnderWayMessages();
+            << Program::repairUnderWayMessages();
         QTest::newRow("neither InOut.dat nor the program")
             << QStringList() << QStringList{"InOut.dat", program}
-            << ProgramStart::filesNotReachableMessages();
+            << Program::filesNotReachableMessages();
         QTest::newRow("program missing alone is no fault")
             << QStringList() << QStringList{program} << QStringList();
         QTest::newRow("Namesidx.ind missing") << QStringList() << QStringList{"Namesidx.ind"}
-                                              << ProgramStart::namesIndexMissingMessages();
+                                              << Program::namesIndexMissingMessages();
         QTest::newRow("EventLog.dat missing")
             << QStringList() << QStringList{"EventLog.dat"}
-            << QStringList{ProgramStart::eventLogMissingMessage()};
+            << QStringList{Program::eventLogMissingMessage()};
         QTest::newRow("InOut.dat missing") << QStringList() << QStringList{"InOut.dat"}
-                                           << QStringList{ProgramStart::inOutMissingMessage()};
+                                           << QStringList{Program::inOutMissingMessage()};
     }
     void startupChecks()
     {
@@ -80,8 +80,8 @@ private slots:
         for (const QString& name : remove)
             QVERIFY(QFile::remove(folder.file(name)));
         ui::MessageBoxScript script;
-        ProgramStart start;
-        const bool runs = start.run();
+        Program start;
+        const bool runs = start.start();
         QCOMPARE(script.texts(), messages);
         QCOMPARE(runs, messages.isEmpty());
         if (runs) {
@@ -104,12 +104,12 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("raised");
         QTest::newRow("history window open")
-            << QStringList{"TfrmLogForm"} << QStringList{ProgramStart::logsOpenMessage()} << false;
+            << QStringList{"TfrmLogForm"} << QStringList{Program::logsOpenMessage()} << false;
         QTest::newRow("board or Everyone window open")
-            << QStringList{"TfrmSummary"} << ProgramStart::summaryOpenMessages() << true;
+            << QStringList{"TfrmSummary"} << Program::summaryOpenMessages() << true;
         QTest::newRow("both: only the logs message")
             << QStringList{"TfrmSummary", "TfrmLogForm"}
-            << QStringList{ProgramStart::logsOpenMessage()} << false;
+            << QStringList{Program::logsOpenMessage()} << false;
     }
     void singleInstance()
     {
@@ -127,8 +127,8 @@ private slots:
                     windows.back().get(), &platform::WindowAnnouncement::raiseRequested);
         }
         ui::MessageBoxScript script;
-        ProgramStart start;
-        QVERIFY(!start.run());
+        Program start;
+        QVERIFY(!start.start());
         QCOMPARE(script.texts(), messages);
         QVERIFY(!start.dataModule());
         QCOMPARE(folder.netFiles(), QStringList());
@@ -167,10 +167,10 @@ private slots:
         const int oldTimeout = engine::Database::defaultBusyTimeoutMs();
         engine::Database::setDefaultBusyTimeoutMs(300);
         ui::MessageBoxScript script;
-        ProgramStart start;
+        Program start;
         QElapsedTimer clock;
         clock.start();
-        const bool runs = start.run();
+        const bool runs = start.start();
         engine::Database::setDefaultBusyTimeoutMs(oldTimeout);
         locker.closeWriteChannel();
         locker.waitForFinished(10000);
@@ -212,9 +212,9 @@ private slots:
         // A second start on this computer is refused while the first runs.
         {
             ui::MessageBoxScript script;
-            ProgramStart second;
-            QVERIFY(!second.run());
-            QCOMPARE(script.texts(), ProgramStart::summaryOpenMessages());
+            Program second;
+            QVERIFY(!second.start());
+            QCOMPARE(script.texts(), Program::summaryOpenMessages());
         }
 
         deskboard.terminate(); // SIGTERM, as at log-off

@@ -8,9 +8,9 @@
 
 #include <core/Clock.h>
 #include <core/FixedTexts.h>
-#include <deskboard/MainForm.h>
+#include <deskboard/BoardWindow.h>
 #include <deskboard/StatusCommands.h>
-#include <deskboard/uDataModule.h>
+#include <deskboard/DataModule.h>
 #include <engine/Query.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SettingsFiles.h>
@@ -27,8 +27,8 @@
 #include <QStandardPaths>
 #include <QUrlQuery>
 
-using deskboard::Tdm1;
-using deskboard::TfrmSummary;
+using deskboard::DataModule;
+using deskboard::BoardWindow;
 
 namespace {
 

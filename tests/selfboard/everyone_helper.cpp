@@ -3,9 +3,9 @@
 //   everyone_helper [LOGON]
 // Prints "ready" once the window is open, then runs until the program ends
 // the way Selfboard ends; its exit code is the program's.
-#include <selfboard/MainMenu.h>
+#include <selfboard/StatusWindow.h>
 #include <selfboard/Program.h>
-#include <selfboard/Summary.h>
+#include <selfboard/EveryoneWindow.h>
 #include <ui/Application.h>
 
 #include <QTimer>
@@ -21,13 +21,13 @@ int main(int argc, char* argv[])
         return program.exitCode();
     QTimer ready;
     QObject::connect(&ready, &QTimer::timeout, [&ready] {
-        if (qobject_cast<selfboard::TfrmSummary*>(QApplication::activeModalWidget())) {
+        if (qobject_cast<selfboard::EveryoneWindow*>(QApplication::activeModalWidget())) {
             ready.stop();
             std::printf("ready\n");
             std::fflush(stdout);
         }
     });
     ready.start(20);
-    QTimer::singleShot(0, program.mainWindow(), &selfboard::TfrmMainMenu::Summary1Click);
+    QTimer::singleShot(0, program.mainWindow(), &selfboard::StatusWindow::Summary1Click);
     return app.exec();
 }

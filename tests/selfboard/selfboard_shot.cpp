@@ -5,11 +5,11 @@
 //   selfboard_shot OUTPUT.png LOGON --everyone [--out-only]
 // With an event title the person is checked out on it first (and given the
 // return time), so the picture shows the out appearance.
-#include <selfboard/MainMenu.h>
+#include <selfboard/StatusWindow.h>
 #include <selfboard/MouseRadioButton.h>
 #include <selfboard/Program.h>
 #include <selfboard/ReturnTimeButtons.h>
-#include <selfboard/Summary.h>
+#include <selfboard/EveryoneWindow.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
     selfboard::Program program({args.at(2)});
     if (!program.start())
         return 1;
-    selfboard::TfrmMainMenu& w = *program.mainWindow();
+    selfboard::StatusWindow& w = *program.mainWindow();
     const auto click = [](QAbstractButton* b) {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2));
     };
@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
         bool saved = false;
         QTimer::singleShot(300, [&] {
             auto* everyone =
-                qobject_cast<selfboard::TfrmSummary*>(QApplication::activeModalWidget());
+                qobject_cast<selfboard::EveryoneWindow*>(QApplication::activeModalWidget());
             if (!everyone)
                 return;
             if (args.size() > 4 && args.at(4) == QLatin1String("--out-only"))

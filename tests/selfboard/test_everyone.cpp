@@ -1,14 +1,14 @@
 // Selfboard's Everyone window: opened from the main window, its colours, views,
 // department filter, order, refresh, idle close and the end of the session.
-#include <selfboard/MainMenu.h>
+#include <selfboard/StatusWindow.h>
 #include <selfboard/MemoDialog.h>
 #include <selfboard/MouseRadioButton.h>
 #include <selfboard/Program.h>
-#include <selfboard/Summary.h>
-#include <selfboard/uDataModule.h>
+#include <selfboard/EveryoneWindow.h>
+#include <selfboard/DataModule.h>
 
 #include <core/Schema.h>
-#include <deskboard/ProgramStart.h>
+#include <deskboard/Program.h>
 #include <engine/Database.h>
 #include <engine/Table.h>
 #include <platform/LogonName.h>
@@ -30,8 +30,8 @@
 #include <functional>
 
 using selfboard::Program;
-using selfboard::TfrmMainMenu;
-using selfboard::TfrmSummary;
+using selfboard::StatusWindow;
+using selfboard::EveryoneWindow;
 using testsupport::DataFolderFixture;
 using Kind = ui::MessageBox::Kind;
 
@@ -115,21 +115,21 @@ struct Session
             qFatal("Selfboard did not start");
     }
 
-    TfrmMainMenu& w() { return *program.mainWindow(); }
-    selfboard::Tdm1& dm() { return *program.dataModule(); }
+    StatusWindow& w() { return *program.mainWindow(); }
+    selfboard::DataModule& dm() { return *program.dataModule(); }
 };
 
 // Opens the Everyone window from the menu and runs the body while it is open;
 // closes it afterwards if the body left it open. Gives up loudly rather than
 // leave the test waiting on a window nobody closes.
-void whileEveryoneOpen(Session& s, const std::function<void(TfrmSummary&)>& body)
+void whileEveryoneOpen(Session& s, const std::function<void(EveryoneWindow&)>& body)
 {
     bool ran = false;
     QTimer poll;
     QElapsedTimer started;
     started.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* everyone = qobject_cast<TfrmSummary*>(QApplication::activeModalWidget());
+        auto* everyone = qobject_cast<EveryoneWindow*>(QApplication::activeModalWidget());
         if (!everyone) {
             if (started.elapsed() > 10000)
                 qFatal("the Everyone window did not open");
@@ -137,7 +137,7 @@ void whileEveryoneOpen(Session& s, const std::function<void(TfrmSummary&)>& body
         }
         poll.stop();
         ran = true;
-        QPointer<TfrmSummary> guard(everyone);
+        QPointer<EveryoneWindow> guard(everyone);
         body(*everyone);
         if (guard && guard->isVisible())
             guard->close();
@@ -149,7 +149,7 @@ void whileEveryoneOpen(Session& s, const std::function<void(TfrmSummary&)>& body
 }
 
 // The names the window lists, top to bottom.
-QStringList listed(const TfrmSummary& e)
+QStringList listed(const EveryoneWindow& e)
 {
     QStringList names;
     const ui::TableModel& m = *e.dssummaryTblInOut1;
@@ -158,18 +158,18 @@ QStringList listed(const TfrmSummary& e)
     return names;
 }
 
-int rowOf(const TfrmSummary& e, const QString& name)
+int rowOf(const EveryoneWindow& e, const QString& name)
 {
     return listed(e).indexOf(name);
 }
 
-ui::CellStyle styleOf(const TfrmSummary& e, const QString& name, const QString& field)
+ui::CellStyle styleOf(const EveryoneWindow& e, const QString& name, const QString& field)
 {
     const ui::TableModel& m = *e.dssummaryTblInOut1;
     return m.cellStyle(rowOf(e, name), m.columnOf(field));
 }
 
-void doubleClickCell(TfrmSummary& e, const QString& name, const QString& field)
+void doubleClickCell(EveryoneWindow& e, const QString& name, const QString& field)
 {
     const ui::TableModel& m = *e.dssummaryTblInOut1;
     const QModelIndex cell = m.index(rowOf(e, name), m.columnOf(field));
@@ -180,7 +180,7 @@ void doubleClickCell(TfrmSummary& e, const QString& name, const QString& field)
     QTest::mouseDClick(e.theGrid->viewport(), Qt::LeftButton, {}, at);
 }
 
-void clickTitle(TfrmSummary& e, const QString& field)
+void clickTitle(EveryoneWindow& e, const QString& field)
 {
     QHeaderView* titles = e.theGrid->horizontalHeader();
     const int section = e.dssummaryTblInOut1->columnOf(field);
@@ -208,9 +208,9 @@ private slots:
     void openingTakesOverFromTheMainWindowAndGivesBack()
     {
         Session s;
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         QVERIFY(w.Summary1->isEnabled());
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             QCOMPARE(e.windowTitle(), QStringLiteral("  Summary"));
             QCOMPARE(e.width(), 914);
             QVERIFY(e.isModal());
@@ -270,7 +270,7 @@ private slots:
         Session s(options, {});
         const int expected =
             screenHigh ? QGuiApplication::primaryScreen()->geometry().height() - 35 : 596;
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             QCOMPARE(s.dm().summaryTblInOut1.recordCount(), people);
             QCOMPARE(e.height(), expected);
         });
@@ -298,7 +298,7 @@ private slots:
         const QColor silver(192, 192, 192), aqua(0, 255, 255), teal(0, 128, 128),
             gray(128, 128, 128), yellow(255, 255, 0);
         const QString probe = QStringLiteral("Probe Person");
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             for (const QString& field : {"EmpName", "Job_Site"}) {
                 const ui::CellStyle style = styleOf(e, probe, field);
                 QCOMPARE(style.background, in ? silver : aqua);
@@ -352,7 +352,7 @@ private slots:
         QFETCH(QString, clickedOn);
         QFETCH(QStringList, expected);
         Session s;
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             QVERIFY(e.outView);
             doubleClickCell(e, clickedOn, "AM_PM");
             QCOMPARE(listed(e), expected);
@@ -373,7 +373,7 @@ private slots:
     void departmentDoubleClickDuringAViewShowsEverybody()
     {
         Session s;
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             e.ShowOnlyWhosIn1->trigger();
             QCOMPARE(listed(e), (QStringList{"Anna Smith", "Ben Upper", "Dan Inner", "Fay Quote"}));
             doubleClickCell(e, "Ben Upper", "AM_PM");
@@ -386,7 +386,7 @@ private slots:
         Session s;
         QString shown;
         bool readOnly = false;
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, [&] {
                 if (auto* memo =
@@ -420,7 +420,7 @@ private slots:
         QFETCH(QString, nextFirst);
         Session s;
         QStringList byDept;
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             clickTitle(e, "AM_PM");
             byDept = listed(e);
             clickTitle(e, "Situation"); // the other titles do nothing
@@ -431,7 +431,7 @@ private slots:
         // Department as written, then name.
         QCOMPARE(byDept, (QStringList{"Ben Upper", "Gus Quote", "Dan Inner", "Anna Smith",
                                       "Eve Service", "Fay Quote", "Cara Lower"}));
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             QCOMPARE(listed(e).size(), kOffice.size());
             QCOMPARE(listed(e).first(), nextFirst);
             clickTitle(e, "EmpName");
@@ -444,7 +444,7 @@ private slots:
     void refreshShowsWhatAnotherProgramWrote()
     {
         Session s;
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             e.WhosNotIn1->trigger();
             QVERIFY(!listed(e).contains(QStringLiteral("Ben Upper")));
             QProcess other;
@@ -469,7 +469,7 @@ private slots:
     void refreshFailureIsReportedAndTheNextTickTriesAgain()
     {
         Session s;
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             QProcess locker;
             QVERIFY(testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
                                                    {"lock", "InOut"}, s.folder.path()));
@@ -500,7 +500,7 @@ private slots:
     void idleTimerClosesAndTheMainWindowReconnects()
     {
         Session s;
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             // A mouse release on the grid and a resize start the four hours again.
             e.Timer3.stop();
             QTest::mouseClick(e.theGrid->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
@@ -527,7 +527,7 @@ private slots:
     {
         Session s;
         QVERIFY(QFile::remove(s.folder.filePath(core::Files::NamesIdx)));
-        whileEveryoneOpen(s, [](TfrmSummary&) { QFAIL("the window must not show"); });
+        whileEveryoneOpen(s, [](EveryoneWindow&) { QFAIL("the window must not show"); });
         const auto shown = s.script.shown();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.at(0).text,
@@ -548,12 +548,12 @@ private slots:
     void deskboardAndASecondSelfboardRefuseWhileOpen()
     {
         Session s;
-        whileEveryoneOpen(s, [&](TfrmSummary&) {
+        whileEveryoneOpen(s, [&](EveryoneWindow&) {
             {
                 ui::MessageBoxScript script;
-                deskboard::ProgramStart desk;
-                QVERIFY(!desk.run());
-                QCOMPARE(script.texts(), deskboard::ProgramStart::summaryOpenMessages());
+                deskboard::Program desk;
+                QVERIFY(!desk.start());
+                QCOMPARE(script.texts(), deskboard::Program::summaryOpenMessages());
                 QVERIFY(!desk.dataModule());
             }
             {
@@ -575,7 +575,7 @@ private slots:
     void sessionEndWhileOpenEndsSelfboard()
     {
         Session s;
-        whileEveryoneOpen(s, [&](TfrmSummary& e) {
+        whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             s.dm().tblPreCheck.open();
             e.WMQueryEndSession();
             QVERIFY(!e.isVisible());
@@ -610,9 +610,9 @@ private slots:
             platform::PresenceLock::isHeldByAnyone(folder.filePath(QStringLiteral("InOut.net"))));
         {
             ui::MessageBoxScript script; // Deskboard refuses beside it
-            deskboard::ProgramStart desk;
-            QVERIFY(!desk.run());
-            QCOMPARE(script.texts(), deskboard::ProgramStart::summaryOpenMessages());
+            deskboard::Program desk;
+            QVERIFY(!desk.start());
+            QCOMPARE(script.texts(), deskboard::Program::summaryOpenMessages());
         }
 
         program.terminate(); // the end of the session

@@ -1,11 +1,11 @@
-#include <selfboard/MainMenu.h>
+#include <selfboard/StatusWindow.h>
 #include <selfboard/MemoDialog.h>
 #include <selfboard/MouseRadioButton.h>
 #include <selfboard/Program.h>
 #include <selfboard/QuickStartGuide.h>
 #include <selfboard/ReturnDatePicker.h>
 #include <selfboard/ReturnTimeButtons.h>
-#include <selfboard/uDataModule.h>
+#include <selfboard/DataModule.h>
 #include <support/TableRows.h>
 
 #include <core/Clock.h>
@@ -34,7 +34,7 @@
 
 using selfboard::MouseRadioButton;
 using selfboard::Program;
-using selfboard::TfrmMainMenu;
+using selfboard::StatusWindow;
 using testsupport::DataFolderFixture;
 using Kind = ui::MessageBox::Kind;
 
@@ -162,8 +162,8 @@ struct Session
         platform::setLogonNameOverride(logon);
     }
 
-    TfrmMainMenu& w() { return *program.mainWindow(); }
-    selfboard::Tdm1& dm() { return *program.dataModule(); }
+    StatusWindow& w() { return *program.mainWindow(); }
+    selfboard::DataModule& dm() { return *program.dataModule(); }
     MouseRadioButton* event(const QString& title)
     {
         for (MouseRadioButton* b : w().events)
@@ -506,7 +506,7 @@ private slots:
         setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Return_Date"),
                        QDate(2026, 12, 24));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         QString found;
         for (MouseRadioButton* b : w.events)
             if (b->isChecked())
@@ -526,7 +526,7 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         QVERIFY(w.TimerMain.isActive());
         QCOMPARE(w.TimerMain.interval(), 45000);
         QVERIFY(w.TimerMain.isSingleShot());
@@ -601,7 +601,7 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         QVERIFY(w.rbIN->isChecked());
 
         click(w.rbIN); // already In: nothing happens
@@ -740,7 +740,7 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         const QString before = personRow(QStringLiteral("BLARSEN")).value("Back_At").toString();
         w.TimerMainTimer(); // typing also works after the idle disconnect
         w.pnlShowTheTime->selectAll();
@@ -762,7 +762,7 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         click(s.event(QStringLiteral("Lunch")));
         QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("?"));
         // Meanwhile the receptionist gives the return time.
@@ -782,7 +782,7 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         const QDate chosen(2026, 12, 24);
         w.wwDBDateTimePicker1->showDate(chosen);
         w.wwDBDateTimePicker1CloseUp();
@@ -827,7 +827,7 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
 
         cancelMemo();
         w.btnPost->click();
@@ -847,7 +847,7 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         click(s.event(QStringLiteral("Lunch")));
         click(s.event(QStringLiteral("In Meeting")));
         // Another person's later row must not receive the message.
@@ -893,7 +893,7 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         const QList<QAction*> menu{w.Exit1, w.Summary1, w.PreCheckOut1, w.QuickStartGuide1};
 
         w.QuickStartGuide1->trigger();
@@ -917,7 +917,7 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         w.QuickStartGuide1->trigger();
         w.WMQueryEndSession();
         QVERIFY(!w.isVisible());
@@ -947,7 +947,7 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         w.TimerMainTimer();
 
         QProcess other;
@@ -971,7 +971,7 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         QProcess locker;
         const QString message = QStringLiteral("Gone to the bank");
         whenMemoDialogOpens([&](selfboard::MemoDialog& d) {
@@ -1006,7 +1006,7 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        TfrmMainMenu& w = s.w();
+        StatusWindow& w = s.w();
         const QString before = personRow(QStringLiteral("BLARSEN")).value("Back_At").toString();
         w.pnlShowTheTime->clear();
         QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("4 PM"));

@@ -6,8 +6,8 @@
 #include <support/TableRows.h>
 #include <ui/MessageBox.h>
 #include <wakenote/Program.h>
-#include <wakenote/uDM_Reminder.h>
-#include <wakenote/uLogin2.h>
+#include <wakenote/DataModule.h>
+#include <wakenote/ReminderDialog.h>
 
 #include <SQLiteCpp/Database.h>
 
@@ -188,10 +188,10 @@ private slots:
 
         MessageBoxScript script;
         Program program;
-        QVERIFY(!program.startUp());
+        QVERIFY(!program.start());
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(script.shown().isEmpty());
-        QVERIFY(!program.frmWakenote()->isVisible());
+        QVERIFY(!program.mainWindow()->isVisible());
         QCOMPARE(b.fingerprint(), before);
         QCOMPARE(b.presenceFiles(), QStringList());
     }
@@ -255,14 +255,14 @@ private slots:
 
         MessageBoxScript script;
         Program program;
-        QVERIFY(!program.startUp());
+        QVERIFY(!program.start());
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(script.texts(), messages);
         for (const auto& shown : script.shown()) {
             QCOMPARE(shown.kind, MessageBox::Kind::Information);
             QCOMPARE(shown.caption, QStringLiteral("Whereboard  \"Reminder\""));
         }
-        QVERIFY(!program.frmWakenote() || !program.frmWakenote()->isVisible());
+        QVERIFY(!program.mainWindow() || !program.mainWindow()->isVisible());
         QCOMPARE(b.fingerprint(), before);
         QCOMPARE(b.presenceFiles(), QStringList());
         // A missing table is never made by the reminder.
@@ -312,18 +312,18 @@ private slots:
 
         MessageBoxScript script;
         Program program;
-        QCOMPARE(program.startUp(), asked);
+        QCOMPARE(program.start(), asked);
         if (!asked) {
             QCOMPARE(script.texts(), QStringList{kCannotFind});
             return;
         }
         QVERIFY(script.shown().isEmpty());
-        auto* form = program.frmWakenote();
+        auto* form = program.mainWindow();
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("Label2"))->text(), shownStatus);
         auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer1"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 120000);
-        QVERIFY(!program.dm1()->displayName.isEmpty());
+        QVERIFY(!program.dataModule()->displayName.isEmpty());
     }
 
     // "Ok": one history row "In" under the display name, then one write of
@@ -357,9 +357,9 @@ private slots:
         script.setOnShown(
             [&](const MessageBoxScript::Shown&) { historyWhenAsked = b.history().size(); });
         Program program;
-        QVERIFY(program.startUp());
+        QVERIFY(program.start());
         core::Clock::advance(30);
-        program.frmWakenote()->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+        program.mainWindow()->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
 
         QVERIFY(script.allAnswersUsed());
         QCOMPARE(script.texts(), answer < 0 ? QStringList() : QStringList{kCommentsQuestion});
@@ -384,9 +384,9 @@ private slots:
         for (const char* unset : {"Time_In", "Job_Site", "Duration"})
             QVERIFY2(history[0][QString::fromLatin1(unset)].isNull(), unset);
 
-        QVERIFY(program.dm1()->isTerminated());
+        QVERIFY(program.dataModule()->isTerminated());
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY(!program.frmWakenote()->isVisible());
+        QVERIFY(!program.mainWindow()->isVisible());
         QCOMPARE(b.presenceFiles(), QStringList());
     }
 
@@ -399,8 +399,8 @@ private slots:
         b.setField(QStringLiteral("BLARSEN"), QStringLiteral("Job_Site"), QVariant());
         MessageBoxScript script;
         Program program;
-        QVERIFY(program.startUp());
-        program.frmWakenote()->BitBtn2Click();
+        QVERIFY(program.start());
+        program.mainWindow()->BitBtn2Click();
         QVERIFY(script.shown().isEmpty());
         QVERIFY(b.history().isEmpty());
         QCOMPARE(b.person(QStringLiteral("BLARSEN"))["Situation"].toString(), QStringLiteral("In"));
@@ -424,8 +424,8 @@ private slots:
         const QByteArray before = b.fingerprint();
         MessageBoxScript script;
         Program program;
-        QVERIFY(program.startUp());
-        auto* form = program.frmWakenote();
+        QVERIFY(program.start());
+        auto* form = program.mainWindow();
         form->showCentred();
         if (how == QLatin1String("Cancel"))
             form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
@@ -436,7 +436,7 @@ private slots:
         else
             form->close();
 
-        QVERIFY(program.dm1()->isTerminated());
+        QVERIFY(program.dataModule()->isTerminated());
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(!form->isVisible());
         QVERIFY(script.shown().isEmpty());
@@ -452,8 +452,8 @@ private slots:
         Board b;
         MessageBoxScript script;
         Program program;
-        QVERIFY(program.startUp());
-        auto* form = program.frmWakenote();
+        QVERIFY(program.start());
+        auto* form = program.mainWindow();
         script.setOnShown([&](const MessageBoxScript::Shown&) { form->Timer1Timer(); });
         form->BitBtn2Click();
 
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(row["Job_Site"].toString(), QStringLiteral("call my cell"));
         QCOMPARE(row["SignOut"].toDateTime(), kFridayEvening);
         QCOMPARE(b.history().size(), 1);
-        QVERIFY(program.dm1()->isTerminated());
+        QVERIFY(program.dataModule()->isTerminated());
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(b.presenceFiles(), QStringList());
     }
@@ -476,7 +476,7 @@ private slots:
         Board b;
         MessageBoxScript script;
         Program program;
-        QVERIFY(program.startUp());
+        QVERIFY(program.start());
         {
             engine::Database receptionist;
             engine::Table t(receptionist, QStringLiteral("InOut"));
@@ -485,7 +485,7 @@ private slots:
             t.remove();
         }
         const QByteArray before = b.fingerprint();
-        program.frmWakenote()->BitBtn2Click();
+        program.mainWindow()->BitBtn2Click();
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(b.fingerprint(), before);
         QVERIFY(b.history().isEmpty());
@@ -502,11 +502,11 @@ private slots:
         engine::Database::setDefaultBusyTimeoutMs(100);
         MessageBoxScript script;
         Program program;
-        QVERIFY(program.startUp());
+        QVERIFY(program.start());
         SQLite::Database other(b.folder.filePath(QStringLiteral("InOut.dat")).toStdString(),
                                SQLite::OPEN_READWRITE);
         other.exec("BEGIN IMMEDIATE");
-        program.frmWakenote()->BitBtn2Click();
+        program.mainWindow()->BitBtn2Click();
         other.exec("ROLLBACK");
 
         QCOMPARE(script.shown().size(), 1);
@@ -525,8 +525,8 @@ private slots:
         Board b;
         MessageBoxScript script;
         Program program;
-        QVERIFY(program.startUp());
-        auto* form = program.frmWakenote();
+        QVERIFY(program.start());
+        auto* form = program.mainWindow();
         QCOMPARE(QGuiApplication::applicationDisplayName(),
                  QStringLiteral("Whereboard  \"Reminder\""));
         QCOMPARE(form->windowTitle(), QStringLiteral(" Confirm"));
@@ -556,13 +556,13 @@ private slots:
         // Escape is not "Cancel": the question stays.
         QTest::keyClick(form, Qt::Key_Escape);
         QVERIFY(form->isVisible());
-        QVERIFY(!program.dm1()->isTerminated());
+        QVERIFY(!program.dataModule()->isTerminated());
         // Enter is "Ok" (Ben has comments, so he is asked about them).
         script.expectNo();
         QTest::keyClick(form, Qt::Key_Return);
         QCOMPARE(script.texts(), QStringList{kCommentsQuestion});
         QCOMPARE(b.person(QStringLiteral("BLARSEN"))["Situation"].toString(), QStringLiteral("In"));
-        QVERIFY(program.dm1()->isTerminated());
+        QVERIFY(program.dataModule()->isTerminated());
     }
 
     // The real program, started as the log-on would start it: a user who is

@@ -1,12 +1,12 @@
-#include "selfboard/MainMenu.h"
+#include "selfboard/StatusWindow.h"
 
 #include "selfboard/MemoDialog.h"
 #include "selfboard/MouseRadioButton.h"
 #include "selfboard/QuickStartGuide.h"
 #include "selfboard/ReturnDatePicker.h"
 #include "selfboard/ReturnTimeButtons.h"
-#include "selfboard/Summary.h"
-#include "selfboard/uDataModule.h"
+#include "selfboard/EveryoneWindow.h"
+#include "selfboard/DataModule.h"
 
 #include <core/Clock.h>
 #include <engine/Filter.h>
@@ -84,7 +84,7 @@ QString shortDate(const QDate& date)
 
 } // namespace
 
-TfrmMainMenu::TfrmMainMenu(Tdm1& dataModule, const QStringList& arguments, QWidget* parent)
+StatusWindow::StatusWindow(DataModule& dataModule, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), dm(dataModule), m_arguments(arguments)
 {
     setObjectName(QStringLiteral("frmMainMenu"));
@@ -95,22 +95,22 @@ TfrmMainMenu::TfrmMainMenu(Tdm1& dataModule, const QStringList& arguments, QWidg
     Timer2.setInterval(2000);
     Timer3.setObjectName(QStringLiteral("Timer3"));
     Timer3.setInterval(3000);
-    connect(&TimerMain, &QTimer::timeout, this, &TfrmMainMenu::TimerMainTimer);
-    connect(&Timer2, &QTimer::timeout, this, &TfrmMainMenu::Timer2Timer);
-    connect(&Timer3, &QTimer::timeout, this, &TfrmMainMenu::Timer3Timer);
+    connect(&TimerMain, &QTimer::timeout, this, &StatusWindow::TimerMainTimer);
+    connect(&Timer2, &QTimer::timeout, this, &StatusWindow::Timer2Timer);
+    connect(&Timer3, &QTimer::timeout, this, &StatusWindow::Timer3Timer);
 
     buildUi();
 
     m_sessionWatcher = new platform::SessionEndWatcher(this);
     connect(m_sessionWatcher, &platform::SessionEndWatcher::sessionEnding, this,
-            &TfrmMainMenu::WMQueryEndSession);
+            &StatusWindow::WMQueryEndSession);
     connect(&m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
 
     dm.rules().eventOneTitle = [this] { return rbIN->text(); };
     dm.rules().onReturnDateWritten = [this](const QString& text) { pnlReturnDate->setText(text); };
     connect(&dm.mainTblInOut1, &engine::Table::currentChanged, this,
-            &TfrmMainMenu::dsmainTblInOut1DataChange);
+            &StatusWindow::dsmainTblInOut1DataChange);
 
     try {
         FormCreate();
@@ -119,7 +119,7 @@ TfrmMainMenu::TfrmMainMenu(Tdm1& dataModule, const QStringList& arguments, QWidg
     }
 }
 
-TfrmMainMenu::~TfrmMainMenu()
+StatusWindow::~StatusWindow()
 {
     dm.rules().eventOneTitle = {};
     dm.rules().onReturnDateWritten = {};
@@ -127,7 +127,7 @@ TfrmMainMenu::~TfrmMainMenu()
 
 // ---------------------------------------------------------------- the window
 
-void TfrmMainMenu::buildUi()
+void StatusWindow::buildUi()
 {
     setFont(arial(13));
     buildMenu();
@@ -196,10 +196,10 @@ void TfrmMainMenu::buildUi()
     pnlInstructions = new QuickStartGuide(m_clientArea);
     m_clientArea->addWidget(pnlInstructions);
     m_clientArea->setCurrentWidget(work);
-    connect(pnlInstructions->Button1, &QPushButton::clicked, this, &TfrmMainMenu::Button1Click);
+    connect(pnlInstructions->Button1, &QPushButton::clicked, this, &StatusWindow::Button1Click);
 }
 
-void TfrmMainMenu::buildMenu()
+void StatusWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setFont(arial(13));
@@ -215,12 +215,12 @@ void TfrmMainMenu::buildMenu()
     // The pre-check-out wizard is not part of this build yet; its entry stays
     // in place, switched off.
     PreCheckOut1->setEnabled(false);
-    connect(Exit1, &QAction::triggered, this, &TfrmMainMenu::Exit1Click);
-    connect(Summary1, &QAction::triggered, this, &TfrmMainMenu::Summary1Click);
-    connect(QuickStartGuide1, &QAction::triggered, this, &TfrmMainMenu::QuickStartGuide1Click);
+    connect(Exit1, &QAction::triggered, this, &StatusWindow::Exit1Click);
+    connect(Summary1, &QAction::triggered, this, &StatusWindow::Summary1Click);
+    connect(QuickStartGuide1, &QAction::triggered, this, &StatusWindow::QuickStartGuide1Click);
 }
 
-QWidget* TfrmMainMenu::buildEventGroup()
+QWidget* StatusWindow::buildEventGroup()
 {
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -236,7 +236,7 @@ QWidget* TfrmMainMenu::buildEventGroup()
         layout->addWidget(button);
         events[k] = button;
         if (k == 0)
-            connect(button, &MouseRadioButton::mouseDown, this, &TfrmMainMenu::rbINMouseDown);
+            connect(button, &MouseRadioButton::mouseDown, this, &StatusWindow::rbINMouseDown);
         else
             connect(button, &MouseRadioButton::mouseUp, this,
                     [this, button] { eventMouseUp(button); });
@@ -245,7 +245,7 @@ QWidget* TfrmMainMenu::buildEventGroup()
     return GroupBox1;
 }
 
-QWidget* TfrmMainMenu::buildReturnTimeGroup()
+QWidget* StatusWindow::buildReturnTimeGroup()
 {
     GroupBox3 = new QGroupBox(QStringLiteral(" Return Time "), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
@@ -267,7 +267,7 @@ QWidget* TfrmMainMenu::buildReturnTimeGroup()
     timeButtons = new ReturnTimeButtons(GroupBox3);
     timeButtons->setObjectName(QStringLiteral("pnlTimes"));
     setTextColour(timeButtons, Qt::black);
-    connect(timeButtons, &ReturnTimeButtons::timeReleased, this, &TfrmMainMenu::ProcessReturnTime);
+    connect(timeButtons, &ReturnTimeButtons::timeReleased, this, &StatusWindow::ProcessReturnTime);
     layout->addWidget(timeButtons, 1, 0);
 
     lblReturnTime = new QLabel(QStringLiteral("Click on or type in  a return time !"), GroupBox3);
@@ -282,7 +282,7 @@ QWidget* TfrmMainMenu::buildReturnTimeGroup()
     return GroupBox3;
 }
 
-QWidget* TfrmMainMenu::buildMessageGroup()
+QWidget* StatusWindow::buildMessageGroup()
 {
     GroupBox5 = new QGroupBox(QStringLiteral("  Post A Message "), this);
     GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
@@ -308,12 +308,12 @@ QWidget* TfrmMainMenu::buildMessageGroup()
     boxComments->setStyleSheet(QStringLiteral(
         "QLineEdit { background-color: white; color: black; border: 1px solid gray; }"));
     layout->addWidget(boxComments);
-    connect(btnPost, &QPushButton::clicked, this, &TfrmMainMenu::btnPostClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmMainMenu::BitBtn2Click);
+    connect(btnPost, &QPushButton::clicked, this, &StatusWindow::btnPostClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &StatusWindow::BitBtn2Click);
     return GroupBox5;
 }
 
-QWidget* TfrmMainMenu::buildReturnDateGroup()
+QWidget* StatusWindow::buildReturnDateGroup()
 {
     GroupBox4 = new QGroupBox(QStringLiteral(" Return Date "), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
@@ -337,9 +337,9 @@ QWidget* TfrmMainMenu::buildReturnDateGroup()
     pnlReturnDate->setStyleSheet(QStringLiteral("background-color: #0000ff; color: #ffff00;"));
     pnlReturnDate->raise();
     connect(wwDBDateTimePicker1, &ReturnDatePicker::entered, this,
-            &TfrmMainMenu::wwDBDateTimePicker1Enter);
+            &StatusWindow::wwDBDateTimePicker1Enter);
     connect(wwDBDateTimePicker1, &ReturnDatePicker::closedUp, this,
-            &TfrmMainMenu::wwDBDateTimePicker1CloseUp);
+            &StatusWindow::wwDBDateTimePicker1CloseUp);
     layout->addWidget(stack, 0, Qt::AlignHCenter);
 
     auto* today = new QHBoxLayout;
@@ -356,7 +356,7 @@ QWidget* TfrmMainMenu::buildReturnDateGroup()
     return GroupBox4;
 }
 
-void TfrmMainMenu::ShowInAppearance()
+void StatusWindow::ShowInAppearance()
 {
     pnlShowTheTime->setStyleSheet(kInBoxStyle);
     pnlShowTheTime->setEnabled(false);
@@ -365,7 +365,7 @@ void TfrmMainMenu::ShowInAppearance()
     GroupBox3->setEnabled(false);
 }
 
-void TfrmMainMenu::ShowOutAppearance()
+void StatusWindow::ShowOutAppearance()
 {
     pnlShowTheTime->setStyleSheet(kOutBoxStyle);
     pnlShowTheTime->setEnabled(true);
@@ -376,7 +376,7 @@ void TfrmMainMenu::ShowOutAppearance()
 
 // ------------------------------------------------------- start-up and finding
 
-void TfrmMainMenu::FormCreate()
+void StatusWindow::FormCreate()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     state.closeAfterEveryone = false;
@@ -394,14 +394,14 @@ void TfrmMainMenu::FormCreate()
     TimerMain.start();
 }
 
-void TfrmMainMenu::FormShow()
+void StatusWindow::FormShow()
 {
     ui::restoreNormalCursor();
     topper->setFocus();
     lblToday->setText(shortDate(core::Clock::today()));
 }
 
-bool TfrmMainMenu::OpenTables()
+bool StatusWindow::OpenTables()
 {
     if (dm.OpenTables())
         return true;
@@ -409,12 +409,12 @@ bool TfrmMainMenu::OpenTables()
     return false;
 }
 
-QString TfrmMainMenu::WinUserName()
+QString StatusWindow::WinUserName()
 {
     return platform::logonName();
 }
 
-bool TfrmMainMenu::locatePerson(const QString& key)
+bool StatusWindow::locatePerson(const QString& key)
 {
     // A person without a log-on name is nobody's own row: an empty key never matches.
     if (key.isEmpty())
@@ -422,7 +422,7 @@ bool TfrmMainMenu::locatePerson(const QString& key)
     return dm.mainTblInOut1.locate(kLogon, key);
 }
 
-void TfrmMainMenu::userWasFound()
+void StatusWindow::userWasFound()
 {
     state.userFound = true;
     pnlShowName->setText(dm.mainTblInOut1.asString(kEmpName));
@@ -430,7 +430,7 @@ void TfrmMainMenu::userWasFound()
     dsmainTblInOut1DataChange();
 }
 
-bool TfrmMainMenu::FindTheUser()
+bool StatusWindow::FindTheUser()
 {
     if (!state.userFound) {
         if (!m_arguments.isEmpty()) {
@@ -470,7 +470,7 @@ bool TfrmMainMenu::FindTheUser()
     return false;
 }
 
-bool TfrmMainMenu::DoShortReconnect()
+bool StatusWindow::DoShortReconnect()
 {
     TimerMain.stop();
     try {
@@ -490,7 +490,7 @@ bool TfrmMainMenu::DoShortReconnect()
     }
 }
 
-void TfrmMainMenu::TimerMainTimer()
+void StatusWindow::TimerMainTimer()
 {
     engine::Table& inOut = dm.mainTblInOut1;
     if (inOut.isEditing())
@@ -515,7 +515,7 @@ void TfrmMainMenu::TimerMainTimer()
     pnlReturnDate->setText(returnDate);
 }
 
-void TfrmMainMenu::dsmainTblInOut1DataChange()
+void StatusWindow::dsmainTblInOut1DataChange()
 {
     const engine::Table& inOut = dm.mainTblInOut1;
     // Only the person's own row is ever shown; while the cursor passes over
@@ -534,7 +534,7 @@ void TfrmMainMenu::dsmainTblInOut1DataChange()
     wwDBDateTimePicker1->showDate(inOut.asDate(kReturnDate));
 }
 
-void TfrmMainMenu::endProgram()
+void StatusWindow::endProgram()
 {
     TimerMain.stop();
     Timer2.stop();
@@ -545,7 +545,7 @@ void TfrmMainMenu::endProgram()
 
 // ------------------------------------------------------------- status entry
 
-void TfrmMainMenu::SetUpEvents()
+void StatusWindow::SetUpEvents()
 {
     engine::Table& choices = dm.mainTblChoices1;
     choices.first();
@@ -564,7 +564,7 @@ void TfrmMainMenu::SetUpEvents()
     }
 }
 
-void TfrmMainMenu::SyncRadioButtons()
+void StatusWindow::SyncRadioButtons()
 {
     const engine::Table& inOut = dm.mainTblInOut1;
     const QString situation = inOut.asString(kSituation);
@@ -584,7 +584,7 @@ void TfrmMainMenu::SyncRadioButtons()
     }
 }
 
-void TfrmMainMenu::rbINMouseDown()
+void StatusWindow::rbINMouseDown()
 {
     if (rbIN->isChecked())
         return;
@@ -595,12 +595,12 @@ void TfrmMainMenu::rbINMouseDown()
         rbIN->setChecked(true);
 }
 
-void TfrmMainMenu::eventMouseUp(MouseRadioButton* button)
+void StatusWindow::eventMouseUp(MouseRadioButton* button)
 {
     ChangeStatus_New(button->text());
 }
 
-void TfrmMainMenu::ChangeStatus_New(const QString& title)
+void StatusWindow::ChangeStatus_New(const QString& title)
 {
     Timer2.stop();
     TimerMain.stop();
@@ -626,7 +626,7 @@ void TfrmMainMenu::ChangeStatus_New(const QString& title)
     TimerMain.start();
 }
 
-void TfrmMainMenu::ProcessReturnTime(const QString& text)
+void StatusWindow::ProcessReturnTime(const QString& text)
 {
     TimerMain.stop();
     lblReturnTime->hide();
@@ -647,12 +647,12 @@ void TfrmMainMenu::ProcessReturnTime(const QString& text)
     TimerMain.start();
 }
 
-void TfrmMainMenu::ClearTimes()
+void StatusWindow::ClearTimes()
 {
     timeButtons->ClearTimes();
 }
 
-void TfrmMainMenu::ClearAll()
+void StatusWindow::ClearAll()
 {
     ClearTimes();
     pnlShowTheTime->setStyleSheet(kInBoxStyle);
@@ -661,13 +661,13 @@ void TfrmMainMenu::ClearAll()
     wwDBDateTimePicker1->setEnabled(false);
 }
 
-void TfrmMainMenu::pnlShowTheTimeKeyDown()
+void StatusWindow::pnlShowTheTimeKeyDown()
 {
     if (!dm.mainTblInOut1.isActive())
         DoShortReconnect();
 }
 
-void TfrmMainMenu::pnlShowTheTimeKeyUp(int key)
+void StatusWindow::pnlShowTheTimeKeyUp(int key)
 {
     if (dm.isTerminated())
         return;
@@ -679,7 +679,7 @@ void TfrmMainMenu::pnlShowTheTimeKeyUp(int key)
     TimerMain.start();
 }
 
-void TfrmMainMenu::Timer2Timer()
+void StatusWindow::Timer2Timer()
 {
     engine::Table& inOut = dm.mainTblInOut1;
     // Finding the row shows its stored values; what was typed is kept first.
@@ -705,20 +705,20 @@ void TfrmMainMenu::Timer2Timer()
     }
 }
 
-void TfrmMainMenu::Timer3Timer()
+void StatusWindow::Timer3Timer()
 {
     lblReturnTime->hide();
     Label1->hide();
     Timer3.stop();
 }
 
-void TfrmMainMenu::wwDBDateTimePicker1Enter()
+void StatusWindow::wwDBDateTimePicker1Enter()
 {
     if (!dm.TdbDatabase1.isConnected() && DoShortReconnect())
         TimerMain.start();
 }
 
-void TfrmMainMenu::wwDBDateTimePicker1CloseUp()
+void StatusWindow::wwDBDateTimePicker1CloseUp()
 {
     engine::Table& inOut = dm.mainTblInOut1;
     if (!inOut.isActive())
@@ -735,7 +735,7 @@ void TfrmMainMenu::wwDBDateTimePicker1CloseUp()
     pnlReturnDate->setText(wwDBDateTimePicker1->text());
 }
 
-bool TfrmMainMenu::FilterAndGoToEnd()
+bool StatusWindow::FilterAndGoToEnd()
 {
     engine::Table& log = dm.mainTblEventLog1;
     log.close();
@@ -747,7 +747,7 @@ bool TfrmMainMenu::FilterAndGoToEnd()
     return log.rowId() >= 0;
 }
 
-void TfrmMainMenu::closeHistory()
+void StatusWindow::closeHistory()
 {
     engine::Table& log = dm.mainTblEventLog1;
     try {
@@ -758,7 +758,7 @@ void TfrmMainMenu::closeHistory()
     log.setFilter(QString());
 }
 
-void TfrmMainMenu::btnPostClick()
+void StatusWindow::btnPostClick()
 {
     TimerMain.stop();
     engine::Table& inOut = dm.mainTblInOut1;
@@ -803,7 +803,7 @@ void TfrmMainMenu::btnPostClick()
     TimerMain.start();
 }
 
-void TfrmMainMenu::BitBtn2Click()
+void StatusWindow::BitBtn2Click()
 {
     Timer2.stop();
     TimerMain.stop();
@@ -825,12 +825,12 @@ void TfrmMainMenu::BitBtn2Click()
 
 // ---------------------------------------------------------- menu and closing
 
-void TfrmMainMenu::Exit1Click()
+void StatusWindow::Exit1Click()
 {
     close();
 }
 
-void TfrmMainMenu::Summary1Click()
+void StatusWindow::Summary1Click()
 {
     TimerMain.stop();
     if (Timer2.isActive() && dm.mainTblInOut1.isActive())
@@ -847,9 +847,9 @@ void TfrmMainMenu::Summary1Click()
     {
         // While the Everyone window is open it answers the end of the session.
         const QSignalBlocker sessionEndGoesToEveryone(m_sessionWatcher);
-        std::unique_ptr<TfrmSummary> summary;
+        std::unique_ptr<EveryoneWindow> summary;
         try {
-            summary = std::make_unique<TfrmSummary>(dm, state.closeAfterEveryone);
+            summary = std::make_unique<EveryoneWindow>(dm, state.closeAfterEveryone);
         } catch (const std::exception&) {
             ui::MessageBox::information(QStringLiteral(
                 "In the \"individual user\" program an error ocurred .. cannot create your "
@@ -878,21 +878,21 @@ void TfrmMainMenu::Summary1Click()
     TimerMain.start();
 }
 
-void TfrmMainMenu::QuickStartGuide1Click()
+void StatusWindow::QuickStartGuide1Click()
 {
     for (QAction* a : {Exit1, Summary1, PreCheckOut1, QuickStartGuide1})
         a->setVisible(false);
     m_clientArea->setCurrentWidget(pnlInstructions);
 }
 
-void TfrmMainMenu::Button1Click()
+void StatusWindow::Button1Click()
 {
     for (QAction* a : {Exit1, Summary1, PreCheckOut1, QuickStartGuide1})
         a->setVisible(true);
     m_clientArea->setCurrentIndex(0);
 }
 
-void TfrmMainMenu::WMQueryEndSession()
+void StatusWindow::WMQueryEndSession()
 {
     if (!state.running)
         return;
@@ -902,7 +902,7 @@ void TfrmMainMenu::WMQueryEndSession()
     closeTablesAndEnd();
 }
 
-void TfrmMainMenu::closeTablesAndEnd()
+void StatusWindow::closeTablesAndEnd()
 {
     dm.closeAll();
     state.running = false;
@@ -912,7 +912,7 @@ void TfrmMainMenu::closeTablesAndEnd()
         QCoreApplication::quit();
 }
 
-void TfrmMainMenu::showEvent(QShowEvent* event)
+void StatusWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) {
@@ -921,7 +921,7 @@ void TfrmMainMenu::showEvent(QShowEvent* event)
     }
 }
 
-void TfrmMainMenu::closeEvent(QCloseEvent* event)
+void StatusWindow::closeEvent(QCloseEvent* event)
 {
     if (state.running && m_clientArea->currentWidget() == pnlInstructions) {
         Button1Click(); // closing only leaves the Instructions
@@ -938,7 +938,7 @@ void TfrmMainMenu::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool TfrmMainMenu::eventFilter(QObject* watched, QEvent* event)
+bool StatusWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pnlShowTheTime) {
         if (event->type() == QEvent::KeyPress) {

@@ -1,4 +1,4 @@
-#include "uDM_Reminder.h"
+#include "DataModule.h"
 
 #include <core/StatusChange.h>
 #include <ui/Application.h>
@@ -10,21 +10,21 @@
 
 namespace wakenote {
 
-Tdm1::Tdm1(QObject* parent)
+DataModule::DataModule(QObject* parent)
     : QObject(parent), tblOutin(TdbDatabase1, QStringLiteral("InOut")),
       tblEventLog(TdbDatabase1, QStringLiteral("EventLog"))
 {
     DataModuleCreate();
 }
 
-Tdm1::~Tdm1()
+DataModule::~DataModule()
 {
     if (auto* app = ui::Application::instance())
         app->setExceptionHandler({});
     closeAll();
 }
 
-void Tdm1::DataModuleCreate()
+void DataModule::DataModuleCreate()
 {
     if (auto* app = ui::Application::instance())
         app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
@@ -32,14 +32,14 @@ void Tdm1::DataModuleCreate()
     core::installNamelessHistoryGuard(tblEventLog);
 }
 
-void Tdm1::AppException(const std::exception& error)
+void DataModule::AppException(const std::exception& error)
 {
     ui::MessageBox::error(QString::fromUtf8(error.what()));
     closeAll();
     Terminate(1);
 }
 
-bool Tdm1::locateUser()
+bool DataModule::locateUser()
 {
     const QString key = logonKey();
     // A row whose Logon is empty must not pass for a user without a name.
@@ -50,7 +50,7 @@ bool Tdm1::locateUser()
     return tblOutin.locate(QStringLiteral("Logon"), key);
 }
 
-void Tdm1::CheckUserIn()
+void DataModule::CheckUserIn()
 {
     m_checkingIn = true;
     const auto done = qScopeGuard([this] { m_checkingIn = false; });
@@ -64,7 +64,7 @@ void Tdm1::CheckUserIn()
     change.Check_IN();
 }
 
-void Tdm1::closeAll()
+void DataModule::closeAll()
 {
     for (engine::Table* table : {&tblEventLog, &tblOutin}) {
         try {
@@ -80,7 +80,7 @@ void Tdm1::closeAll()
     }
 }
 
-void Tdm1::Terminate(int exitCode)
+void DataModule::Terminate(int exitCode)
 {
     m_terminated = true;
     m_exitCode = exitCode;

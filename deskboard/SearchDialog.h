@@ -10,16 +10,16 @@ class IncrementalSearchBox;
 
 namespace deskboard {
 
-class Tdm1;
+class DataModule;
 
 // The search window: typing the start of a name moves the board to the
 // first person whose name begins so. Enter closes the window and leaves the
 // board on the person found.
-class TfrmSearch : public QDialog
+class SearchDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmSearch(Tdm1& dm, QWidget* parent = nullptr);
+    explicit SearchDialog(DataModule& dm, QWidget* parent = nullptr);
 
     // Each word a capital followed by letters, then any run of digits,
     // blanks and . , ; : [ ] ( ).
@@ -31,7 +31,7 @@ public:
 private:
     void buildUi();
 
-    Tdm1& m_dm;
+    DataModule& m_dm;
 };
 
 } // namespace deskboard

@@ -19,14 +19,14 @@ namespace deskboard {
 // Deskboard's data module: its two connections to the data folder and every
 // cursor and statement of the board, under the names the rest of the program
 // uses. Created before the main window and living as long as the program.
-class Tdm1 : public QObject
+class DataModule : public QObject
 {
     Q_OBJECT
 public:
     // Connects TdbDatabase1 and installs the module's error handler
     // (DataModuleCreate). Throws when the folder cannot be reached.
-    explicit Tdm1(QObject* parent = nullptr);
-    ~Tdm1() override;
+    explicit DataModule(QObject* parent = nullptr);
+    ~DataModule() override;
 
     // The long-lived connection of the board, and the one for short work
     // (history, choices editor) that is connected only while it is used.

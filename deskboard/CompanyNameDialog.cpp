@@ -1,6 +1,6 @@
-#include "deskboard/CompanyName.h"
+#include "deskboard/CompanyNameDialog.h"
 
-#include "deskboard/uDataModule.h"
+#include "deskboard/DataModule.h"
 
 #include <platform/ScreenDpi.h>
 #include <ui/MessageBox.h>
@@ -16,13 +16,13 @@
 
 namespace deskboard {
 
-TfrmCompanyName::TfrmCompanyName(Tdm1& dm, QWidget* mainWindow)
+CompanyNameDialog::CompanyNameDialog(DataModule& dm, QWidget* mainWindow)
     : QDialog(mainWindow), m_dm(dm), m_mainWindow(mainWindow)
 {
     buildUi();
 }
 
-void TfrmCompanyName::buildUi()
+void CompanyNameDialog::buildUi()
 {
     setObjectName(QStringLiteral("TfrmCompanyName"));
     setWindowTitle(QStringLiteral("Company Name"));
@@ -61,15 +61,15 @@ void TfrmCompanyName::buildUi()
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     layout->addWidget(btnOK, 0, Qt::AlignHCenter);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmCompanyName::btnOKClick);
+    connect(btnOK, &QPushButton::clicked, this, &CompanyNameDialog::btnOKClick);
 }
 
-bool TfrmCompanyName::hasName() const
+bool CompanyNameDialog::hasName() const
 {
     return !edtCompany->text().trimmed().isEmpty();
 }
 
-void TfrmCompanyName::btnOKClick()
+void CompanyNameDialog::btnOKClick()
 {
     const QString name = edtCompany->text().trimmed();
     if (name.isEmpty()) {
@@ -103,13 +103,13 @@ void TfrmCompanyName::btnOKClick()
     accept();
 }
 
-void TfrmCompanyName::reject()
+void CompanyNameDialog::reject()
 {
     if (hasName())
         QDialog::reject();
 }
 
-void TfrmCompanyName::closeEvent(QCloseEvent* event)
+void CompanyNameDialog::closeEvent(QCloseEvent* event)
 {
     if (hasName())
         QDialog::closeEvent(event);

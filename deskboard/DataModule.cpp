@@ -1,4 +1,4 @@
-#include "deskboard/uDataModule.h"
+#include "deskboard/DataModule.h"
 
 #include <core/FixedTexts.h>
 #include <core/Schema.h>
@@ -40,7 +40,7 @@ QList<ui::GridColumn> boardColumns()
          false,
          true},
         {QStringLiteral("SignOut"), QStringLiteral("Status Updated"), 23, centre,
-         Tdm1::signOutFormat(), true, false},
+         DataModule::signOutFormat(), true, false},
         {QStringLiteral("AM_PM"), QStringLiteral("Dept."), 13, centre, {}, false, false},
         {QStringLiteral("Cell_Phone"), QStringLiteral("Phone"), 14, centre, {}, false, false},
         {QStringLiteral("EmailAddress"),
@@ -68,7 +68,7 @@ void requireWritable(const QString& fileName)
 
 } // namespace
 
-Tdm1::Tdm1(QObject* parent)
+DataModule::DataModule(QObject* parent)
     : QObject(parent), mainTblInOut1(TdbDatabase1, QStringLiteral("InOut"), core::Files::NamesIdx),
       mainTblChoices1(TdbDatabase1, QStringLiteral("Choices")),
       mainTblEventLog1(TdbDatabase1, QStringLiteral("EventLog"), core::Files::LogonIdx),
@@ -97,14 +97,14 @@ Tdm1::Tdm1(QObject* parent)
     setPreCheckOut(false);
 }
 
-Tdm1::~Tdm1()
+DataModule::~DataModule()
 {
     closeAll();
     if (auto* app = ui::Application::instance())
         app->setExceptionHandler({});
 }
 
-bool Tdm1::OpenTheTables()
+bool DataModule::OpenTheTables()
 {
     try {
         if (!TdbDatabase1.isConnected())
@@ -133,22 +133,22 @@ bool Tdm1::OpenTheTables()
     }
 }
 
-void Tdm1::Check_OUT(const QString& status)
+void DataModule::Check_OUT(const QString& status)
 {
     m_rules.Check_OUT(status);
 }
 
-void Tdm1::Check_IN()
+void DataModule::Check_IN()
 {
     m_rules.Check_IN();
 }
 
-void Tdm1::UpdateInOutTable(const QString& status)
+void DataModule::UpdateInOutTable(const QString& status)
 {
     m_rules.UpdateInOutTable(status);
 }
 
-void Tdm1::CheckEventLogs()
+void DataModule::CheckEventLogs()
 {
     ui::restoreNormalCursor();
     engine::Table& history = eventlogTblEventLog1;
@@ -181,20 +181,20 @@ void Tdm1::CheckEventLogs()
     sqlUpDate.close();
 }
 
-void Tdm1::DeleteBlankLogs()
+void DataModule::DeleteBlankLogs()
 {
     sqlDeleteBlanks.close();
     sqlDeleteBlanks.execSql();
     sqlDeleteBlanks.close();
 }
 
-void Tdm1::AppException(const std::exception& error)
+void DataModule::AppException(const std::exception& error)
 {
     ui::MessageBox::error(QString::fromUtf8(error.what()));
     closeAfterError();
 }
 
-void Tdm1::closeAfterError()
+void DataModule::closeAfterError()
 {
     for (engine::Table* t : {&mainTblInOut1, &mainTblEventLog1, &tblPreCheckOut}) {
         try {
@@ -210,7 +210,7 @@ void Tdm1::closeAfterError()
     Terminate(1);
 }
 
-void Tdm1::disconnectBoth()
+void DataModule::disconnectBoth()
 {
     for (engine::Database* db : {&TdbDatabase1, &TdbDatabase2}) {
         try {
@@ -222,7 +222,7 @@ void Tdm1::disconnectBoth()
     }
 }
 
-void Tdm1::closeAll()
+void DataModule::closeAll()
 {
     for (engine::Table* t :
          {&mainTblInOut1, &mainTblChoices1, &mainTblEventLog1, &mainTblBackAt, &tblPreCheckOut,
@@ -235,7 +235,7 @@ void Tdm1::closeAll()
     disconnectBoth();
 }
 
-void Tdm1::Terminate(int exitCode)
+void DataModule::Terminate(int exitCode)
 {
     m_terminated = true;
     m_exitCode = exitCode;

@@ -13,17 +13,17 @@ struct CellStyle;
 
 namespace deskboard {
 
-class Tdm1;
+class DataModule;
 
 // The edit-names window: the display names of everybody on the board,
 // edited in place on the board's own InOut cursor. Log-on names are shown
 // but never edited: a wrong one is put right by removing and adding the person.
-class TfrmEditNames : public QDialog
+class EditNamesDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmEditNames(Tdm1& dm, QWidget* parent = nullptr);
-    ~TfrmEditNames() override;
+    explicit EditNamesDialog(DataModule& dm, QWidget* parent = nullptr);
+    ~EditNamesDialog() override;
 
     ui::DataGrid* wwDBGrid1 = nullptr;
     ui::TableModel* dsNames = nullptr;
@@ -44,7 +44,7 @@ private:
     void buildUi();
     void savePendingEdit();
 
-    Tdm1& m_dm;
+    DataModule& m_dm;
     bool m_saved = false;
 };
 

@@ -1,9 +1,9 @@
-#include "deskboard/MainForm.h"
+#include "deskboard/BoardWindow.h"
 
-#include "deskboard/CompanyName.h"
+#include "deskboard/CompanyNameDialog.h"
 #include "deskboard/NamesCommands.h"
 #include "deskboard/StatusCommands.h"
-#include "deskboard/uDataModule.h"
+#include "deskboard/DataModule.h"
 
 #include <core/BoardViews.h>
 #include <core/Schema.h>
@@ -80,14 +80,14 @@ QString literalCaption(const QString& title)
 
 } // namespace
 
-TfrmSummary::TfrmSummary(Tdm1& dataModule, QWidget* parent) : QMainWindow(parent), dm(dataModule)
+BoardWindow::BoardWindow(DataModule& dataModule, QWidget* parent) : QMainWindow(parent), dm(dataModule)
 {
     setObjectName(QStringLiteral("TfrmSummary"));
     buildUi();
     FormCreate();
 }
 
-TfrmSummary::~TfrmSummary()
+BoardWindow::~BoardWindow()
 {
     // The grid keeps its layout for the next start on this computer.
     saveColumnLayout();
@@ -97,7 +97,7 @@ TfrmSummary::~TfrmSummary()
         m_announcement->withdraw();
 }
 
-void TfrmSummary::buildUi()
+void BoardWindow::buildUi()
 {
     setWindowTitle(QStringLiteral("  Whereboard"));
     QFont windowFont(QStringLiteral("MS Sans Serif"));
@@ -155,14 +155,14 @@ void TfrmSummary::buildUi()
 
     theGrid->onKeyDown = [this](QKeyEvent* e) { return theGridKeyDown(e); };
     connect(theGrid, &ui::DataGrid::cellDoubleClicked, this, [this] { theGridDblClick(); });
-    connect(theGrid, &ui::DataGrid::rightButtonPressed, this, &TfrmSummary::theGridMouseDown);
+    connect(theGrid, &ui::DataGrid::rightButtonPressed, this, &BoardWindow::theGridMouseDown);
     connect(theGrid, &ui::DataGrid::titleButtonClicked, this,
-            &TfrmSummary::theGridTitleButtonClick);
-    connect(theGrid, &ui::DataGrid::rowChanged, this, &TfrmSummary::theGridRowChanged);
-    connect(theGrid, &ui::DataGrid::columnMoved, this, &TfrmSummary::theGridColumnMoved);
-    connect(luBackAt, &ui::LookupCombo::beforeDropDown, this, &TfrmSummary::luBackAtBeforeDropDown);
-    connect(luBackAt, &ui::LookupCombo::dropDown, this, &TfrmSummary::luBackAtDropDown);
-    connect(luBackAt, &ui::LookupCombo::closeUp, this, &TfrmSummary::luBackAtCloseUp);
+            &BoardWindow::theGridTitleButtonClick);
+    connect(theGrid, &ui::DataGrid::rowChanged, this, &BoardWindow::theGridRowChanged);
+    connect(theGrid, &ui::DataGrid::columnMoved, this, &BoardWindow::theGridColumnMoved);
+    connect(luBackAt, &ui::LookupCombo::beforeDropDown, this, &BoardWindow::luBackAtBeforeDropDown);
+    connect(luBackAt, &ui::LookupCombo::dropDown, this, &BoardWindow::luBackAtDropDown);
+    connect(luBackAt, &ui::LookupCombo::closeUp, this, &BoardWindow::luBackAtCloseUp);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
     dm.mainTblInOut1.onFieldChange = [this](engine::Table&, const QString& field) {
@@ -174,10 +174,10 @@ void TfrmSummary::buildUi()
 
     sessionWatcher = new platform::SessionEndWatcher(this);
     connect(sessionWatcher, &platform::SessionEndWatcher::sessionEnding, this,
-            &TfrmSummary::WMQueryEndSession);
+            &BoardWindow::WMQueryEndSession);
 }
 
-void TfrmSummary::buildPopupMenu()
+void BoardWindow::buildPopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -193,7 +193,7 @@ void TfrmSummary::buildPopupMenu()
     Email1->setEnabled(false);
 }
 
-void TfrmSummary::buildMainMenu()
+void BoardWindow::buildMainMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -212,7 +212,7 @@ void TfrmSummary::buildMainMenu()
 
     QAction* exit = bar->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("Exit1"));
-    connect(exit, &QAction::triggered, this, &TfrmSummary::Exit1Click);
+    connect(exit, &QAction::triggered, this, &BoardWindow::Exit1Click);
 
     // The status commands, the names windows, the tools and the help pages
     // come with their own windows; until then their entries are shown disabled.
@@ -254,15 +254,15 @@ void TfrmSummary::buildMainMenu()
 
     QMenu* views = submenu(this, "Views1", QStringLiteral("      &Views"));
     connect(entry(views, "WhosNotIn1", QStringLiteral("Show Out Only"), true), &QAction::triggered,
-            this, &TfrmSummary::WhosNotIn1Click);
+            this, &BoardWindow::WhosNotIn1Click);
     connect(entry(views, "ShowOnlyWhosIn1", QStringLiteral("Show IN Only"), true),
-            &QAction::triggered, this, &TfrmSummary::ShowOnlyWhosIn1Click);
+            &QAction::triggered, this, &BoardWindow::ShowOnlyWhosIn1Click);
     connect(entry(views, "ShowThisDept1", QStringLiteral("Show A Selected Dept Only"), true),
-            &QAction::triggered, this, &TfrmSummary::ShowThisDept1Click);
+            &QAction::triggered, this, &BoardWindow::ShowThisDept1Click);
     connect(entry(views, "ShowAllDepartments1", QStringLiteral("Show All Departments !"), true),
-            &QAction::triggered, this, &TfrmSummary::ShowAllDepartments1Click);
+            &QAction::triggered, this, &BoardWindow::ShowAllDepartments1Click);
     connect(entry(views, "ShowEveryone1", QStringLiteral("Show Everyone !"), true),
-            &QAction::triggered, this, &TfrmSummary::ShowEveryone1Click);
+            &QAction::triggered, this, &BoardWindow::ShowEveryone1Click);
     views->addSeparator();
     entry(views, "Changesceencolors1", QStringLiteral("- Change sceen colors"), false);
     views->addSeparator();
@@ -293,7 +293,7 @@ void TfrmSummary::buildMainMenu()
     bar->addMenu(guide);
 }
 
-void TfrmSummary::buildTimers()
+void BoardWindow::buildTimers()
 {
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(15000);
@@ -304,13 +304,13 @@ void TfrmSummary::buildTimers()
     timerPreCheck.setInterval(180000);
     timerShutDown.setObjectName(QStringLiteral("timerShutDown"));
     timerShutDown.setInterval(21600000);
-    connect(&Timer1, &QTimer::timeout, this, &TfrmSummary::Timer1Timer);
-    connect(&Timer2, &QTimer::timeout, this, &TfrmSummary::Timer2Timer);
-    connect(&timerPreCheck, &QTimer::timeout, this, &TfrmSummary::timerPreCheckTimer);
-    connect(&timerShutDown, &QTimer::timeout, this, &TfrmSummary::timerShutDownTimer);
+    connect(&Timer1, &QTimer::timeout, this, &BoardWindow::Timer1Timer);
+    connect(&Timer2, &QTimer::timeout, this, &BoardWindow::Timer2Timer);
+    connect(&timerPreCheck, &QTimer::timeout, this, &BoardWindow::timerPreCheckTimer);
+    connect(&timerShutDown, &QTimer::timeout, this, &BoardWindow::timerShutDownTimer);
 }
 
-QAction* TfrmSummary::menuAction(const QString& name) const
+QAction* BoardWindow::menuAction(const QString& name) const
 {
     for (QAction* a : findChildren<QAction*>()) {
         if (a->objectName() == name)
@@ -319,14 +319,14 @@ QAction* TfrmSummary::menuAction(const QString& name) const
     return nullptr;
 }
 
-QString TfrmSummary::eventTitle(int k) const
+QString BoardWindow::eventTitle(int k) const
 {
     if (k < 1 || k > 12)
         return {};
     return popupEvents[k - 1]->data().toString();
 }
 
-void TfrmSummary::FormCreate()
+void BoardWindow::FormCreate()
 {
     if (auto* app = ui::Application::instance())
         app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
@@ -347,7 +347,7 @@ void TfrmSummary::FormCreate()
     loadColumnLayout();
 }
 
-void TfrmSummary::showFirstStartDialog()
+void BoardWindow::showFirstStartDialog()
 {
     // A folder made by the setup tool has no company name yet: that is how
     // the first start on a new folder is recognised.
@@ -365,11 +365,11 @@ void TfrmSummary::showFirstStartDialog()
     }
     if (!firstStart)
         return;
-    TfrmCompanyName dialog(dm, this);
+    CompanyNameDialog dialog(dm, this);
     dialog.exec();
 }
 
-bool TfrmSummary::UpdateEventTitles()
+bool BoardWindow::UpdateEventTitles()
 {
     if (!dm.OpenTheTables())
         return false;
@@ -392,7 +392,7 @@ bool TfrmSummary::UpdateEventTitles()
     return true;
 }
 
-void TfrmSummary::showEvent(QShowEvent* event)
+void BoardWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
@@ -401,7 +401,7 @@ void TfrmSummary::showEvent(QShowEvent* event)
     }
 }
 
-void TfrmSummary::FormShow()
+void BoardWindow::FormShow()
 {
     engine::Table& board = dm.mainTblInOut1;
     const bool open = board.isActive();
@@ -432,13 +432,13 @@ void TfrmSummary::FormShow()
     theGrid->selectField(fJobSite);
 }
 
-void TfrmSummary::closeEvent(QCloseEvent* event)
+void BoardWindow::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
 }
 
-void TfrmSummary::FormClose()
+void BoardWindow::FormClose()
 {
     if (m_closed)
         return;
@@ -456,7 +456,7 @@ void TfrmSummary::FormClose()
         m_announcement->withdraw();
 }
 
-void TfrmSummary::WMQueryEndSession()
+void BoardWindow::WMQueryEndSession()
 {
     if (state.tablesOpen) {
         Timer1.stop();
@@ -484,7 +484,7 @@ void TfrmSummary::WMQueryEndSession()
     dm.Terminate(0);
 }
 
-void TfrmSummary::AppException(const std::exception& error)
+void BoardWindow::AppException(const std::exception& error)
 {
     Timer1.stop();
     Timer2.stop();
@@ -496,13 +496,13 @@ void TfrmSummary::AppException(const std::exception& error)
     close();
 }
 
-void TfrmSummary::Timer1Timer()
+void BoardWindow::Timer1Timer()
 {
     if (dm.mainTblInOut1.isActive())
         dm.mainTblInOut1.refresh();
 }
 
-void TfrmSummary::Timer2Timer()
+void BoardWindow::Timer2Timer()
 {
     Timer2.stop();
     Timer1.stop();
@@ -528,17 +528,17 @@ void TfrmSummary::Timer2Timer()
     }
 }
 
-void TfrmSummary::timerPreCheckTimer()
+void BoardWindow::timerPreCheckTimer()
 {
     StartPreCheckOuts();
 }
 
-void TfrmSummary::StartPreCheckOuts()
+void BoardWindow::StartPreCheckOuts()
 {
     // Applying due pre-check-outs belongs to the scheduler, which hooks in here.
 }
 
-void TfrmSummary::timerShutDownTimer()
+void BoardWindow::timerShutDownTimer()
 {
     Timer1.stop();
     for (engine::Table* t : {&dm.mainTblInOut1, &dm.mainTblBackAt}) {
@@ -553,7 +553,7 @@ void TfrmSummary::timerShutDownTimer()
     close();
 }
 
-void TfrmSummary::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)
+void BoardWindow::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)
 {
     style.font.setBold(true);
     style.foreground = state.HighlightFontColor;
@@ -576,7 +576,7 @@ void TfrmSummary::theGridCalcCellColors(int row, const QString& field, ui::CellS
         ui::applyOutOnlyStyle(style);
 }
 
-bool TfrmSummary::theGridKeyDown(QKeyEvent* event)
+bool BoardWindow::theGridKeyDown(QKeyEvent* event)
 {
     const QString field = theGrid->selectedField();
     if (field == fSituation && event->key() != Qt::Key_Control) {
@@ -599,7 +599,7 @@ bool TfrmSummary::theGridKeyDown(QKeyEvent* event)
     return false;
 }
 
-void TfrmSummary::theGridDblClick()
+void BoardWindow::theGridDblClick()
 {
     timerShutDown.stop();
     engine::Table& board = dm.mainTblInOut1;
@@ -619,12 +619,12 @@ void TfrmSummary::theGridDblClick()
     timerShutDown.start();
 }
 
-void TfrmSummary::theGridMouseDown(const QPoint& globalPos)
+void BoardWindow::theGridMouseDown(const QPoint& globalPos)
 {
     PopupMenu1->popup(globalPos + QPoint(55, 20));
 }
 
-void TfrmSummary::theGridTitleButtonClick(const QString& field)
+void BoardWindow::theGridTitleButtonClick(const QString& field)
 {
     engine::Table& board = dm.mainTblInOut1;
     if (!board.isActive())
@@ -635,19 +635,19 @@ void TfrmSummary::theGridTitleButtonClick(const QString& field)
         board.setIndexName(core::Files::NamesIdx);
 }
 
-void TfrmSummary::theGridRowChanged()
+void BoardWindow::theGridRowChanged()
 {
     // Six idle hours are counted from the last move on the board.
     timerShutDown.stop();
     timerShutDown.start();
 }
 
-void TfrmSummary::theGridColumnMoved()
+void BoardWindow::theGridColumnMoved()
 {
     saveColumnLayout();
 }
 
-void TfrmSummary::saveColumnLayout()
+void BoardWindow::saveColumnLayout()
 {
     try {
         auto settings = platform::openSettingsFile(columnSettingsFile);
@@ -663,7 +663,7 @@ void TfrmSummary::saveColumnLayout()
     }
 }
 
-void TfrmSummary::loadColumnLayout()
+void BoardWindow::loadColumnLayout()
 {
     try {
         auto settings = platform::openSettingsFile(columnSettingsFile);
@@ -677,7 +677,7 @@ void TfrmSummary::loadColumnLayout()
     }
 }
 
-void TfrmSummary::fillBackAtList()
+void BoardWindow::fillBackAtList()
 {
     engine::Table& list = dm.mainTblBackAt;
     if (!list.isActive())
@@ -692,18 +692,18 @@ void TfrmSummary::fillBackAtList()
     luBackAt->setEditText(shown);
 }
 
-void TfrmSummary::luBackAtBeforeDropDown()
+void BoardWindow::luBackAtBeforeDropDown()
 {
     dm.mainTblBackAt.open();
     fillBackAtList();
 }
 
-void TfrmSummary::luBackAtDropDown()
+void BoardWindow::luBackAtDropDown()
 {
     Timer1.stop();
 }
 
-void TfrmSummary::luBackAtCloseUp()
+void BoardWindow::luBackAtCloseUp()
 {
     dm.mainTblBackAt.close();
     // The chosen time goes into the row now; the row is saved with the next
@@ -713,14 +713,14 @@ void TfrmSummary::luBackAtCloseUp()
     Timer1.start();
 }
 
-void TfrmSummary::mainTblInOut1Return_DateChange()
+void BoardWindow::mainTblInOut1Return_DateChange()
 {
     // Queued: the change may arrive while the grid is still closing an editor.
     QMetaObject::invokeMethod(
         this, [this] { theGrid->selectVisualColumn(4); }, Qt::QueuedConnection);
 }
 
-void TfrmSummary::setBoardFilter(const QString& filterText)
+void BoardWindow::setBoardFilter(const QString& filterText)
 {
     engine::Table& board = dm.mainTblInOut1;
     const QString oldFilter = board.filter();
@@ -745,19 +745,19 @@ void TfrmSummary::setBoardFilter(const QString& filterText)
     Timer1.start();
 }
 
-void TfrmSummary::WhosNotIn1Click()
+void BoardWindow::WhosNotIn1Click()
 {
     state.outView = true;
     setBoardFilter(core::BoardViews::OutOnlyFilter);
 }
 
-void TfrmSummary::ShowOnlyWhosIn1Click()
+void BoardWindow::ShowOnlyWhosIn1Click()
 {
     state.outView = false;
     setBoardFilter(core::BoardViews::InOnlyFilter);
 }
 
-void TfrmSummary::ShowThisDept1Click()
+void BoardWindow::ShowThisDept1Click()
 {
     ui::MessageBox::information(QStringLiteral(
         "To see everyone in a particular department:\r\r1. Simply double click on any department "
@@ -765,13 +765,13 @@ void TfrmSummary::ShowThisDept1Click()
         "!\r\r(hint: make sure you have assigned everyone to a department)"));
 }
 
-void TfrmSummary::ShowAllDepartments1Click()
+void BoardWindow::ShowAllDepartments1Click()
 {
     ui::MessageBox::information(
         QStringLiteral("Double click again in the \"Department\" column to show everyone !"));
 }
 
-void TfrmSummary::ShowEveryone1Click()
+void BoardWindow::ShowEveryone1Click()
 {
     ui::BusyCursor busy;
     Timer1.stop();
@@ -790,12 +790,12 @@ void TfrmSummary::ShowEveryone1Click()
     Timer1.start();
 }
 
-void TfrmSummary::Exit1Click()
+void BoardWindow::Exit1Click()
 {
     close();
 }
 
-void TfrmSummary::PageControl1Change()
+void BoardWindow::PageControl1Change()
 {
     // The emergency list arrives with the printed reports; until then the
     // page leads straight back to the board.

@@ -9,13 +9,13 @@ class QTimer;
 
 namespace wakenote {
 
-class Tdm1;
+class DataModule;
 
 // The reminder's only window: tells the user what they are signed out as and
 // offers to check them back In. Creating it opens InOut and looks the user up
 // (FormCreate); a user who is In, or who is not on the board, ends the program
 // before the window is ever shown.
-class TfrmWakenote : public QDialog
+class ReminderDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -24,8 +24,8 @@ public:
     // terminating zero.
     static constexpr int kLogonNameRoom = 24;
 
-    explicit TfrmWakenote(Tdm1& dm, QWidget* parent = nullptr);
-    ~TfrmWakenote() override;
+    explicit ReminderDialog(DataModule& dm, QWidget* parent = nullptr);
+    ~ReminderDialog() override;
 
     // The logged-on user's name; empty when it is longer than the room given
     // for it, so such a user is treated as not found.
@@ -53,7 +53,7 @@ private:
     void closeWindow();
     void giveUp();
 
-    Tdm1& m_dm;
+    DataModule& m_dm;
     QFrame* Panel1 = nullptr;
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -13,13 +13,13 @@ namespace wakenote {
 // The reminder's data module: one connection to the data folder and the two
 // tables the reminder touches, plus what one run knows about its user. It
 // lives from start-up to the end of the program.
-class Tdm1 : public QObject
+class DataModule : public QObject
 {
     Q_OBJECT
 public:
     // Runs DataModuleCreate. Nothing is opened yet: the window opens InOut.
-    explicit Tdm1(QObject* parent = nullptr);
-    ~Tdm1() override;
+    explicit DataModule(QObject* parent = nullptr);
+    ~DataModule() override;
 
     // A directory database with no location: the current folder.
     engine::Database TdbDatabase1;

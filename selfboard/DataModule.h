@@ -14,14 +14,14 @@ namespace selfboard {
 // Selfboard's data module: its connection to the data folder, its cursors
 // under the names the windows use, and the status changes of the user's own
 // row. Created before the main window, one per program.
-class Tdm1 : public QObject
+class DataModule : public QObject
 {
     Q_OBJECT
 public:
     // Installs the module as the application-wide error handler. Connects
     // nothing yet: the main window's OpenTables does that.
-    explicit Tdm1(QObject* parent = nullptr);
-    ~Tdm1() override;
+    explicit DataModule(QObject* parent = nullptr);
+    ~DataModule() override;
 
     engine::Database TdbDatabase1;
     engine::Database TdbDatabase2; // kept for its name; Selfboard does all its work on the first

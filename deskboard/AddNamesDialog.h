@@ -10,17 +10,17 @@ class QStackedWidget;
 
 namespace deskboard {
 
-class Tdm1;
+class DataModule;
 
 // The add-names window: one person on the first page, then five at a time.
 // Every person added becomes one new row of the board's InOut cursor.
-class TfrmNewUser : public QDialog
+class AddNamesDialog : public QDialog
 {
     Q_OBJECT
 public:
     // inStatus: the status a new person starts with (the caption of the
     // main menu's first status entry).
-    TfrmNewUser(Tdm1& dm, const QString& inStatus, QWidget* parent = nullptr);
+    AddNamesDialog(DataModule& dm, const QString& inStatus, QWidget* parent = nullptr);
 
     QStackedWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr; // one person
@@ -74,7 +74,7 @@ private:
     void showClosingMessage();
     QList<QLineEdit*> fivePageBoxes() const;
 
-    Tdm1& m_dm;
+    DataModule& m_dm;
     QString m_inStatus;
     bool m_firstKey = true;
     bool m_rowFailed = false;

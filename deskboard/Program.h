@@ -6,26 +6,26 @@
 
 namespace deskboard {
 
-class Tdm1;
-class TfrmSummary;
+class DataModule;
+class BoardWindow;
 
 // The start of Deskboard up to its message loop: title, single-instance test,
 // start-up file checks, data module, main window. Each step that fails shows
 // its messages and leaves nothing open.
-class ProgramStart
+class Program
 {
 public:
-    ProgramStart();
-    ~ProgramStart(); // the main window goes before the data module
+    Program();
+    ~Program(); // the main window goes before the data module
 
     // True when the main window exists and the message loop should run.
     // folder is the data folder (the current directory).
-    bool run(const QDir& folder = QDir::current());
+    bool start(const QDir& folder = QDir::current());
 
-    Tdm1* dataModule() const { return m_dm.get(); }
-    TfrmSummary* mainWindow() const { return m_form.get(); }
+    DataModule* dataModule() const { return m_dm.get(); }
+    BoardWindow* mainWindow() const { return m_form.get(); }
     // Hands the window over (the caller then destroys it before this object).
-    std::unique_ptr<TfrmSummary> takeMainWindow();
+    std::unique_ptr<BoardWindow> takeMainWindow();
     int exitCode() const;
 
     // The messages of the start-up checks, in the order they are shown.
@@ -42,8 +42,8 @@ private:
     bool singleInstance();
     bool fileChecks(const QDir& folder);
 
-    std::unique_ptr<Tdm1> m_dm;
-    std::unique_ptr<TfrmSummary> m_form;
+    std::unique_ptr<DataModule> m_dm;
+    std::unique_ptr<BoardWindow> m_form;
     int m_exitCode = 0;
 };
 

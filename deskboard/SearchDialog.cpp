@@ -1,6 +1,6 @@
-#include "deskboard/Searcher.h"
+#include "deskboard/SearchDialog.h"
 
-#include "deskboard/uDataModule.h"
+#include "deskboard/DataModule.h"
 
 #include <ui/IncrementalSearchBox.h>
 #include <ui/PictureMaskValidator.h>
@@ -10,18 +10,18 @@
 
 namespace deskboard {
 
-TfrmSearch::TfrmSearch(Tdm1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+SearchDialog::SearchDialog(DataModule& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("TfrmSearch"));
     buildUi();
 }
 
-QString TfrmSearch::nameMask()
+QString SearchDialog::nameMask()
 {
     return QStringLiteral("*[&[*?]*[{#, ,.,;,,;;,:,;[,;],(,),}]]");
 }
 
-void TfrmSearch::buildUi()
+void SearchDialog::buildUi()
 {
     setWindowTitle(QStringLiteral("Search Tool"));
     setFixedSize(330, 190);

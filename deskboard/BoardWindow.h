@@ -28,7 +28,7 @@ namespace deskboard {
 
 class NamesCommands;
 class StatusCommands;
-class Tdm1;
+class DataModule;
 
 // Program-wide state kept beside the main window, set when it is created.
 struct BoardState
@@ -43,16 +43,16 @@ struct BoardState
 };
 
 // Deskboard's main window: the board with its menus, views and timers.
-class TfrmSummary : public QMainWindow
+class BoardWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // Runs FormCreate. When the tables cannot be opened the data module is
     // told to end the program (dm.isTerminated()).
-    explicit TfrmSummary(Tdm1& dm, QWidget* parent = nullptr);
-    ~TfrmSummary() override;
+    explicit BoardWindow(DataModule& dm, QWidget* parent = nullptr);
+    ~BoardWindow() override;
 
-    Tdm1& dm;
+    DataModule& dm;
     BoardState state;
 
     QTabWidget* PageControl1 = nullptr;

@@ -1,6 +1,6 @@
-#include "deskboard/NewUser.h"
+#include "deskboard/AddNamesDialog.h"
 
-#include "deskboard/uDataModule.h"
+#include "deskboard/DataModule.h"
 
 #include <engine/Query.h>
 #include <engine/Table.h>
@@ -91,14 +91,14 @@ bool isEnter(const QKeyEvent* e)
 
 } // namespace
 
-TfrmNewUser::TfrmNewUser(Tdm1& dm, const QString& inStatus, QWidget* parent)
+AddNamesDialog::AddNamesDialog(DataModule& dm, const QString& inStatus, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_inStatus(inStatus)
 {
     setObjectName(QStringLiteral("TfrmNewUser"));
     buildUi();
 }
 
-void TfrmNewUser::buildUi()
+void AddNamesDialog::buildUi()
 {
     setWindowTitle(QStringLiteral("Adding New Names ..."));
     setFixedSize(500, 360);
@@ -118,13 +118,13 @@ void TfrmNewUser::buildUi()
     for (QLineEdit* box : fivePageBoxes())
         box->installEventFilter(this);
 
-    connect(btnAccept, &QPushButton::clicked, this, &TfrmNewUser::AddTheEmployee);
+    connect(btnAccept, &QPushButton::clicked, this, &AddNamesDialog::AddTheEmployee);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnAccept2, &QPushButton::clicked, this, &TfrmNewUser::btnAccept2Click);
+    connect(btnAccept2, &QPushButton::clicked, this, &AddNamesDialog::btnAccept2Click);
     connect(btnCancel2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QWidget* TfrmNewUser::buildSinglePage()
+QWidget* AddNamesDialog::buildSinglePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
@@ -166,7 +166,7 @@ QWidget* TfrmNewUser::buildSinglePage()
     return page;
 }
 
-QWidget* TfrmNewUser::buildFivePage()
+QWidget* AddNamesDialog::buildFivePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet2"));
@@ -203,7 +203,7 @@ QWidget* TfrmNewUser::buildFivePage()
     return page;
 }
 
-QList<QLineEdit*> TfrmNewUser::fivePageBoxes() const
+QList<QLineEdit*> AddNamesDialog::fivePageBoxes() const
 {
     QList<QLineEdit*> boxes;
     for (int r = 0; r < 5; ++r)
@@ -211,13 +211,13 @@ QList<QLineEdit*> TfrmNewUser::fivePageBoxes() const
     return boxes;
 }
 
-void TfrmNewUser::showEvent(QShowEvent* event)
+void AddNamesDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_firstKey = true;
 }
 
-bool TfrmNewUser::logonTaken(const QString& logon)
+bool AddNamesDialog::logonTaken(const QString& logon)
 {
     engine::Query query(m_dm.TdbDatabase1);
     query.setSql(QStringLiteral("SELECT count(*) FROM InOut WHERE Logon = ?"));
@@ -228,7 +228,7 @@ bool TfrmNewUser::logonTaken(const QString& logon)
     return taken;
 }
 
-void TfrmNewUser::addPerson(const QString& name, const QString& logon, const QString& dept)
+void AddNamesDialog::addPerson(const QString& name, const QString& logon, const QString& dept)
 {
     const QString logonValue = logon.toUpper().trimmed();
     // An empty log-on name finds nobody, so it is no one's duplicate.
@@ -252,14 +252,14 @@ void TfrmNewUser::addPerson(const QString& name, const QString& logon, const QSt
     }
 }
 
-void TfrmNewUser::showClosingMessage()
+void AddNamesDialog::showClosingMessage()
 {
     ui::MessageBox::information(QStringLiteral(
         "So that the receptionist(s) can email directly from the list be sure to scroll over, "
         "when convenient,\r and add the email addresses for the individuals in the list!"));
 }
 
-void TfrmNewUser::AddTheEmployee()
+void AddNamesDialog::AddTheEmployee()
 {
     // Blanks count as an entry here; they are trimmed away when stored.
     if (edtName->text().isEmpty() || edtLogon->text().isEmpty()) {
@@ -285,13 +285,13 @@ void TfrmNewUser::AddTheEmployee()
     }
 }
 
-void TfrmNewUser::AddMoreNames()
+void AddNamesDialog::AddMoreNames()
 {
     PageControl1->setCurrentWidget(TabSheet2);
     edtNames[0]->setFocus();
 }
 
-bool TfrmNewUser::ProcessTheUser(int row)
+bool AddNamesDialog::ProcessTheUser(int row)
 {
     try {
         addPerson(edtNames[row]->text(), edtLogons[row]->text(), edtDepts[row]->text());
@@ -304,7 +304,7 @@ bool TfrmNewUser::ProcessTheUser(int row)
     }
 }
 
-void TfrmNewUser::doUser(int row)
+void AddNamesDialog::doUser(int row)
 {
     if (edtNames[row]->text().isEmpty())
         return;
@@ -315,7 +315,7 @@ void TfrmNewUser::doUser(int row)
     ProcessTheUser(row);
 }
 
-void TfrmNewUser::btnAccept2Click()
+void AddNamesDialog::btnAccept2Click()
 {
     if (!ui::MessageBox::confirmYesNo(QStringLiteral("Is everyone's Login ID correct ?"))) {
         edtNames[0]->setFocus();
@@ -343,13 +343,13 @@ void TfrmNewUser::btnAccept2Click()
     }
 }
 
-void TfrmNewUser::ClearTheBoxes()
+void AddNamesDialog::ClearTheBoxes()
 {
     for (QLineEdit* box : fivePageBoxes())
         box->clear();
 }
 
-void TfrmNewUser::keyPressEvent(QKeyEvent* event)
+void AddNamesDialog::keyPressEvent(QKeyEvent* event)
 {
     if (isEnter(event)) {
         // A focused button takes Enter as a click; in a box Enter only moves
@@ -362,7 +362,7 @@ void TfrmNewUser::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool TfrmNewUser::eventFilter(QObject* watched, QEvent* event)
+bool AddNamesDialog::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)

@@ -1,7 +1,7 @@
-#include "selfboard/Summary.h"
+#include "selfboard/EveryoneWindow.h"
 
 #include "selfboard/MemoDialog.h"
-#include "selfboard/uDataModule.h"
+#include "selfboard/DataModule.h"
 
 #include <core/BoardViews.h>
 #include <core/FixedTexts.h>
@@ -51,7 +51,7 @@ QFont gridFont()
 
 } // namespace
 
-TfrmSummary::TfrmSummary(Tdm1& dataModule, bool& closeAfterEveryone, QWidget* parent)
+EveryoneWindow::EveryoneWindow(DataModule& dataModule, bool& closeAfterEveryone, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
@@ -63,14 +63,14 @@ TfrmSummary::TfrmSummary(Tdm1& dataModule, bool& closeAfterEveryone, QWidget* pa
     Timer1.setInterval(20000);
     Timer3.setObjectName(QStringLiteral("Timer3"));
     Timer3.setInterval(4 * 60 * 60 * 1000);
-    connect(&Timer1, &QTimer::timeout, this, &TfrmSummary::Timer1Timer);
-    connect(&Timer3, &QTimer::timeout, this, &TfrmSummary::Timer3Timer);
+    connect(&Timer1, &QTimer::timeout, this, &EveryoneWindow::Timer1Timer);
+    connect(&Timer3, &QTimer::timeout, this, &EveryoneWindow::Timer3Timer);
 
     buildUi();
 
     m_sessionWatcher = new platform::SessionEndWatcher(this);
     connect(m_sessionWatcher, &platform::SessionEndWatcher::sessionEnding, this,
-            &TfrmSummary::WMQueryEndSession);
+            &EveryoneWindow::WMQueryEndSession);
     connect(&m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
 
@@ -81,14 +81,14 @@ TfrmSummary::TfrmSummary(Tdm1& dataModule, bool& closeAfterEveryone, QWidget* pa
     }
 }
 
-TfrmSummary::~TfrmSummary()
+EveryoneWindow::~EveryoneWindow()
 {
     FormClose();
 }
 
 // ---------------------------------------------------------------- the window
 
-void TfrmSummary::buildUi()
+void EveryoneWindow::buildUi()
 {
     QFont windowFont(QStringLiteral("Arial"));
     windowFont.setPixelSize(13);
@@ -148,12 +148,12 @@ void TfrmSummary::buildUi()
         theGridDblClick();
     });
     connect(theGrid, &ui::DataGrid::titleButtonClicked, this,
-            &TfrmSummary::theGridTitleButtonClick);
+            &EveryoneWindow::theGridTitleButtonClick);
     theGrid->viewport()->installEventFilter(this);
     theGrid->horizontalHeader()->viewport()->installEventFilter(this);
 }
 
-void TfrmSummary::buildMenu()
+void EveryoneWindow::buildMenu()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -180,20 +180,20 @@ void TfrmSummary::buildMenu()
     GoToLastName1 = item(Views1, "GoToLastName1", QStringLiteral("Go To Last Name"));
 
     connect(Return1, &QAction::triggered, this, &QWidget::close);
-    connect(Top1, &QAction::triggered, this, &TfrmSummary::Top1Click);
-    connect(GoToFirstName1, &QAction::triggered, this, &TfrmSummary::Top1Click);
-    connect(Bottom1, &QAction::triggered, this, &TfrmSummary::Bottom1Click);
-    connect(GoToLastName1, &QAction::triggered, this, &TfrmSummary::Bottom1Click);
-    connect(ShowOnlyWhosIn1, &QAction::triggered, this, &TfrmSummary::ShowOnlyWhosIn1Click);
-    connect(WhosNotIn1, &QAction::triggered, this, &TfrmSummary::WhosNotIn1Click);
-    connect(ShowEveryone1, &QAction::triggered, this, &TfrmSummary::ShowEveryone1Click);
-    connect(ShowThisDept1, &QAction::triggered, this, &TfrmSummary::ShowThisDept1Click);
-    connect(ShowAllDepartments1, &QAction::triggered, this, &TfrmSummary::ShowAllDepartments1Click);
+    connect(Top1, &QAction::triggered, this, &EveryoneWindow::Top1Click);
+    connect(GoToFirstName1, &QAction::triggered, this, &EveryoneWindow::Top1Click);
+    connect(Bottom1, &QAction::triggered, this, &EveryoneWindow::Bottom1Click);
+    connect(GoToLastName1, &QAction::triggered, this, &EveryoneWindow::Bottom1Click);
+    connect(ShowOnlyWhosIn1, &QAction::triggered, this, &EveryoneWindow::ShowOnlyWhosIn1Click);
+    connect(WhosNotIn1, &QAction::triggered, this, &EveryoneWindow::WhosNotIn1Click);
+    connect(ShowEveryone1, &QAction::triggered, this, &EveryoneWindow::ShowEveryone1Click);
+    connect(ShowThisDept1, &QAction::triggered, this, &EveryoneWindow::ShowThisDept1Click);
+    connect(ShowAllDepartments1, &QAction::triggered, this, &EveryoneWindow::ShowAllDepartments1Click);
 }
 
 // ------------------------------------------------------- opening and showing
 
-void TfrmSummary::FormCreate()
+void EveryoneWindow::FormCreate()
 {
     outView = true;
     running = true;
@@ -217,7 +217,7 @@ void TfrmSummary::FormCreate()
     Timer1.start();
 }
 
-void TfrmSummary::FormShow()
+void EveryoneWindow::FormShow()
 {
     engine::Table& everyone = dm.summaryTblInOut1;
     const int rows = everyone.isActive() ? everyone.recordCount() : 0;
@@ -232,7 +232,7 @@ void TfrmSummary::FormShow()
     ui::restoreNormalCursor();
 }
 
-void TfrmSummary::showEvent(QShowEvent* event)
+void EveryoneWindow::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         m_announcement.announce();
@@ -243,7 +243,7 @@ void TfrmSummary::showEvent(QShowEvent* event)
 
 // --------------------------------------------------------- refresh and idle
 
-void TfrmSummary::Timer1Timer()
+void EveryoneWindow::Timer1Timer()
 {
     try {
         // A re-read applies the filter in force to the fresh rows and keeps
@@ -259,24 +259,24 @@ void TfrmSummary::Timer1Timer()
     }
 }
 
-void TfrmSummary::restartIdleTimer()
+void EveryoneWindow::restartIdleTimer()
 {
     Timer3.stop();
     Timer3.start();
 }
 
-void TfrmSummary::resizeEvent(QResizeEvent* event)
+void EveryoneWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     restartIdleTimer();
 }
 
-void TfrmSummary::theGridMouseUp()
+void EveryoneWindow::theGridMouseUp()
 {
     restartIdleTimer();
 }
 
-bool TfrmSummary::eventFilter(QObject* watched, QEvent* event)
+bool EveryoneWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == theGrid->viewport() || watched == theGrid->horizontalHeader()->viewport()))
@@ -284,7 +284,7 @@ bool TfrmSummary::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmSummary::Timer3Timer()
+void EveryoneWindow::Timer3Timer()
 {
     Timer3.stop();
     Timer1.stop();
@@ -299,7 +299,7 @@ void TfrmSummary::Timer3Timer()
 
 // ---------------------------------------------------------------- the grid
 
-void TfrmSummary::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)
+void EveryoneWindow::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)
 {
     engine::Table& everyone = dm.summaryTblInOut1;
     QString situation;
@@ -321,7 +321,7 @@ void TfrmSummary::theGridCalcCellColors(int row, const QString& field, ui::CellS
         ui::applyOutOnlyStyle(style);
 }
 
-void TfrmSummary::theGridDblClick()
+void EveryoneWindow::theGridDblClick()
 {
     engine::Table& everyone = dm.summaryTblInOut1;
     if (theGrid->selectedField() != fDept || !everyone.isActive())
@@ -338,7 +338,7 @@ void TfrmSummary::theGridDblClick()
     theGrid->selectVisualColumn(0);
 }
 
-void TfrmSummary::showNotes()
+void EveryoneWindow::showNotes()
 {
     const engine::Table& everyone = dm.summaryTblInOut1;
     if (!everyone.isActive() || everyone.rowId() < 0)
@@ -346,7 +346,7 @@ void TfrmSummary::showNotes()
     MemoDialog::view(everyone.asString(fJobSite), everyone.asString(fEmpName), this);
 }
 
-void TfrmSummary::theGridTitleButtonClick(const QString& field)
+void EveryoneWindow::theGridTitleButtonClick(const QString& field)
 {
     engine::Table& everyone = dm.summaryTblInOut1;
     if (!everyone.isActive())
@@ -359,17 +359,17 @@ void TfrmSummary::theGridTitleButtonClick(const QString& field)
 
 // ---------------------------------------------------------------- the menu
 
-void TfrmSummary::Top1Click()
+void EveryoneWindow::Top1Click()
 {
     dm.summaryTblInOut1.first();
 }
 
-void TfrmSummary::Bottom1Click()
+void EveryoneWindow::Bottom1Click()
 {
     dm.summaryTblInOut1.last();
 }
 
-void TfrmSummary::applyView(std::optional<bool> outViewFlag, const QString& filterText)
+void EveryoneWindow::applyView(std::optional<bool> outViewFlag, const QString& filterText)
 {
     ui::BusyCursor busy;
     Timer1.stop();
@@ -393,22 +393,22 @@ void TfrmSummary::applyView(std::optional<bool> outViewFlag, const QString& filt
     Timer1.start();
 }
 
-void TfrmSummary::ShowOnlyWhosIn1Click()
+void EveryoneWindow::ShowOnlyWhosIn1Click()
 {
     applyView(false, core::BoardViews::InOnlyFilter);
 }
 
-void TfrmSummary::WhosNotIn1Click()
+void EveryoneWindow::WhosNotIn1Click()
 {
     applyView(true, core::BoardViews::OutOnlyFilter);
 }
 
-void TfrmSummary::ShowEveryone1Click()
+void EveryoneWindow::ShowEveryone1Click()
 {
     applyView(std::nullopt, QString());
 }
 
-void TfrmSummary::ShowThisDept1Click()
+void EveryoneWindow::ShowThisDept1Click()
 {
     ui::MessageBox::information(QStringLiteral(
         "To see everyone in a particular department:\r\r1. Simply double click on any department "
@@ -416,7 +416,7 @@ void TfrmSummary::ShowThisDept1Click()
         "!\r\r(hint: make sure everyone has been assigned to a department)"));
 }
 
-void TfrmSummary::ShowAllDepartments1Click()
+void EveryoneWindow::ShowAllDepartments1Click()
 {
     ui::MessageBox::information(
         QStringLiteral("Double click again in the \"Department\" column to show everyone !"));
@@ -424,7 +424,7 @@ void TfrmSummary::ShowAllDepartments1Click()
 
 // ---------------------------------------------------------------- closing
 
-void TfrmSummary::WMQueryEndSession()
+void EveryoneWindow::WMQueryEndSession()
 {
     if (!running)
         return;
@@ -446,13 +446,13 @@ void TfrmSummary::WMQueryEndSession()
     close();
 }
 
-void TfrmSummary::done(int result)
+void EveryoneWindow::done(int result)
 {
     FormClose();
     QDialog::done(result);
 }
 
-void TfrmSummary::FormClose()
+void EveryoneWindow::FormClose()
 {
     if (m_closed)
         return;

@@ -1,6 +1,6 @@
-#include "uLogin2.h"
+#include "ReminderDialog.h"
 
-#include "uDM_Reminder.h"
+#include "DataModule.h"
 
 #include <platform/LogonName.h>
 #include <ui/BusyCursor.h>
@@ -20,15 +20,15 @@
 
 namespace wakenote {
 
-TfrmWakenote::TfrmWakenote(Tdm1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+ReminderDialog::ReminderDialog(DataModule& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     buildUi();
     FormCreate();
 }
 
-TfrmWakenote::~TfrmWakenote() = default;
+ReminderDialog::~ReminderDialog() = default;
 
-void TfrmWakenote::buildUi()
+void ReminderDialog::buildUi()
 {
     setObjectName(QStringLiteral("frmWakenote"));
     setWindowTitle(QStringLiteral(" Confirm"));
@@ -77,8 +77,8 @@ void TfrmWakenote::buildUi()
     BitBtn1 = new QPushButton(QStringLiteral("Cancel"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     setTabOrder(BitBtn2, BitBtn1);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmWakenote::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmWakenote::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &ReminderDialog::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ReminderDialog::BitBtn1Click);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(Image1, 0, Qt::AlignTop);
@@ -104,11 +104,11 @@ void TfrmWakenote::buildUi()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimeLimitMs);
-    connect(Timer1, &QTimer::timeout, this, &TfrmWakenote::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &ReminderDialog::Timer1Timer);
     Timer1->start();
 }
 
-QString TfrmWakenote::WinUserName()
+QString ReminderDialog::WinUserName()
 {
     const QString name = platform::logonName();
     // The name is read into room for 24 characters; a longer one does not
@@ -118,7 +118,7 @@ QString TfrmWakenote::WinUserName()
     return name;
 }
 
-void TfrmWakenote::FormCreate()
+void ReminderDialog::FormCreate()
 {
     ui::restoreNormalCursor();
     try {
@@ -136,7 +136,7 @@ void TfrmWakenote::FormCreate()
     FindTheUser();
 }
 
-void TfrmWakenote::FindTheUser()
+void ReminderDialog::FindTheUser()
 {
     m_dm.logonName = WinUserName().toUpper();
     if (m_dm.locateUser()) {
@@ -156,7 +156,7 @@ void TfrmWakenote::FindTheUser()
     m_dm.Terminate(1);
 }
 
-void TfrmWakenote::BitBtn2Click()
+void ReminderDialog::BitBtn2Click()
 {
     if (m_dm.isCheckingIn() || m_dm.isTerminated())
         return;
@@ -173,18 +173,18 @@ void TfrmWakenote::BitBtn2Click()
     closeWindow();
 }
 
-void TfrmWakenote::BitBtn1Click()
+void ReminderDialog::BitBtn1Click()
 {
     closeWindow();
 }
 
-void TfrmWakenote::closeWindow()
+void ReminderDialog::closeWindow()
 {
     hide();
     FormClose();
 }
 
-void TfrmWakenote::FormClose()
+void ReminderDialog::FormClose()
 {
     Timer1->stop();
     m_dm.closeAll();
@@ -192,17 +192,17 @@ void TfrmWakenote::FormClose()
         m_dm.Terminate(0);
 }
 
-void TfrmWakenote::Timer1Timer()
+void ReminderDialog::Timer1Timer()
 {
     giveUp();
 }
 
-void TfrmWakenote::WMQueryEndSession()
+void ReminderDialog::WMQueryEndSession()
 {
     giveUp();
 }
 
-void TfrmWakenote::giveUp()
+void ReminderDialog::giveUp()
 {
     if (m_dm.isTerminated())
         return;
@@ -217,7 +217,7 @@ void TfrmWakenote::giveUp()
     closeWindow();
 }
 
-void TfrmWakenote::showCentred()
+void ReminderDialog::showCentred()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -228,20 +228,20 @@ void TfrmWakenote::showCentred()
     activateWindow();
 }
 
-void TfrmWakenote::showEvent(QShowEvent* event)
+void ReminderDialog::showEvent(QShowEvent* event)
 {
     if (Image1->pixmap().isNull())
         Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     QDialog::showEvent(event);
 }
 
-void TfrmWakenote::closeEvent(QCloseEvent* event)
+void ReminderDialog::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
 }
 
-void TfrmWakenote::keyPressEvent(QKeyEvent* event)
+void ReminderDialog::keyPressEvent(QKeyEvent* event)
 {
     // "Cancel" is not bound to Escape: a stray key press at log-on must not
     // decide for the user.

@@ -1,4 +1,4 @@
-#include "selfboard/uDataModule.h"
+#include "selfboard/DataModule.h"
 
 #include <core/FixedTexts.h>
 #include <core/Schema.h>
@@ -11,7 +11,7 @@
 
 namespace selfboard {
 
-Tdm1::Tdm1(QObject* parent)
+DataModule::DataModule(QObject* parent)
     : QObject(parent), mainTblInOut1(TdbDatabase1, QStringLiteral("InOut"), core::Files::NamesIdx),
       mainTblChoices1(TdbDatabase1, QStringLiteral("Choices")),
       mainTblEventLog1(TdbDatabase1, QStringLiteral("EventLog"), core::Files::LogonIdx),
@@ -23,14 +23,14 @@ Tdm1::Tdm1(QObject* parent)
         app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
 }
 
-Tdm1::~Tdm1()
+DataModule::~DataModule()
 {
     if (auto* app = ui::Application::instance())
         app->setExceptionHandler({});
     closeAll();
 }
 
-bool Tdm1::OpenTables()
+bool DataModule::OpenTables()
 {
     TdbDatabase1.connect();
     try {
@@ -52,29 +52,29 @@ bool Tdm1::OpenTables()
     return true;
 }
 
-void Tdm1::Check_OUT(const QString& status)
+void DataModule::Check_OUT(const QString& status)
 {
     m_rules.Check_OUT(status);
 }
 
-void Tdm1::Check_IN()
+void DataModule::Check_IN()
 {
     m_rules.Check_IN();
 }
 
-void Tdm1::UpdateInOutTable(const QString& status)
+void DataModule::UpdateInOutTable(const QString& status)
 {
     m_rules.UpdateInOutTable(status);
 }
 
-void Tdm1::AppException(const std::exception& error)
+void DataModule::AppException(const std::exception& error)
 {
     ui::MessageBox::error(QString::fromUtf8(error.what()));
     closeAfterError();
     Terminate(1);
 }
 
-void Tdm1::closeAfterError()
+void DataModule::closeAfterError()
 {
     for (engine::Table* t : {&mainTblInOut1, &mainTblEventLog1, &tblPreCheck}) {
         try {
@@ -93,7 +93,7 @@ void Tdm1::closeAfterError()
     }
 }
 
-void Tdm1::closeAll()
+void DataModule::closeAll()
 {
     for (engine::Table* t :
          {&mainTblInOut1, &mainTblChoices1, &mainTblEventLog1, &summaryTblInOut1, &tblPreCheck}) {
@@ -111,7 +111,7 @@ void Tdm1::closeAll()
     }
 }
 
-void Tdm1::Terminate(int exitCode)
+void DataModule::Terminate(int exitCode)
 {
     if (!m_terminated)
         m_exitCode = exitCode;

@@ -7,16 +7,16 @@ class QPushButton;
 
 namespace deskboard {
 
-class Tdm1;
+class DataModule;
 
 // Asks for the company name at the first start on a new data folder and
 // stores it in the first row of Choices; the main window shows it in its caption.
-class TfrmCompanyName : public QDialog
+class CompanyNameDialog : public QDialog
 {
     Q_OBJECT
 public:
     // mainWindow receives the new caption.
-    TfrmCompanyName(Tdm1& dm, QWidget* mainWindow);
+    CompanyNameDialog(DataModule& dm, QWidget* mainWindow);
 
     QLineEdit* edtCompany = nullptr;
     QPushButton* btnOK = nullptr;
@@ -33,7 +33,7 @@ private:
     void buildUi();
     bool hasName() const;
 
-    Tdm1& m_dm;
+    DataModule& m_dm;
     QWidget* m_mainWindow;
 };
 

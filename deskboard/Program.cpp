@@ -1,7 +1,7 @@
-#include "deskboard/ProgramStart.h"
+#include "deskboard/Program.h"
 
-#include "deskboard/MainForm.h"
-#include "deskboard/uDataModule.h"
+#include "deskboard/BoardWindow.h"
+#include "deskboard/DataModule.h"
 
 #include <core/FileChecks.h>
 #include <core/FixedTexts.h>
@@ -15,31 +15,31 @@
 
 namespace deskboard {
 
-ProgramStart::ProgramStart() = default;
+Program::Program() = default;
 
-ProgramStart::~ProgramStart()
+Program::~Program()
 {
     m_form.reset();
     m_dm.reset();
 }
 
-std::unique_ptr<TfrmSummary> ProgramStart::takeMainWindow()
+std::unique_ptr<BoardWindow> Program::takeMainWindow()
 {
     return std::move(m_form);
 }
 
-int ProgramStart::exitCode() const
+int Program::exitCode() const
 {
     return m_dm ? m_dm->exitCode() : m_exitCode;
 }
 
-QStringList ProgramStart::repairUnderWayMessages()
+QStringList Program::repairUnderWayMessages()
 {
     return {QStringLiteral("It appears a repair / update procedure is currently running.\r\rPlease "
                            "try again in a few minutes !")};
 }
 
-QStringList ProgramStart::filesNotReachableMessages()
+QStringList Program::filesNotReachableMessages()
 {
     return {
         QStringLiteral("The \"receptionist\" program is apparently not able to access all of its "
@@ -62,13 +62,13 @@ QStringList ProgramStart::filesNotReachableMessages()
     };
 }
 
-QStringList ProgramStart::namesIndexMissingMessages()
+QStringList Program::namesIndexMissingMessages()
 {
     const QStringList all = filesNotReachableMessages();
     return {all.at(0), all.at(1), all.at(2), all.at(4)};
 }
 
-QString ProgramStart::eventLogMissingMessage()
+QString Program::eventLogMissingMessage()
 {
     return QStringLiteral(
         "While opening the \"receptionist\" program the file \"EventLog.dat\" appears to be "
@@ -76,7 +76,7 @@ QString ProgramStart::eventLogMissingMessage()
         "need to re-install the program!");
 }
 
-QString ProgramStart::inOutMissingMessage()
+QString Program::inOutMissingMessage()
 {
     return QStringLiteral(
         "While opening the \"receptionist\" program the file \"InOut.dat\" appears to be missing "
@@ -84,13 +84,13 @@ QString ProgramStart::inOutMissingMessage()
         "re-install the program!");
 }
 
-QString ProgramStart::logsOpenMessage()
+QString Program::logsOpenMessage()
 {
     return QStringLiteral("You currently have the \"Logs\" open and running !\r\rPlease check "
                           "your task bar at the bottom of the screen !");
 }
 
-QStringList ProgramStart::summaryOpenMessages()
+QStringList Program::summaryOpenMessages()
 {
     return {
         QStringLiteral("Your summary screen may already be running!\r\rPlease check your task bar "
@@ -105,7 +105,7 @@ QStringList ProgramStart::summaryOpenMessages()
     };
 }
 
-QString ProgramStart::networkMessage()
+QString Program::networkMessage()
 {
     return QStringLiteral(
                "The network is not allowing access to the database files!  Please have\r your "
@@ -117,7 +117,7 @@ QString ProgramStart::networkMessage()
            core::FixedTexts::SupportEmail + QStringLiteral("\" !");
 }
 
-bool ProgramStart::singleInstance()
+bool Program::singleInstance()
 {
     if (platform::isWindowOpen(QStringLiteral("TfrmLogForm"))) {
         ui::MessageBox::information(logsOpenMessage());
@@ -132,7 +132,7 @@ bool ProgramStart::singleInstance()
     return true;
 }
 
-bool ProgramStart::fileChecks(const QDir& folder)
+bool Program::fileChecks(const QDir& folder)
 {
     const auto failed =
         core::firstFailedCheck(folder, core::FileCheckOrder::deskboard(),
@@ -164,7 +164,7 @@ bool ProgramStart::fileChecks(const QDir& folder)
     return false;
 }
 
-bool ProgramStart::run(const QDir& folder)
+bool Program::start(const QDir& folder)
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Whereboard"));
     if (!singleInstance())
@@ -174,8 +174,8 @@ bool ProgramStart::run(const QDir& folder)
     if (!fileChecks(folder))
         return false;
     try {
-        m_dm = std::make_unique<Tdm1>();
-        m_form = std::make_unique<TfrmSummary>(*m_dm);
+        m_dm = std::make_unique<DataModule>();
+        m_form = std::make_unique<BoardWindow>(*m_dm);
     } catch (const std::exception&) {
         m_form.reset();
         m_dm.reset();

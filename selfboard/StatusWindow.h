@@ -21,7 +21,7 @@ class SessionEndWatcher;
 
 namespace selfboard {
 
-class Tdm1;
+class DataModule;
 class MouseRadioButton;
 class ReturnTimeButtons;
 class ReturnDatePicker;
@@ -39,7 +39,7 @@ struct SelfboardState
 // Selfboard's main window: the person's name, the twelve event buttons, the
 // return time and date, the message, and the menu. Everything it writes goes
 // to the person's own row, found by the log-on match.
-class TfrmMainMenu : public QMainWindow
+class StatusWindow : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -47,10 +47,10 @@ public:
     // opened, the person is not found, an error) dm.isTerminated() tells, and
     // the window must not be shown. arguments: the command line after the
     // program name; the first one, if any, is a log-on name.
-    TfrmMainMenu(Tdm1& dm, const QStringList& arguments, QWidget* parent = nullptr);
-    ~TfrmMainMenu() override;
+    StatusWindow(DataModule& dm, const QStringList& arguments, QWidget* parent = nullptr);
+    ~StatusWindow() override;
 
-    Tdm1& dm;
+    DataModule& dm;
     SelfboardState state;
 
     QAction* Exit1 = nullptr;

@@ -23,14 +23,14 @@ struct CellStyle;
 
 namespace selfboard {
 
-class Tdm1;
+class DataModule;
 
 // The Everyone window: every person on the board with status, return time and
 // date, message, department and phone, read through the data module's second
 // InOut cursor and re-read every 20 seconds. It only reads. While it is open
 // it answers for the class TfrmSummary, so neither Deskboard nor a second
 // Selfboard starts beside it.
-class TfrmSummary : public QDialog
+class EveryoneWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -39,10 +39,10 @@ public:
     // program and dm.isTerminated() tells; the window must not be shown then.
     // closeAfterEveryone: the main window's flag, set when the session ends
     // while this window is open.
-    TfrmSummary(Tdm1& dm, bool& closeAfterEveryone, QWidget* parent = nullptr);
-    ~TfrmSummary() override;
+    EveryoneWindow(DataModule& dm, bool& closeAfterEveryone, QWidget* parent = nullptr);
+    ~EveryoneWindow() override;
 
-    Tdm1& dm;
+    DataModule& dm;
 
     QMenuBar* MainMenu1 = nullptr;
     QAction* Return1 = nullptr;

@@ -1,6 +1,6 @@
-#include "deskboard/uEditNames.h"
+#include "deskboard/EditNamesDialog.h"
 
-#include "deskboard/uDataModule.h"
+#include "deskboard/DataModule.h"
 
 #include <platform/ScreenDpi.h>
 #include <ui/DataGrid.h>
@@ -38,19 +38,19 @@ QList<ui::GridColumn> nameColumns()
 
 } // namespace
 
-TfrmEditNames::TfrmEditNames(Tdm1& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+EditNamesDialog::EditNamesDialog(DataModule& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("TfrmEditNames"));
     buildUi();
 }
 
-TfrmEditNames::~TfrmEditNames()
+EditNamesDialog::~EditNamesDialog()
 {
     // The grid lets go of the cursor before its model goes.
     wwDBGrid1->setTableModel(nullptr);
 }
 
-void TfrmEditNames::buildUi()
+void EditNamesDialog::buildUi()
 {
     setWindowTitle(QStringLiteral("  Edit Employee Names"));
     const bool large = platform::isMoreThan96Dpi();
@@ -97,10 +97,10 @@ void TfrmEditNames::buildUi()
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
     btnClose->setGeometry((window.width() - 90) / 2, closeTop, 90, 28);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmEditNames::btnCloseClick);
+    connect(btnClose, &QPushButton::clicked, this, &EditNamesDialog::btnCloseClick);
 }
 
-void TfrmEditNames::wwDBGrid1CalcCellColors(int, const QString& field, ui::CellStyle& style)
+void EditNamesDialog::wwDBGrid1CalcCellColors(int, const QString& field, ui::CellStyle& style)
 {
     if (field == fLogon) {
         style.foreground = Qt::gray;
@@ -110,7 +110,7 @@ void TfrmEditNames::wwDBGrid1CalcCellColors(int, const QString& field, ui::CellS
     }
 }
 
-bool TfrmEditNames::wwDBGrid1KeyDown(QKeyEvent* event)
+bool EditNamesDialog::wwDBGrid1KeyDown(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Delete || !(event->modifiers() & Qt::ControlModifier))
         return false;
@@ -129,7 +129,7 @@ bool TfrmEditNames::wwDBGrid1KeyDown(QKeyEvent* event)
     return true;
 }
 
-void TfrmEditNames::savePendingEdit()
+void EditNamesDialog::savePendingEdit()
 {
     if (m_saved)
         return;
@@ -141,12 +141,12 @@ void TfrmEditNames::savePendingEdit()
         board.post();
 }
 
-void TfrmEditNames::btnCloseClick()
+void EditNamesDialog::btnCloseClick()
 {
     close();
 }
 
-void TfrmEditNames::done(int result)
+void EditNamesDialog::done(int result)
 {
     savePendingEdit();
     QDialog::done(result);
