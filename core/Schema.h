@@ -46,4 +46,40 @@ inline const QString LogonIdx = QStringLiteral("Logonidx.ind");
 inline const QString PreCheckIdx = QStringLiteral("ixPrChck.ind");
 } // namespace Files
 
+// Table names as the engine addresses them.
+namespace TableName {
+inline const QString InOut = QStringLiteral("InOut");
+inline const QString EventLog = QStringLiteral("EventLog");
+inline const QString Choices = QStringLiteral("Choices");
+inline const QString BackAt = QStringLiteral("BackAt");
+inline const QString PreCheck = QStringLiteral("PreCheck");
+} // namespace TableName
+
+// Field names of the five tables, spelled as stored, so a misspelt name fails to
+// compile instead of failing at run time. A name shared by several tables
+// (Logon, Situation, AM_PM ...) means the same thing in each.
+namespace Field {
+inline const QString EmpName = QStringLiteral("EmpName");
+inline const QString Logon = QStringLiteral("Logon");
+inline const QString Situation = QStringLiteral("Situation");
+inline const QString Back_At = QStringLiteral("Back_At");
+inline const QString Job_Site = QStringLiteral("Job_Site");
+inline const QString AM_PM = QStringLiteral("AM_PM");
+inline const QString Return_Date = QStringLiteral("Return_Date");
+inline const QString Cell_Phone = QStringLiteral("Cell_Phone");
+inline const QString SignOut = QStringLiteral("SignOut");
+inline const QString EmailAddress = QStringLiteral("EmailAddress");
+inline const QString Time_Out = QStringLiteral("Time_Out");
+inline const QString Time_In = QStringLiteral("Time_In");
+inline const QString TheRecNo = QStringLiteral("TheRecNo");
+inline const QString Duration = QStringLiteral("Duration");
+inline const QString EventNumber = QStringLiteral("EventNumber");
+inline const QString EventName = QStringLiteral("EventName");
+inline const QString CompanyName = QStringLiteral("CompanyName");
+inline const QString ReturnTime = QStringLiteral("ReturnTime");
+inline const QString DepartDate = QStringLiteral("DepartDate");
+inline const QString DepartTime = QStringLiteral("DepartTime");
+inline const QString Comment = QStringLiteral("Comment");
+} // namespace Field
+
 } // namespace core
