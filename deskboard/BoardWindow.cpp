@@ -91,8 +91,7 @@ BoardWindow::~BoardWindow()
 {
     // The grid keeps its layout for the next start on this computer.
     saveColumnLayout();
-    if (auto* app = ui::Application::instance())
-        app->setExceptionHandler([dm = &dm](const std::exception& e) { dm->AppException(e); });
+    dm.end.routeErrorsTo([dm = &dm](const std::exception& e) { dm->AppException(e); });
     if (m_announcement)
         m_announcement->withdraw();
 }
@@ -328,8 +327,7 @@ QString BoardWindow::eventTitle(int k) const
 
 void BoardWindow::FormCreate()
 {
-    if (auto* app = ui::Application::instance())
-        app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
+    dm.end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
     state = BoardState{};
     timerShutDown.start();
     Timer2.start();
@@ -451,7 +449,7 @@ void BoardWindow::FormClose()
         if (board.isEditing())
             board.post();
     }
-    dm.disconnectBoth();
+    dm.closeAll();
     if (m_announcement)
         m_announcement->withdraw();
 }
@@ -470,18 +468,11 @@ void BoardWindow::WMQueryEndSession()
                 dm.mainTblInOut1.post();
         } catch (const std::exception&) {
         }
-        for (engine::Table* t :
-             {&dm.mainTblInOut1, &dm.mainTblEventLog1, &dm.mainTblBackAt, &dm.mainTblChoices1}) {
-            try {
-                t->close();
-            } catch (const std::exception&) {
-            }
-        }
-        dm.disconnectBoth();
+        dm.closeAll();
         state.tablesOpen = false;
     }
     close();
-    dm.Terminate(0);
+    dm.end.request(0);
 }
 
 void BoardWindow::AppException(const std::exception& error)
@@ -491,7 +482,8 @@ void BoardWindow::AppException(const std::exception& error)
     timerPreCheck.stop();
     timerShutDown.stop();
     ui::MessageBox::error(QString::fromUtf8(error.what()));
-    dm.closeAfterError();
+    dm.closeAll();
+    dm.end.request(1);
     m_closed = true; // the tables are closed; closing the window has nothing left to save
     close();
 }
@@ -547,9 +539,8 @@ void BoardWindow::timerShutDownTimer()
                 t->post();
         } catch (const std::exception&) {
         }
-        t->close();
     }
-    dm.disconnectBoth();
+    dm.closeAll();
     close();
 }
 

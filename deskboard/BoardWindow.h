@@ -48,7 +48,7 @@ class BoardWindow : public QMainWindow
     Q_OBJECT
 public:
     // Runs FormCreate. When the tables cannot be opened the data module is
-    // told to end the program (dm.isTerminated()).
+    // told to end the program (dm.end.isRequested()).
     explicit BoardWindow(DataModule& dm, QWidget* parent = nullptr);
     ~BoardWindow() override;
 

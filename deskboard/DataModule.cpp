@@ -91,8 +91,7 @@ DataModule::DataModule(QObject* parent)
     // DataModuleCreate. The handler is installed once the connection stands,
     // so a module that could not be made leaves no handler behind.
     TdbDatabase1.connect();
-    if (auto* app = ui::Application::instance())
-        app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
+    end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
     preCheckBusy = false;
     setPreCheckOut(false);
 }
@@ -100,8 +99,6 @@ DataModule::DataModule(QObject* parent)
 DataModule::~DataModule()
 {
     closeAll();
-    if (auto* app = ui::Application::instance())
-        app->setExceptionHandler({});
 }
 
 bool DataModule::OpenTheTables()
@@ -128,7 +125,7 @@ bool DataModule::OpenTheTables()
         ui::MessageBox::information(core::FixedTexts::repairFileVisitText());
         ui::MessageBox::error(QString::fromUtf8(error.what()));
         closeAll();
-        Terminate(1);
+        end.request(1);
         return false;
     }
 }
@@ -191,55 +188,13 @@ void DataModule::DeleteBlankLogs()
 void DataModule::AppException(const std::exception& error)
 {
     ui::MessageBox::error(QString::fromUtf8(error.what()));
-    closeAfterError();
-}
-
-void DataModule::closeAfterError()
-{
-    for (engine::Table* t : {&mainTblInOut1, &mainTblEventLog1, &tblPreCheckOut}) {
-        try {
-            if (t->isActive()) {
-                t->cancel(); // a half-made change is what failed; it is not saved now
-                t->close();
-            }
-        } catch (const std::exception&) {
-            // Ending anyway: nothing more can be done for this table.
-        }
-    }
-    disconnectBoth();
-    Terminate(1);
-}
-
-void DataModule::disconnectBoth()
-{
-    for (engine::Database* db : {&TdbDatabase1, &TdbDatabase2}) {
-        try {
-            if (db->isConnected())
-                db->disconnect();
-        } catch (const std::exception&) {
-            // The files are let go of by the process end at the latest.
-        }
-    }
+    closeAll();
+    end.request(1);
 }
 
 void DataModule::closeAll()
 {
-    for (engine::Table* t :
-         {&mainTblInOut1, &mainTblChoices1, &mainTblEventLog1, &mainTblBackAt, &tblPreCheckOut,
-          &choicesTblChoices1, &eventlogTblInOut1, &eventlogTblEventLog1}) {
-        try {
-            t->close();
-        } catch (const std::exception&) {
-        }
-    }
-    disconnectBoth();
-}
-
-void DataModule::Terminate(int exitCode)
-{
-    m_terminated = true;
-    m_exitCode = exitCode;
-    QCoreApplication::exit(exitCode);
+    engine::Database::closeQuietly({&TdbDatabase1, &TdbDatabase2});
 }
 
 } // namespace deskboard

@@ -5,6 +5,7 @@
 #include <engine/Query.h>
 #include <engine/Table.h>
 #include <ui/MessageBoxDialog.h>
+#include <ui/ProgramEnd.h>
 
 #include <QObject>
 
@@ -81,19 +82,15 @@ public:
     // More history rows than this slow every program down.
     static constexpr int MostHistoryRows = 20000;
 
-    // The application-wide error handler until the main window takes over.
+    // The application-wide error handler until the main window takes over:
+    // the error's own text, then every table closed and the program ended.
     void AppException(const std::exception& error);
-    // What every error handler does after its message: close the tables that
-    // may be open and both connections, then end the program.
-    void closeAfterError();
-    // Closes every cursor and disconnects both connections.
+    // Closes every cursor of both connections, dropping unstored changes, and
+    // disconnects; never throws.
     void closeAll();
-    void disconnectBoth();
 
-    // Ends the program: leaves the message loop, or keeps it from starting.
-    void Terminate(int exitCode = 0);
-    bool isTerminated() const { return m_terminated; }
-    int exitCode() const { return m_exitCode; }
+    // How the program ends; also routes errors that escape event handlers.
+    ui::ProgramEnd end;
 
     // The shown form of "Status Updated": short date, four blanks, short time.
     static QString signOutFormat() { return QStringLiteral("ddddd    t"); }
@@ -101,8 +98,6 @@ public:
 private:
     ui::MessageBoxDialog m_dialog;
     core::StatusChange m_rules;
-    bool m_terminated = false;
-    int m_exitCode = 0;
 };
 
 } // namespace deskboard

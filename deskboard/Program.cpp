@@ -23,14 +23,15 @@ Program::~Program()
     m_dm.reset();
 }
 
-std::unique_ptr<BoardWindow> Program::takeMainWindow()
-{
-    return std::move(m_form);
-}
-
 int Program::exitCode() const
 {
-    return m_dm ? m_dm->exitCode() : m_exitCode;
+    return m_dm ? m_dm->end.result(m_exitCode) : m_exitCode;
+}
+
+int Program::exec()
+{
+    m_exitCode = QApplication::exec();
+    return exitCode();
 }
 
 QStringList Program::repairUnderWayMessages()
@@ -167,6 +168,7 @@ bool Program::fileChecks(const QDir& folder)
 bool Program::start(const QDir& folder)
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Whereboard"));
+    m_exitCode = 1; // until the board stands, ending is a failed start
     if (!singleInstance())
         return false;
     QGuiApplication::setApplicationDisplayName(QStringLiteral(" Whereboard "));
@@ -178,20 +180,18 @@ bool Program::start(const QDir& folder)
         m_form = std::make_unique<BoardWindow>(*m_dm);
     } catch (const std::exception&) {
         m_form.reset();
-        m_dm.reset();
-        // A window that failed half-way may have installed its handler.
-        if (auto* app = ui::Application::instance())
-            app->setExceptionHandler({});
+        m_dm.reset(); // and with it any error route the window set up
         ui::restoreNormalCursor();
         ui::MessageBox::information(networkMessage());
-        m_exitCode = 1;
         return false;
     }
-    if (m_dm->isTerminated()) {
+    if (m_dm->end.isRequested()) {
         // Opening the tables failed and said so; the window never shows.
         m_form.reset();
         return false;
     }
+    m_exitCode = 0;
+    m_form->show();
     return true;
 }
 

@@ -9,24 +9,26 @@ namespace deskboard {
 class DataModule;
 class BoardWindow;
 
-// The start of Deskboard up to its message loop: title, single-instance test,
-// start-up file checks, data module, main window. Each step that fails shows
-// its messages and leaves nothing open.
+// One run of Deskboard: title, single-instance test, start-up file checks,
+// data module, main window, then the message loop. Each start-up step that
+// fails shows its messages and leaves nothing open. Every program has a
+// Program with these verbs.
 class Program
 {
 public:
     Program();
     ~Program(); // the main window goes before the data module
 
-    // True when the main window exists and the message loop should run.
-    // folder is the data folder (the current directory).
+    // Runs the start-up steps and shows the main window; false when the
+    // program ended during them (exitCode() tells how). folder is the data
+    // folder (the current directory).
     bool start(const QDir& folder = QDir::current());
+    // Runs the message loop until the program ends; returns its exit code.
+    int exec();
+    int exitCode() const;
 
     DataModule* dataModule() const { return m_dm.get(); }
     BoardWindow* mainWindow() const { return m_form.get(); }
-    // Hands the window over (the caller then destroys it before this object).
-    std::unique_ptr<BoardWindow> takeMainWindow();
-    int exitCode() const;
 
     // The messages of the start-up checks, in the order they are shown.
     static QStringList repairUnderWayMessages();

@@ -7,7 +7,6 @@
 // (used to make the picture in docs/).
 #include "deskboard/BoardWindow.h"
 #include "deskboard/Program.h"
-#include "deskboard/DataModule.h"
 
 #include <ui/Application.h>
 
@@ -24,18 +23,16 @@ int main(int argc, char* argv[])
     if (const int at = args.indexOf(QStringLiteral("--screenshot")); at > 0 && at + 1 < args.size())
         screenshot = args.at(at + 1);
 
-    deskboard::Program start;
-    if (!start.start())
-        return start.exitCode();
-    deskboard::BoardWindow* window = start.mainWindow();
-    window->show();
+    deskboard::Program program;
+    if (!program.start())
+        return program.exitCode();
     if (!screenshot.isEmpty()) {
+        deskboard::BoardWindow* window = program.mainWindow();
         QTimer::singleShot(500, window, [window, screenshot] {
             const bool saved = window->grab().save(screenshot);
             window->close();
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }
-    const int code = app.exec();
-    return start.dataModule() && start.dataModule()->isTerminated() ? start.exitCode() : code;
+    return program.exec();
 }

@@ -55,6 +55,27 @@ void Database::disconnect()
     m_connected = false;
 }
 
+void Database::closeQuietly() noexcept
+{
+    const QSet<Table*> cursors = m_cursors;
+    for (Table* cursor : cursors) {
+        try {
+            cursor->close();
+        } catch (...) {
+            m_cursors.remove(cursor);
+        }
+    }
+    m_cursors.clear();
+    m_tables.clear();
+    m_connected = false;
+}
+
+void Database::closeQuietly(std::initializer_list<Database*> connections) noexcept
+{
+    for (Database* db : connections)
+        db->closeQuietly();
+}
+
 QDir Database::folder() const
 {
     return m_connected ? m_folder

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <initializer_list>
 #include <memory>
 
 namespace engine {
@@ -27,6 +28,12 @@ public:
     void connect();
     // Closes every cursor of this connection and lets go of every table file.
     void disconnect();
+    // Ending, or giving up after an error: closes every cursor (dropping
+    // unstored changes) and lets go of every file, whatever fails on the way.
+    // Nothing more can be done for a file that will not close; the process
+    // end lets go of it at the latest.
+    void closeQuietly() noexcept;
+    static void closeQuietly(std::initializer_list<Database*> connections) noexcept;
     bool isConnected() const { return m_connected; }
     QDir folder() const;
 

@@ -7,7 +7,6 @@
 #include <ui/MessageBox.h>
 
 #include <QCoreApplication>
-#include <QThread>
 
 namespace selfboard {
 
@@ -19,14 +18,11 @@ DataModule::DataModule(QObject* parent)
       tblPreCheck(TdbDatabase1, QStringLiteral("PreCheck"), core::Files::PreCheckIdx),
       m_rules(core::StatusVariant::Selfboard, mainTblInOut1, mainTblEventLog1, m_dialog)
 {
-    if (auto* app = ui::Application::instance())
-        app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
+    end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
 }
 
 DataModule::~DataModule()
 {
-    if (auto* app = ui::Application::instance())
-        app->setExceptionHandler({});
     closeAll();
 }
 
@@ -45,7 +41,7 @@ bool DataModule::OpenTables()
                            "unique repair / update file \rby visiting:\r\r") +
             QString(26, QLatin1Char(' ')) + core::FixedTexts::RepairFilePage);
         closeAll();
-        Terminate(1);
+        end.request(1);
         return false;
     }
     mainTblChoices1.open();
@@ -70,58 +66,13 @@ void DataModule::UpdateInOutTable(const QString& status)
 void DataModule::AppException(const std::exception& error)
 {
     ui::MessageBox::error(QString::fromUtf8(error.what()));
-    closeAfterError();
-    Terminate(1);
-}
-
-void DataModule::closeAfterError()
-{
-    for (engine::Table* t : {&mainTblInOut1, &mainTblEventLog1, &tblPreCheck}) {
-        try {
-            if (t->isActive()) {
-                t->cancel(); // the half-made change is what failed; it is not saved now
-                t->close();
-            }
-        } catch (const std::exception&) {
-            // Ending anyway; the process end lets go of the file at the latest.
-        }
-    }
-    try {
-        if (TdbDatabase1.isConnected())
-            TdbDatabase1.disconnect();
-    } catch (const std::exception&) {
-    }
+    closeAll();
+    end.request(1);
 }
 
 void DataModule::closeAll()
 {
-    for (engine::Table* t :
-         {&mainTblInOut1, &mainTblChoices1, &mainTblEventLog1, &summaryTblInOut1, &tblPreCheck}) {
-        try {
-            if (t->isEditing())
-                t->cancel();
-            t->close();
-        } catch (const std::exception&) {
-        }
-    }
-    try {
-        TdbDatabase1.disconnect();
-        TdbDatabase2.disconnect();
-    } catch (const std::exception&) {
-    }
-}
-
-void DataModule::Terminate(int exitCode)
-{
-    if (!m_terminated)
-        m_exitCode = exitCode;
-    m_terminated = true;
-    ui::restoreNormalCursor();
-    // Before the message loop runs (during start-up) the flag is what ends
-    // the program; asking a loop that is not running to exit would instead
-    // make the next loop, and every modal dialog, return at once.
-    if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(m_exitCode);
+    engine::Database::closeQuietly({&TdbDatabase1, &TdbDatabase2});
 }
 
 } // namespace selfboard

@@ -4,6 +4,7 @@
 #include <engine/Database.h>
 #include <engine/Table.h>
 #include <ui/MessageBoxDialog.h>
+#include <ui/ProgramEnd.h>
 
 #include <QObject>
 
@@ -48,23 +49,16 @@ public:
     // The application-wide error handler: shows the error's own text, closes
     // the tables and the connection and ends the program.
     void AppException(const std::exception& error);
-    // Closes InOut, EventLog and PreCheck where open (dropping half-made
-    // changes) and disconnects.
-    void closeAfterError();
-    // Closes every cursor and disconnects.
+    // Closes every cursor, dropping unstored changes, and disconnects; never
+    // throws.
     void closeAll();
 
-    // Ends the program: leaves the message loop, or keeps it from starting
-    // (the caller checks isTerminated() before it runs the loop).
-    void Terminate(int exitCode = 1);
-    bool isTerminated() const { return m_terminated; }
-    int exitCode() const { return m_exitCode; }
+    // How the program ends; also routes errors that escape event handlers.
+    ui::ProgramEnd end;
 
 private:
     ui::MessageBoxDialog m_dialog;
     core::StatusChange m_rules;
-    bool m_terminated = false;
-    int m_exitCode = 0;
 };
 
 } // namespace selfboard

@@ -36,7 +36,7 @@ class EveryoneWindow : public QDialog
 public:
     // Builds the window and runs FormCreate. When the cursor cannot be opened
     // the messages are shown, the application-wide error handler ends the
-    // program and dm.isTerminated() tells; the window must not be shown then.
+    // program and dm.end.isRequested() tells; the window must not be shown then.
     // closeAfterEveryone: the main window's flag, set when the session ends
     // while this window is open.
     EveryoneWindow(DataModule& dm, bool& closeAfterEveryone, QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "selfboard/Program.h"
 
-#include "selfboard/StatusWindow.h"
 #include "selfboard/DataModule.h"
+#include "selfboard/StatusWindow.h"
 
 #include <core/FileChecks.h>
 #include <core/FixedTexts.h>
@@ -10,8 +10,8 @@
 #include <ui/BusyCursor.h>
 #include <ui/MessageBox.h>
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 
 namespace selfboard {
 
@@ -157,13 +157,24 @@ bool Program::start()
         m_exitCode = 1;
         return false;
     }
-    if (m_dm->isTerminated()) {
-        m_exitCode = m_dm->exitCode();
+    if (m_dm->end.isRequested()) {
         m_window.reset();
         return false;
     }
+    m_exitCode = 0;
     m_window->show();
     return true;
+}
+
+int Program::exitCode() const
+{
+    return m_dm ? m_dm->end.result(m_exitCode) : m_exitCode;
+}
+
+int Program::exec()
+{
+    m_exitCode = QApplication::exec();
+    return exitCode();
 }
 
 } // namespace selfboard

@@ -24,7 +24,9 @@ public:
     // Runs the start-up steps and shows the main window. False when the
     // program ended during them; exitCode() then tells how.
     bool start();
-    int exitCode() const { return m_exitCode; }
+    // Runs the message loop until the program ends; returns its exit code.
+    int exec();
+    int exitCode() const;
 
     DataModule* dataModule() const { return m_dm.get(); }
     StatusWindow* mainWindow() const { return m_window.get(); }

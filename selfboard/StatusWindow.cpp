@@ -539,7 +539,7 @@ void StatusWindow::endProgram()
     TimerMain.stop();
     Timer2.stop();
     Timer3.stop();
-    dm.Terminate(1);
+    dm.end.request(1);
     hide();
 }
 
@@ -591,7 +591,7 @@ void StatusWindow::rbINMouseDown()
     ChangeStatus_New(rbIN->text());
     // A question asked on the way takes the release of the mouse away from
     // the button, which would then stay unchecked although the person is In.
-    if (!dm.isTerminated())
+    if (!dm.end.isRequested())
         rbIN->setChecked(true);
 }
 
@@ -669,7 +669,7 @@ void StatusWindow::pnlShowTheTimeKeyDown()
 
 void StatusWindow::pnlShowTheTimeKeyUp(int key)
 {
-    if (dm.isTerminated())
+    if (dm.end.isRequested())
         return;
     TimerMain.stop();
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -856,7 +856,7 @@ void StatusWindow::Summary1Click()
                 "Summary screen!\r\rIf error continues please have receptionist run the  \"Fix "
                 "My Program\"  utility under TOOLS on the menu bar!"));
         }
-        if (dm.isTerminated()) {
+        if (dm.end.isRequested()) {
             endProgram(); // the application-wide error handler has ended it
             return;
         }
@@ -908,8 +908,7 @@ void StatusWindow::closeTablesAndEnd()
     state.running = false;
     close();
     // Also ends the program while a dialog of a command is still open.
-    if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::quit();
+    dm.end.request(0);
 }
 
 void StatusWindow::showEvent(QShowEvent* event)
@@ -943,7 +942,7 @@ bool StatusWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == pnlShowTheTime) {
         if (event->type() == QEvent::KeyPress) {
             pnlShowTheTimeKeyDown();
-            if (dm.isTerminated())
+            if (dm.end.isRequested())
                 return true;
         } else if (event->type() == QEvent::KeyRelease) {
             pnlShowTheTimeKeyUp(static_cast<QKeyEvent*>(event)->key());

@@ -44,7 +44,7 @@ class StatusWindow : public QMainWindow
     Q_OBJECT
 public:
     // Runs FormCreate. When the program ends during it (InOut cannot be
-    // opened, the person is not found, an error) dm.isTerminated() tells, and
+    // opened, the person is not found, an error) dm.end.isRequested() tells, and
     // the window must not be shown. arguments: the command line after the
     // program name; the first one, if any, is a log-on name.
     StatusWindow(DataModule& dm, const QStringList& arguments, QWidget* parent = nullptr);

@@ -11,5 +11,5 @@ int main(int argc, char* argv[])
     selfboard::Program program(QCoreApplication::arguments().mid(1));
     if (!program.start())
         return program.exitCode();
-    return app.exec();
+    return program.exec();
 }

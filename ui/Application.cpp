@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "ui/MessageBox.h"
+#include "ui/ProgramEnd.h"
 
 #include <stdexcept>
 
@@ -47,7 +48,7 @@ void Application::handleException(const std::exception& error)
         qCritical("Error while handling \"%s\"", error.what());
     }
     if (!m_handler)
-        QCoreApplication::exit(1);
+        ProgramEnd().request(1);
 }
 
 } // namespace ui

@@ -11,7 +11,7 @@ namespace ui {
 // handler (a slot, a timer, a paint or key handler) is caught in notify() and
 // handed to the installed handler, the program's application-wide error
 // handler. With no handler installed the error text is shown through
-// MessageBox::error and the program ends with exit code 1. Exceptions that are
+// MessageBox::error and the program ends with exit code 1 (see ProgramEnd). Exceptions that are
 // not std::exception arrive as std::runtime_error("Unknown error").
 class Application : public QApplication
 {

@@ -5,7 +5,6 @@
 #include <ui/MessageBox.h>
 #include <ui/MessageBoxDialog.h>
 
-#include <QCoreApplication>
 #include <QScopeGuard>
 
 namespace wakenote {
@@ -19,15 +18,12 @@ DataModule::DataModule(QObject* parent)
 
 DataModule::~DataModule()
 {
-    if (auto* app = ui::Application::instance())
-        app->setExceptionHandler({});
     closeAll();
 }
 
 void DataModule::DataModuleCreate()
 {
-    if (auto* app = ui::Application::instance())
-        app->setExceptionHandler([this](const std::exception& e) { AppException(e); });
+    end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
     // tblEventLogBeforePost: a history row without a name is not stored.
     core::installNamelessHistoryGuard(tblEventLog);
 }
@@ -36,7 +32,7 @@ void DataModule::AppException(const std::exception& error)
 {
     ui::MessageBox::error(QString::fromUtf8(error.what()));
     closeAll();
-    Terminate(1);
+    end.request(1);
 }
 
 bool DataModule::locateUser()
@@ -66,25 +62,7 @@ void DataModule::CheckUserIn()
 
 void DataModule::closeAll()
 {
-    for (engine::Table* table : {&tblEventLog, &tblOutin}) {
-        try {
-            table->close(); // drops an unstored change
-        } catch (const std::exception&) {
-            // Ending anyway; the process end lets go of the file at the latest.
-        }
-    }
-    try {
-        if (TdbDatabase1.isConnected())
-            TdbDatabase1.disconnect();
-    } catch (const std::exception&) {
-    }
-}
-
-void DataModule::Terminate(int exitCode)
-{
-    m_terminated = true;
-    m_exitCode = exitCode;
-    QCoreApplication::exit(exitCode);
+    TdbDatabase1.closeQuietly();
 }
 
 } // namespace wakenote

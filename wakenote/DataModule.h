@@ -2,6 +2,7 @@
 
 #include <engine/Database.h>
 #include <engine/Table.h>
+#include <ui/ProgramEnd.h>
 
 #include <QObject>
 #include <QString>
@@ -52,17 +53,15 @@ public:
     // then left as it was.
     bool timeRanOut = false;
 
-    // Closes both tables and disconnects, whatever state they are in.
+    // Closes both tables, dropping an unstored change, and disconnects; never
+    // throws.
     void closeAll();
-    // Ends the program: leaves the message loop, or keeps it from starting.
-    void Terminate(int exitCode = 0);
-    bool isTerminated() const { return m_terminated; }
-    int exitCode() const { return m_exitCode; }
+
+    // How the program ends; also routes errors that escape event handlers.
+    ui::ProgramEnd end;
 
 private:
     bool m_checkingIn = false;
-    bool m_terminated = false;
-    int m_exitCode = 0;
 };
 
 } // namespace wakenote

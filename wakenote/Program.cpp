@@ -38,7 +38,7 @@ Program::~Program()
 
 int Program::exitCode() const
 {
-    return m_dm ? m_dm->exitCode() : 0;
+    return m_dm ? m_dm->end.result(m_exitCode) : m_exitCode;
 }
 
 bool Program::start()
@@ -54,11 +54,12 @@ bool Program::start()
         m_dm->AppException(e);
         return false;
     }
-    if (m_dm->isTerminated())
+    if (m_dm->end.isRequested())
         return false;
     if (!fileChecksPass())
         return false;
     ui::restoreNormalCursor();
+    m_form->showCentred();
     return true;
 }
 
@@ -108,7 +109,7 @@ bool Program::fileChecksPass()
 void Program::endAtStartUp(int exitCode)
 {
     m_dm->closeAll();
-    m_dm->Terminate(exitCode);
+    m_dm->end.request(exitCode);
 }
 
 int Program::exec()
@@ -118,9 +119,8 @@ int Program::exec()
     platform::SessionEndWatcher sessionEnd;
     QObject::connect(&sessionEnd, &platform::SessionEndWatcher::sessionEnding, m_form.get(),
                      &ReminderDialog::WMQueryEndSession);
-    m_form->showCentred();
-    const int rc = QApplication::exec();
-    return m_dm->isTerminated() ? m_dm->exitCode() : rc;
+    m_exitCode = QApplication::exec();
+    return exitCode();
 }
 
 } // namespace wakenote

@@ -18,10 +18,10 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Runs every start-up step; true when the window is to be shown. When it
-    // returns false the program has already ended (exitCode()).
+    // Runs every start-up step and shows the question; false when the program
+    // ended during them (exitCode() tells how).
     bool start();
-    // Shows the window and runs the message loop until the program ends.
+    // Runs the message loop until the program ends; returns its exit code.
     int exec();
 
     int exitCode() const;
@@ -34,6 +34,7 @@ private:
 
     std::unique_ptr<DataModule> m_dm;
     std::unique_ptr<ReminderDialog> m_form;
+    int m_exitCode = 0;
 };
 
 } // namespace wakenote

@@ -130,7 +130,7 @@ void ReminderDialog::FormCreate()
             "in the Whereboard folder\r2. Make sure users have full network permissions to all of "
             "the Whereboard files"));
         m_dm.closeAll();
-        m_dm.Terminate(1);
+        m_dm.end.request(1);
         return;
     }
     FindTheUser();
@@ -153,12 +153,12 @@ void ReminderDialog::FindTheUser()
         "The \"Reminder\" cannot find this individual's name !\r\rPlease make sure this employee "
         "has been added to the receptionist's program !"));
     m_dm.closeAll();
-    m_dm.Terminate(1);
+    m_dm.end.request(1);
 }
 
 void ReminderDialog::BitBtn2Click()
 {
-    if (m_dm.isCheckingIn() || m_dm.isTerminated())
+    if (m_dm.isCheckingIn() || m_dm.end.isRequested())
         return;
     try {
         m_dm.CheckUserIn();
@@ -188,8 +188,7 @@ void ReminderDialog::FormClose()
 {
     Timer1->stop();
     m_dm.closeAll();
-    if (!m_dm.isTerminated())
-        m_dm.Terminate(0);
+    m_dm.end.request(0);
 }
 
 void ReminderDialog::Timer1Timer()
@@ -204,7 +203,7 @@ void ReminderDialog::WMQueryEndSession()
 
 void ReminderDialog::giveUp()
 {
-    if (m_dm.isTerminated())
+    if (m_dm.end.isRequested())
         return;
     if (m_dm.isCheckingIn()) {
         // The comments question is open. Withdraw it; the return to In then

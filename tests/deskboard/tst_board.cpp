@@ -714,7 +714,7 @@ private slots:
         QCOMPARE(script.shown().first().text, QStringLiteral("disk on fire"));
         QVERIFY(!b.board().isActive());
         QVERIFY(!b.dm->TdbDatabase1.isConnected());
-        QVERIFY(b.dm->isTerminated());
+        QVERIFY(b.dm->end.isRequested());
         QCOMPARE(folder.netFiles(), QStringList());
     }
 };

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(script.shown().at(2).kind, ui::MessageBox::Kind::Error);
         QVERIFY2(script.shown().at(2).text.contains(QStringLiteral("InOut")),
                  qPrintable(script.shown().at(2).text));
-        QVERIFY(start.dataModule()->isTerminated());
+        QVERIFY(start.dataModule()->end.isRequested());
         QVERIFY(!start.mainWindow());
         QVERIFY(start.exitCode() != 0);
         QVERIFY(!start.dataModule()->TdbDatabase1.isConnected());

@@ -145,7 +145,7 @@ void whileEveryoneOpen(Session& s, const std::function<void(EveryoneWindow&)>& b
     poll.start(10);
     s.w().Summary1->trigger();
     poll.stop();
-    QVERIFY2(ran || s.dm().isTerminated(), "the Everyone window never showed");
+    QVERIFY2(ran || s.dm().end.isRequested(), "the Everyone window never showed");
 }
 
 // The names the window lists, top to bottom.
@@ -520,7 +520,7 @@ private slots:
         QVERIFY(s.dm().mainTblInOut1.isActive());
         QVERIFY(s.dm().mainTblChoices1.isActive());
         QVERIFY(s.w().TimerMain.isActive());
-        QVERIFY(!s.dm().isTerminated());
+        QVERIFY(!s.dm().end.isRequested());
     }
 
     void missingNamesIndexEndsTheProgram()
@@ -537,7 +537,7 @@ private slots:
             QStringLiteral("If error persists please have your computer person download our "
                            "unique repair / update file \rby visiting:\r\r ")));
         QCOMPARE(shown.at(2).kind, Kind::Error);
-        QVERIFY(s.dm().isTerminated());
+        QVERIFY(s.dm().end.isRequested());
         QVERIFY(!s.w().isVisible());
         QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmSummary")));
         QCOMPARE(presenceFiles(s.folder), QStringList());

@@ -569,7 +569,7 @@ private slots:
 
         QCOMPARE(s.script.shown().first().kind, Kind::Input);
         QCOMPARE(s.script.texts().last(), cannotFind(QStringLiteral("ASMITH")));
-        QVERIFY(s.dm().isTerminated());
+        QVERIFY(s.dm().end.isRequested());
         QVERIFY(!s.w().isVisible());
         QVERIFY(historyRows().isEmpty());
         for (const QString& logon : {"BLARSEN", "COBRIEN"})
@@ -590,7 +590,7 @@ private slots:
             QStringList{"Error in the \"Reconnect\" procedure ... \r\rTo prevent corruption to "
                         "the index files be sure to CLOSE your program after changing your "
                         "status, checking the \"Everyone\" screen, or creating a pre-check out!"});
-        QVERIFY(s.dm().isTerminated());
+        QVERIFY(s.dm().end.isRequested());
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
                  QStringLiteral("In"));
     }
@@ -935,7 +935,7 @@ private slots:
         QCOMPARE(s.script.shown().size(), 1);
         QCOMPARE(s.script.shown().first().kind, Kind::Error);
         QCOMPARE(s.script.texts().first(), QStringLiteral("disk on fire"));
-        QVERIFY(s.dm().isTerminated());
+        QVERIFY(s.dm().end.isRequested());
         QVERIFY(!s.dm().mainTblInOut1.isActive());
         QVERIFY(!s.dm().mainTblEventLog1.isActive());
         QVERIFY(!s.dm().TdbDatabase1.isConnected());

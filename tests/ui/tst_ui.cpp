@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
+#include "ui/ProgramEnd.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -140,6 +141,11 @@ private slots:
     void exceptionsReachHandler_data();
     void exceptionsReachHandler();
     void exceptionWithoutHandlerShowsErrorAndQuits();
+
+    void endBeforeTheLoopLeavesModalMessagesWaiting();
+    void endTwiceKeepsTheFirstCode();
+    void endLeavesARunningLoop();
+    void endRoutesErrorsOnlyWhileItLives();
 };
 
 void TestUi::cleanup()
@@ -446,6 +452,65 @@ void TestUi::exceptionWithoutHandlerShowsErrorAndQuits()
     QCOMPARE(QApplication::exec(), 1);
     QCOMPARE(script.texts(), QStringList{"Table is damaged.\rRepair it"});
     QCOMPARE(script.shown().first().kind, Kind::Error);
+}
+
+// A start-up step that fails asks for the end before any loop runs, and then
+// often still has a message to show: that real box must wait for its answer.
+void TestUi::endBeforeTheLoopLeavesModalMessagesWaiting()
+{
+    ui::ProgramEnd end;
+    end.request(1);
+    QVERIFY(end.isRequested());
+    QCOMPARE(end.exitCode(), 1);
+
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Whereboard"),
+                    QStringLiteral("Still there?"), QMessageBox::Yes | QMessageBox::No);
+    DialogDriver driver([](QDialog* dialog) {
+        QTest::mouseClick(static_cast<QMessageBox*>(dialog)->button(QMessageBox::No),
+                          Qt::LeftButton);
+    });
+    QCOMPARE(box.exec(), int(QMessageBox::No));
+    QVERIFY2(driver.acted(), "the box returned before anybody answered it");
+}
+
+void TestUi::endTwiceKeepsTheFirstCode()
+{
+    ui::ProgramEnd end;
+    QCOMPARE(end.result(7), 7); // no request: the loop's own code
+    end.request(2);
+    end.request(0);
+    QCOMPARE(end.exitCode(), 2);
+    QCOMPARE(end.result(0), 2);
+}
+
+void TestUi::endLeavesARunningLoop()
+{
+    ui::ProgramEnd end;
+    QTimer::singleShot(0, qApp, [&end] { end.request(3); });
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); }); // not leaving fails
+    QCOMPARE(QApplication::exec(), 3);
+    QCOMPARE(end.result(3), 3);
+}
+
+void TestUi::endRoutesErrorsOnlyWhileItLives()
+{
+    QStringList caught;
+    {
+        ui::ProgramEnd end;
+        end.routeErrorsTo([&](const std::exception& e) { caught << QString::fromUtf8(e.what()); });
+        Thrower thrower;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
+        QCOMPARE(caught, QStringList{"thrown from an event handler"});
+    }
+    // Gone with its owner: an error now takes the default route (shown, then
+    // the end of the loop), not a handler whose captures no longer exist.
+    MessageBoxScript script;
+    Thrower thrower;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &event);
+    QCOMPARE(caught.size(), 1);
+    QCOMPARE(script.texts(), QStringList{"thrown from an event handler"});
 }
 
 int main(int argc, char** argv)

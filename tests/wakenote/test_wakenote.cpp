@@ -384,7 +384,7 @@ private slots:
         for (const char* unset : {"Time_In", "Job_Site", "Duration"})
             QVERIFY2(history[0][QString::fromLatin1(unset)].isNull(), unset);
 
-        QVERIFY(program.dataModule()->isTerminated());
+        QVERIFY(program.dataModule()->end.isRequested());
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(!program.mainWindow()->isVisible());
         QCOMPARE(b.presenceFiles(), QStringList());
@@ -436,7 +436,7 @@ private slots:
         else
             form->close();
 
-        QVERIFY(program.dataModule()->isTerminated());
+        QVERIFY(program.dataModule()->end.isRequested());
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(!form->isVisible());
         QVERIFY(script.shown().isEmpty());
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(row["Job_Site"].toString(), QStringLiteral("call my cell"));
         QCOMPARE(row["SignOut"].toDateTime(), kFridayEvening);
         QCOMPARE(b.history().size(), 1);
-        QVERIFY(program.dataModule()->isTerminated());
+        QVERIFY(program.dataModule()->end.isRequested());
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(b.presenceFiles(), QStringList());
     }
@@ -556,13 +556,13 @@ private slots:
         // Escape is not "Cancel": the question stays.
         QTest::keyClick(form, Qt::Key_Escape);
         QVERIFY(form->isVisible());
-        QVERIFY(!program.dataModule()->isTerminated());
+        QVERIFY(!program.dataModule()->end.isRequested());
         // Enter is "Ok" (Ben has comments, so he is asked about them).
         script.expectNo();
         QTest::keyClick(form, Qt::Key_Return);
         QCOMPARE(script.texts(), QStringList{kCommentsQuestion});
         QCOMPARE(b.person(QStringLiteral("BLARSEN"))["Situation"].toString(), QStringLiteral("In"));
-        QVERIFY(program.dataModule()->isTerminated());
+        QVERIFY(program.dataModule()->end.isRequested());
     }
 
     // The real program, started as the log-on would start it: a user who is
