@@ -22,15 +22,15 @@ void Engine_AppendEventLogRow(benchmark::State& state)
 {
     folder();
     engine::Database db;
-    engine::Table log(db, QStringLiteral("EventLog"), core::Files::LogonIdx);
+    engine::Table log(db, core::TableName::EventLog, core::Files::LogonIdx);
     log.open();
     for (auto _ : state) {
         log.append();
-        log.setValue(QStringLiteral("Logon"), QStringLiteral("Anna Smith"));
-        log.setValue(QStringLiteral("Time_Out"), QDateTime::currentDateTime());
-        log.setValue(QStringLiteral("Situation"), QStringLiteral("Lunch"));
-        log.setValue(QStringLiteral("AM_PM"), QStringLiteral("Sales"));
-        log.setValue(QStringLiteral("Job_Site"), QStringLiteral("back soon"));
+        log.setValue(core::Field::Logon, QStringLiteral("Anna Smith"));
+        log.setValue(core::Field::Time_Out, QDateTime::currentDateTime());
+        log.setValue(core::Field::Situation, QStringLiteral("Lunch"));
+        log.setValue(core::Field::AM_PM, QStringLiteral("Sales"));
+        log.setValue(core::Field::Job_Site, QStringLiteral("back soon"));
         log.post();
     }
 }
@@ -58,14 +58,14 @@ void Engine_UpdateInOutRow(benchmark::State& state)
 {
     folder();
     engine::Database db;
-    engine::Table people(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    engine::Table people(db, core::TableName::InOut, core::Files::NamesIdx);
     people.open();
     int n = 0;
     for (auto _ : state) {
         people.edit();
-        people.setValue(QStringLiteral("Situation"),
+        people.setValue(core::Field::Situation,
                         (++n % 2) ? QStringLiteral("Lunch") : QStringLiteral("In"));
-        people.setValue(QStringLiteral("SignOut"), QDateTime::currentDateTime());
+        people.setValue(core::Field::SignOut, QDateTime::currentDateTime());
         people.post();
     }
 }
@@ -91,12 +91,12 @@ void Engine_RefreshInOut1000(benchmark::State& state)
 {
     folder();
     engine::Database db;
-    engine::Table people(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    engine::Table people(db, core::TableName::InOut, core::Files::NamesIdx);
     people.open();
     people.moveTo(500);
     for (auto _ : state) {
         people.refresh();
-        benchmark::DoNotOptimize(people.value(QStringLiteral("EmpName")));
+        benchmark::DoNotOptimize(people.value(core::Field::EmpName));
     }
 }
 
@@ -124,14 +124,14 @@ void Engine_LocateByName1000(benchmark::State& state)
 {
     folder();
     engine::Database db;
-    engine::Table people(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    engine::Table people(db, core::TableName::InOut, core::Files::NamesIdx);
     people.open();
     people.moveTo(700);
-    const QString name = people.asString(QStringLiteral("EmpName"));
+    const QString name = people.asString(core::Field::EmpName);
     people.first();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(people.locate(QStringLiteral("EmpName"), name));
-        benchmark::DoNotOptimize(people.value(QStringLiteral("Cell_Phone")));
+        benchmark::DoNotOptimize(people.locate(core::Field::EmpName, name));
+        benchmark::DoNotOptimize(people.value(core::Field::Cell_Phone));
     }
 }
 

@@ -65,23 +65,23 @@ struct Person
 QList<Person> readPeople()
 {
     engine::Database db;
-    engine::Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    engine::Table t(db, core::TableName::InOut, core::Files::NamesIdx);
     t.open();
     QList<Person> people;
     for (t.first(); !t.eof(); t.next())
-        people << Person{t.asString(QStringLiteral("EmpName")), t.asString(QStringLiteral("Logon")),
-                         t.asString(QStringLiteral("AM_PM"))};
+        people << Person{t.asString(core::Field::EmpName), t.asString(core::Field::Logon),
+                         t.asString(core::Field::AM_PM)};
     return people;
 }
 
 QStringList readTitles()
 {
     engine::Database db;
-    engine::Table t(db, QStringLiteral("Choices"));
+    engine::Table t(db, core::TableName::Choices);
     t.open();
     QStringList titles;
     for (t.first(); !t.eof(); t.next())
-        titles << t.asString(QStringLiteral("EventName"));
+        titles << t.asString(core::Field::EventName);
     return titles;
 }
 
@@ -102,8 +102,8 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
     const Person own = people.at(index % people.size());
 
     engine::Database board, history;
-    engine::Table inOut(board, QStringLiteral("InOut"), core::Files::NamesIdx);
-    engine::Table eventLog(history, QStringLiteral("EventLog"), core::Files::LogonIdx);
+    engine::Table inOut(board, core::TableName::InOut, core::Files::NamesIdx);
+    engine::Table eventLog(history, core::TableName::EventLog, core::Files::LogonIdx);
     if (style != kSelfStyle)
         core::installNamelessHistoryGuard(eventLog);
     RecordingDialog dialog;
@@ -126,7 +126,7 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
         bool inOutOk = true;
         try {
             inOut.open();
-            if (!inOut.locate(QStringLiteral("EmpName"), who.name))
+            if (!inOut.locate(core::Field::EmpName, who.name))
                 throw std::runtime_error("person not found");
             if (status == titles.first())
                 rules.Check_IN();
@@ -141,9 +141,9 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
         const qint64 end = epochMs();
         bool historyOk = true;
         for (const QString& text : dialog.shown) {
-            if (text.contains(QStringLiteral("EventLog")))
+            if (text.contains(core::TableName::EventLog))
                 historyOk = false;
-            if (text.contains(QStringLiteral("InOut")) ||
+            if (text.contains(core::TableName::InOut) ||
                 text.contains(QStringLiteral("UpDate InOut")))
                 inOutOk = false;
         }
@@ -254,11 +254,10 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
     std::map<std::pair<QString, QString>, int> found;
     engine::Database db(folder.path());
     {
-        engine::Table log(db, QStringLiteral("EventLog"));
+        engine::Table log(db, core::TableName::EventLog);
         log.open();
         for (log.first(); !log.eof(); log.next())
-            ++found[{log.asString(QStringLiteral("Logon")),
-                     log.asString(QStringLiteral("Situation"))}];
+            ++found[{log.asString(core::Field::Logon), log.asString(core::Field::Situation)}];
     }
     for (const auto& [key, counts] : expected) {
         const int got = found.count(key) ? found.at(key) : 0;
@@ -281,19 +280,19 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
     for (const Change& c : changes)
         if (c.inOutOk)
             byPerson[c.person] << c;
-    engine::Table inOut(db, QStringLiteral("InOut"));
+    engine::Table inOut(db, core::TableName::InOut);
     inOut.open();
     for (inOut.first(); !inOut.eof(); inOut.next()) {
-        const QString name = inOut.asString(QStringLiteral("EmpName"));
+        const QString name = inOut.asString(core::Field::EmpName);
         const QList<Change> mine = byPerson.value(name);
         if (mine.isEmpty())
             continue;
         qint64 lastBegin = 0;
         for (const Change& c : mine)
             lastBegin = std::max(lastBegin, c.begin);
-        const QString situation = inOut.asString(QStringLiteral("Situation"));
-        const QString backAt = inOut.asString(QStringLiteral("Back_At"));
-        const qint64 signOut = inOut.asDateTime(QStringLiteral("SignOut")).toMSecsSinceEpoch();
+        const QString situation = inOut.asString(core::Field::Situation);
+        const QString backAt = inOut.asString(core::Field::Back_At);
+        const qint64 signOut = inOut.asDateTime(core::Field::SignOut).toMSecsSinceEpoch();
         bool matches = false;
         for (const Change& c : mine) {
             const bool couldBeLast = c.end < 0 || c.end >= lastBegin;
@@ -418,10 +417,10 @@ int main(int argc, char* argv[])
             return 2;
         }
         engine::Database db(folderPath);
-        engine::Table choices(db, QStringLiteral("Choices"));
+        engine::Table choices(db, core::TableName::Choices);
         choices.open();
         choices.edit();
-        choices.setValue(QStringLiteral("CompanyName"), QStringLiteral("Load Test Ltd"));
+        choices.setValue(core::Field::CompanyName, QStringLiteral("Load Test Ltd"));
         choices.post();
     }
     const QDir folder(QFileInfo(folderPath).absoluteFilePath());

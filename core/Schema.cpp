@@ -10,57 +10,57 @@ using engine::FieldType;
 
 engine::TableDef inOut()
 {
-    return {QStringLiteral("InOut"),
-            {{QStringLiteral("EmpName"), FieldType::Text, 25},
-             {QStringLiteral("Logon"), FieldType::Text, 25},
-             {QStringLiteral("Situation"), FieldType::Text, 17},
-             {QStringLiteral("Back_At"), FieldType::Text, 8},
-             {QStringLiteral("Job_Site"), FieldType::Memo, 0},
-             {QStringLiteral("AM_PM"), FieldType::Text, 10},
-             {QStringLiteral("Return_Date"), FieldType::Date, 0},
-             {QStringLiteral("Cell_Phone"), FieldType::Text, 12},
-             {QStringLiteral("SignOut"), FieldType::DateTime, 0},
-             {QStringLiteral("EmailAddress"), FieldType::Text, 64}}};
+    return {TableName::InOut,
+            {{Field::EmpName, FieldType::Text, 25},
+             {Field::Logon, FieldType::Text, 25},
+             {Field::Situation, FieldType::Text, 17},
+             {Field::Back_At, FieldType::Text, 8},
+             {Field::Job_Site, FieldType::Memo, 0},
+             {Field::AM_PM, FieldType::Text, 10},
+             {Field::Return_Date, FieldType::Date, 0},
+             {Field::Cell_Phone, FieldType::Text, 12},
+             {Field::SignOut, FieldType::DateTime, 0},
+             {Field::EmailAddress, FieldType::Text, 64}}};
 }
 
 engine::TableDef eventLog()
 {
-    return {QStringLiteral("EventLog"),
-            {{QStringLiteral("Logon"), FieldType::Text, 25},
-             {QStringLiteral("Time_Out"), FieldType::DateTime, 0},
-             {QStringLiteral("Time_In"), FieldType::DateTime, 0},
-             {QStringLiteral("Situation"), FieldType::Text, 17},
-             {QStringLiteral("Job_Site"), FieldType::Text, 35},
-             {QStringLiteral("AM_PM"), FieldType::Text, 10},
-             {QStringLiteral("TheRecNo"), FieldType::AutoInc, 0},
-             {QStringLiteral("Duration"), FieldType::Text, 20}}};
+    return {TableName::EventLog,
+            {{Field::Logon, FieldType::Text, 25},
+             {Field::Time_Out, FieldType::DateTime, 0},
+             {Field::Time_In, FieldType::DateTime, 0},
+             {Field::Situation, FieldType::Text, 17},
+             {Field::Job_Site, FieldType::Text, 35},
+             {Field::AM_PM, FieldType::Text, 10},
+             {Field::TheRecNo, FieldType::AutoInc, 0},
+             {Field::Duration, FieldType::Text, 20}}};
 }
 
 engine::TableDef choices()
 {
-    return {QStringLiteral("Choices"),
-            {{QStringLiteral("EventNumber"), FieldType::Integer, 0},
-             {QStringLiteral("EventName"), FieldType::Text, 16},
-             {QStringLiteral("CompanyName"), FieldType::Text, 32}}};
+    return {TableName::Choices,
+            {{Field::EventNumber, FieldType::Integer, 0},
+             {Field::EventName, FieldType::Text, 16},
+             {Field::CompanyName, FieldType::Text, 32}}};
 }
 
 engine::TableDef backAt()
 {
-    return {QStringLiteral("BackAt"), {{QStringLiteral("ReturnTime"), FieldType::Text, 10}}};
+    return {TableName::BackAt, {{Field::ReturnTime, FieldType::Text, 10}}};
 }
 
 engine::TableDef preCheck()
 {
-    return {QStringLiteral("PreCheck"),
-            {{QStringLiteral("EmpName"), FieldType::Text, 25},
-             {QStringLiteral("Logon"), FieldType::Text, 25},
-             {QStringLiteral("Situation"), FieldType::Text, 17},
-             {QStringLiteral("DepartDate"), FieldType::Date, 0},
-             {QStringLiteral("DepartTime"), FieldType::Time, 0},
-             {QStringLiteral("Return_Date"), FieldType::Date, 0},
-             {QStringLiteral("Back_At"), FieldType::Time, 0},
-             {QStringLiteral("Comment"), FieldType::Text, 56},
-             {QStringLiteral("AM_PM"), FieldType::Text, 10}}};
+    return {TableName::PreCheck,
+            {{Field::EmpName, FieldType::Text, 25},
+             {Field::Logon, FieldType::Text, 25},
+             {Field::Situation, FieldType::Text, 17},
+             {Field::DepartDate, FieldType::Date, 0},
+             {Field::DepartTime, FieldType::Time, 0},
+             {Field::Return_Date, FieldType::Date, 0},
+             {Field::Back_At, FieldType::Time, 0},
+             {Field::Comment, FieldType::Text, 56},
+             {Field::AM_PM, FieldType::Text, 10}}};
 }
 
 QList<engine::TableDef> tables()
@@ -70,34 +70,25 @@ QList<engine::TableDef> tables()
 
 engine::IndexDef namesIndex()
 {
-    return {QStringLiteral("Namesidx.ind"),
-            QStringLiteral("InOut"),
-            {QStringLiteral("EmpName")},
-            false};
+    return {QStringLiteral("Namesidx.ind"), TableName::InOut, {Field::EmpName}, false};
 }
 
 engine::IndexDef deptIndex()
 {
-    return {QStringLiteral("Deptidx.ind"),
-            QStringLiteral("InOut"),
-            {QStringLiteral("AM_PM"), QStringLiteral("EmpName")},
-            false};
+    return {QStringLiteral("Deptidx.ind"), TableName::InOut, {Field::AM_PM, Field::EmpName}, false};
 }
 
 engine::IndexDef logonIndex()
 {
-    return {QStringLiteral("Logonidx.ind"),
-            QStringLiteral("EventLog"),
-            {QStringLiteral("Logon")},
-            true};
+    return {QStringLiteral("Logonidx.ind"), TableName::EventLog, {Field::Logon}, true};
 }
 
 engine::IndexDef preCheckIndex()
 {
     // Due rows are applied in the order they were planned to start.
     return {QStringLiteral("ixPrChck.ind"),
-            QStringLiteral("PreCheck"),
-            {QStringLiteral("DepartDate"), QStringLiteral("DepartTime"), QStringLiteral("EmpName")},
+            TableName::PreCheck,
+            {Field::DepartDate, Field::DepartTime, Field::EmpName},
             false};
 }
 

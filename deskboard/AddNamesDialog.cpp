@@ -1,4 +1,5 @@
 #include "deskboard/AddNamesDialog.h"
+#include <core/Schema.h>
 
 #include "deskboard/DataModule.h"
 
@@ -21,13 +22,6 @@
 namespace deskboard {
 
 namespace {
-
-const QString fEmpName = QStringLiteral("EmpName");
-const QString fLogon = QStringLiteral("Logon");
-const QString fSituation = QStringLiteral("Situation");
-const QString fBackAt = QStringLiteral("Back_At");
-const QString fDept = QStringLiteral("AM_PM");
-const QString fReturnDate = QStringLiteral("Return_Date");
 
 const QString moreNamesQuestion = QStringLiteral("Do you wish to add more names ?");
 const QString enterHint = QStringLiteral("Press your <Enter> key after making entry !");
@@ -237,12 +231,12 @@ void AddNamesDialog::addPerson(const QString& name, const QString& logon, const 
     engine::Table& board = m_dm.mainTblInOut1;
     try {
         board.append();
-        board.setValue(fLogon, logonValue);
-        board.setValue(fEmpName, name.trimmed());
-        board.setValue(fSituation, m_inStatus);
-        board.clear(fBackAt);
-        board.setValue(fDept, dept.trimmed());
-        board.clear(fReturnDate);
+        board.setValue(core::Field::Logon, logonValue);
+        board.setValue(core::Field::EmpName, name.trimmed());
+        board.setValue(core::Field::Situation, m_inStatus);
+        board.clear(core::Field::Back_At);
+        board.setValue(core::Field::AM_PM, dept.trimmed());
+        board.clear(core::Field::Return_Date);
         if (!board.post())
             throw std::runtime_error("the new row was refused");
     } catch (...) {

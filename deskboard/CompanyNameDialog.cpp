@@ -1,4 +1,5 @@
 #include "deskboard/CompanyNameDialog.h"
+#include <core/Schema.h>
 
 #include "deskboard/DataModule.h"
 
@@ -80,7 +81,7 @@ void CompanyNameDialog::btnOKClick()
     choices.open();
     choices.first();
     choices.edit();
-    choices.setValue(QStringLiteral("CompanyName"), name);
+    choices.setValue(core::Field::CompanyName, name);
     if (!ui::MessageBox::confirmYesNo(QStringLiteral("Display \"") + name +
                                       QStringLiteral("\" as your company name?"))) {
         choices.cancel();
@@ -95,7 +96,7 @@ void CompanyNameDialog::btnOKClick()
     shown.open();
     shown.refresh();
     shown.first();
-    const QString company = shown.asString(QStringLiteral("CompanyName"));
+    const QString company = shown.asString(core::Field::CompanyName);
     if (m_mainWindow)
         m_mainWindow->setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
                                                        : QStringLiteral("   ") + company);

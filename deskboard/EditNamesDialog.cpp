@@ -1,4 +1,5 @@
 #include "deskboard/EditNamesDialog.h"
+#include <core/Schema.h>
 
 #include "deskboard/DataModule.h"
 
@@ -18,18 +19,15 @@ namespace deskboard {
 
 namespace {
 
-const QString fEmpName = QStringLiteral("EmpName");
-const QString fLogon = QStringLiteral("Logon");
-
 QList<ui::GridColumn> nameColumns()
 {
     ui::GridColumn name;
-    name.field = fEmpName;
+    name.field = core::Field::EmpName;
     name.title = QStringLiteral("Employee  Name");
     name.width = 25;
     name.wordWrap = true;
     ui::GridColumn logon;
-    logon.field = fLogon;
+    logon.field = core::Field::Logon;
     logon.title = QStringLiteral("Network Login Name");
     logon.width = 25;
     logon.readOnly = true;
@@ -102,7 +100,7 @@ void EditNamesDialog::buildUi()
 
 void EditNamesDialog::wwDBGrid1CalcCellColors(int, const QString& field, ui::CellStyle& style)
 {
-    if (field == fLogon) {
+    if (field == core::Field::Logon) {
         style.foreground = Qt::gray;
         style.font.setBold(false);
     } else {

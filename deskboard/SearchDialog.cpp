@@ -1,4 +1,5 @@
 #include "deskboard/SearchDialog.h"
+#include <core/Schema.h>
 
 #include "deskboard/DataModule.h"
 
@@ -36,7 +37,7 @@ void SearchDialog::buildUi()
     wwIncrementalSearch1 = new ui::IncrementalSearchBox(this);
     wwIncrementalSearch1->setObjectName(QStringLiteral("wwIncrementalSearch1"));
     wwIncrementalSearch1->setGeometry(16, 36, 200, 24);
-    wwIncrementalSearch1->setSearchSource(&m_dm.mainTblInOut1, QStringLiteral("EmpName"));
+    wwIncrementalSearch1->setSearchSource(&m_dm.mainTblInOut1, core::Field::EmpName);
     wwIncrementalSearch1->setCaseSensitive(true);
     wwIncrementalSearch1->setShowMatchText(true);
     wwIncrementalSearch1->setValidator(

@@ -1,7 +1,7 @@
 #include "selfboard/EveryoneWindow.h"
 
-#include "selfboard/MemoDialog.h"
 #include "selfboard/DataModule.h"
+#include "selfboard/MemoDialog.h"
 
 #include <core/BoardViews.h>
 #include <core/FixedTexts.h>
@@ -26,11 +26,6 @@
 namespace selfboard {
 
 namespace {
-
-const QString fEmpName = QStringLiteral("EmpName");
-const QString fSituation = QStringLiteral("Situation");
-const QString fJobSite = QStringLiteral("Job_Site");
-const QString fDept = QStringLiteral("AM_PM");
 
 const QColor kSilver(192, 192, 192);
 const QColor kGray(128, 128, 128);
@@ -123,13 +118,14 @@ void EveryoneWindow::buildUi()
         return c;
     };
     QList<ui::GridColumn> columns{
-        column(fEmpName, QStringLiteral("Name"), 22, Qt::AlignLeft),
-        column(fSituation, QStringLiteral("Status"), 17, Qt::AlignHCenter),
-        column(QStringLiteral("Back_At"), QStringLiteral("Return Time"), 11, Qt::AlignHCenter),
-        column(QStringLiteral("Return_Date"), QStringLiteral("Return Date"), 11, Qt::AlignHCenter),
-        column(fJobSite, QStringLiteral("Notes:  double click (below) to open"), 31, Qt::AlignLeft),
-        column(fDept, QStringLiteral("Dept."), 13, Qt::AlignHCenter),
-        column(QStringLiteral("Cell_Phone"), QStringLiteral("Phone"), 13, Qt::AlignHCenter)};
+        column(core::Field::EmpName, QStringLiteral("Name"), 22, Qt::AlignLeft),
+        column(core::Field::Situation, QStringLiteral("Status"), 17, Qt::AlignHCenter),
+        column(core::Field::Back_At, QStringLiteral("Return Time"), 11, Qt::AlignHCenter),
+        column(core::Field::Return_Date, QStringLiteral("Return Date"), 11, Qt::AlignHCenter),
+        column(core::Field::Job_Site, QStringLiteral("Notes:  double click (below) to open"), 31,
+               Qt::AlignLeft),
+        column(core::Field::AM_PM, QStringLiteral("Dept."), 13, Qt::AlignHCenter),
+        column(core::Field::Cell_Phone, QStringLiteral("Phone"), 13, Qt::AlignHCenter)};
     columns[4].wordWrap = true;
 
     dssummaryTblInOut1 = new ui::TableModel(dm.summaryTblInOut1, columns, this);
@@ -143,7 +139,7 @@ void EveryoneWindow::buildUi()
     theGrid->setTableModel(dssummaryTblInOut1);
 
     connect(theGrid, &ui::DataGrid::cellDoubleClicked, this, [this](const QString& field) {
-        if (field == fJobSite)
+        if (field == core::Field::Job_Site)
             showNotes();
         theGridDblClick();
     });
@@ -188,7 +184,8 @@ void EveryoneWindow::buildMenu()
     connect(WhosNotIn1, &QAction::triggered, this, &EveryoneWindow::WhosNotIn1Click);
     connect(ShowEveryone1, &QAction::triggered, this, &EveryoneWindow::ShowEveryone1Click);
     connect(ShowThisDept1, &QAction::triggered, this, &EveryoneWindow::ShowThisDept1Click);
-    connect(ShowAllDepartments1, &QAction::triggered, this, &EveryoneWindow::ShowAllDepartments1Click);
+    connect(ShowAllDepartments1, &QAction::triggered, this,
+            &EveryoneWindow::ShowAllDepartments1Click);
 }
 
 // ------------------------------------------------------- opening and showing
@@ -304,7 +301,7 @@ void EveryoneWindow::theGridCalcCellColors(int row, const QString& field, ui::Ce
     engine::Table& everyone = dm.summaryTblInOut1;
     QString situation;
     try {
-        situation = everyone.valueAt(row, fSituation).toString();
+        situation = everyone.valueAt(row, core::Field::Situation).toString();
     } catch (const std::exception&) {
         // A row that cannot be read now is drawn as out until the next refresh.
     }
@@ -312,7 +309,7 @@ void EveryoneWindow::theGridCalcCellColors(int row, const QString& field, ui::Ce
     const bool in = situation == core::FixedTexts::In || situation == core::FixedTexts::InUpper;
     style.background = in ? kSilver : kAqua;
     style.lineColor = kGray;
-    if (field == fJobSite) {
+    if (field == core::Field::Job_Site) {
         style.font.setPointSize(8);
         style.font.setBold(true);
         style.foreground = Qt::black;
@@ -324,14 +321,14 @@ void EveryoneWindow::theGridCalcCellColors(int row, const QString& field, ui::Ce
 void EveryoneWindow::theGridDblClick()
 {
     engine::Table& everyone = dm.summaryTblInOut1;
-    if (theGrid->selectedField() != fDept || !everyone.isActive())
+    if (theGrid->selectedField() != core::Field::AM_PM || !everyone.isActive())
         return;
     if (everyone.isFiltered()) {
         everyone.setFiltered(false);
         return;
     }
     Timer1.stop();
-    everyone.setFilter(core::BoardViews::departmentFilter(everyone.asString(fDept)));
+    everyone.setFilter(core::BoardViews::departmentFilter(everyone.asString(core::Field::AM_PM)));
     everyone.setFiltered(true);
     Timer1.start();
     outView = false;
@@ -343,7 +340,8 @@ void EveryoneWindow::showNotes()
     const engine::Table& everyone = dm.summaryTblInOut1;
     if (!everyone.isActive() || everyone.rowId() < 0)
         return;
-    MemoDialog::view(everyone.asString(fJobSite), everyone.asString(fEmpName), this);
+    MemoDialog::view(everyone.asString(core::Field::Job_Site),
+                     everyone.asString(core::Field::EmpName), this);
 }
 
 void EveryoneWindow::theGridTitleButtonClick(const QString& field)
@@ -351,9 +349,9 @@ void EveryoneWindow::theGridTitleButtonClick(const QString& field)
     engine::Table& everyone = dm.summaryTblInOut1;
     if (!everyone.isActive())
         return;
-    if (field == fDept)
+    if (field == core::Field::AM_PM)
         everyone.setIndexName(core::Files::DeptIdx);
-    else if (field == fEmpName)
+    else if (field == core::Field::EmpName)
         everyone.setIndexName(core::Files::NamesIdx);
 }
 

@@ -99,25 +99,25 @@ Person makePerson(int i)
 
 void fillChoices(engine::Database& db)
 {
-    engine::Table t(db, QStringLiteral("Choices"));
+    engine::Table t(db, core::TableName::Choices);
     t.open();
     const QStringList titles = installedEventTitles();
     for (int i = 0; i < titles.size(); ++i) {
         t.append();
-        t.setValue(QStringLiteral("EventNumber"), i + 1);
-        t.setValue(QStringLiteral("EventName"), titles.at(i));
-        t.setValue(QStringLiteral("CompanyName"), QString());
+        t.setValue(core::Field::EventNumber, i + 1);
+        t.setValue(core::Field::EventName, titles.at(i));
+        t.setValue(core::Field::CompanyName, QString());
         t.post();
     }
 }
 
 void fillBackAt(engine::Database& db)
 {
-    engine::Table t(db, QStringLiteral("BackAt"));
+    engine::Table t(db, core::TableName::BackAt);
     t.open();
     for (const QString& time : installedReturnTimes()) {
         t.append();
-        t.setValue(QStringLiteral("ReturnTime"), time);
+        t.setValue(core::Field::ReturnTime, time);
         t.post();
     }
 }
@@ -133,7 +133,7 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
     for (int i = 0; i < people; ++i)
         staff << makePerson(i);
 
-    auto inOut = db.tableFile(QStringLiteral("InOut"));
+    auto inOut = db.tableFile(core::TableName::InOut);
     inOut->addUser();
     inOut->execute(QStringLiteral("BEGIN IMMEDIATE"));
     for (int i = 0; i < staff.size(); ++i) {
@@ -160,7 +160,7 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
     inOut->removeUser();
 
     if (historyRows > 0 && !staff.isEmpty()) {
-        auto log = db.tableFile(QStringLiteral("EventLog"));
+        auto log = db.tableFile(core::TableName::EventLog);
         log->addUser();
         log->execute(QStringLiteral("BEGIN IMMEDIATE"));
         QDateTime moment = now.addSecs(-qint64(historyRows) * 60);
@@ -181,21 +181,21 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
     }
 
     if (livingBoard && !staff.isEmpty()) {
-        engine::Table pre(db, QStringLiteral("PreCheck"));
+        engine::Table pre(db, core::TableName::PreCheck);
         pre.open();
         for (int k = 0; k < 4 && k < staff.size(); ++k) {
             const Person& p = staff.at((k * 5 + 2) % staff.size());
             pre.append();
-            pre.setValue(QStringLiteral("EmpName"), p.name);
-            pre.setValue(QStringLiteral("Logon"), p.logon);
-            pre.setValue(QStringLiteral("Situation"),
+            pre.setValue(core::Field::EmpName, p.name);
+            pre.setValue(core::Field::Logon, p.logon);
+            pre.setValue(core::Field::Situation,
                          k % 2 ? QStringLiteral("Vacation") : QStringLiteral("Training"));
-            pre.setValue(QStringLiteral("DepartDate"), now.date().addDays(3 + k * 4));
-            pre.setValue(QStringLiteral("DepartTime"), QTime(8, 0));
-            pre.setValue(QStringLiteral("Return_Date"), now.date().addDays(5 + k * 4));
-            pre.setValue(QStringLiteral("Back_At"), QTime(9, 0));
-            pre.setValue(QStringLiteral("Comment"), QStringLiteral("Planned ahead"));
-            pre.setValue(QStringLiteral("AM_PM"), p.dept);
+            pre.setValue(core::Field::DepartDate, now.date().addDays(3 + k * 4));
+            pre.setValue(core::Field::DepartTime, QTime(8, 0));
+            pre.setValue(core::Field::Return_Date, now.date().addDays(5 + k * 4));
+            pre.setValue(core::Field::Back_At, QTime(9, 0));
+            pre.setValue(core::Field::Comment, QStringLiteral("Planned ahead"));
+            pre.setValue(core::Field::AM_PM, p.dept);
             pre.post();
         }
     }
