@@ -1,9 +1,9 @@
 #include "deskboard/BoardWindow.h"
 
 #include "deskboard/CompanyNameDialog.h"
+#include "deskboard/DataModule.h"
 #include "deskboard/NamesCommands.h"
 #include "deskboard/StatusCommands.h"
-#include "deskboard/DataModule.h"
 
 #include <core/BoardViews.h>
 #include <core/Schema.h>
@@ -21,6 +21,7 @@
 #include <ui/TableModel.h>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,17 +33,10 @@
 
 namespace deskboard {
 
-namespace {
+using namespace Qt::StringLiterals;
+namespace Field = core::Field;
 
-const QString fEmpName = QStringLiteral("EmpName");
-const QString fSituation = QStringLiteral("Situation");
-const QString fBackAt = QStringLiteral("Back_At");
-const QString fReturnDate = QStringLiteral("Return_Date");
-const QString fJobSite = QStringLiteral("Job_Site");
-const QString fSignOut = QStringLiteral("SignOut");
-const QString fDept = QStringLiteral("AM_PM");
-const QString fPhone = QStringLiteral("Cell_Phone");
-const QString fEmail = QStringLiteral("EmailAddress");
+namespace {
 
 const QString columnSettingsFile = QStringLiteral("Column_Settings.ini");
 const QString columnSettingsGroup = QStringLiteral("theGrid");
@@ -80,7 +74,8 @@ QString literalCaption(const QString& title)
 
 } // namespace
 
-BoardWindow::BoardWindow(DataModule& dataModule, QWidget* parent) : QMainWindow(parent), dm(dataModule)
+BoardWindow::BoardWindow(DataModule& dataModule, QWidget* parent)
+    : QMainWindow(parent), BoardControl(dataModule)
 {
     setObjectName(QStringLiteral("TfrmSummary"));
     buildUi();
@@ -94,6 +89,15 @@ BoardWindow::~BoardWindow()
     dm.end.routeErrorsTo([dm = &dm](const std::exception& e) { dm->AppException(e); });
     if (m_announcement)
         m_announcement->withdraw();
+    // The data module outlives the window: nothing of it may call back into
+    // the window while the widgets close. The command objects unhook
+    // themselves through BoardControl, so they go while the window is whole.
+    dm.dsmainTblInOut1->setCellStyler({});
+    dm.mainTblInOut1.onFieldChange = {};
+    delete statusCommands;
+    statusCommands = nullptr;
+    delete namesCommands;
+    namesCommands = nullptr;
 }
 
 void BoardWindow::buildUi()
@@ -136,13 +140,13 @@ void BoardWindow::buildUi()
     luBackAt = new ui::LookupCombo(theGrid->viewport());
     luBackAt->setObjectName(QStringLiteral("luBackAt"));
     luBackAt->setMaxVisibleItems(25);
-    theGrid->gridDelegate()->setPersistentEditor(fBackAt, luBackAt);
+    theGrid->gridDelegate()->setPersistentEditor(Field::Back_At, luBackAt);
 
+    statusCommands = new StatusCommands(*this);
+    namesCommands = new NamesCommands(*this);
     buildPopupMenu();
     buildMainMenu();
     buildTimers();
-    statusCommands = new StatusCommands(*this);
-    namesCommands = new NamesCommands(*this);
 
     ui::CellStyle base;
     base.font = gridFont;
@@ -165,9 +169,9 @@ void BoardWindow::buildUi()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
     dm.mainTblInOut1.onFieldChange = [this](engine::Table&, const QString& field) {
-        if (field == fReturnDate)
+        if (field == Field::Return_Date)
             mainTblInOut1Return_DateChange();
-        else if (field == fJobSite)
+        else if (field == Field::Job_Site)
             statusCommands->mainTblInOut1Job_SiteChange();
     };
 
@@ -179,117 +183,170 @@ void BoardWindow::buildUi()
 void BoardWindow::buildPopupMenu()
 {
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    for (int k = 0; k < 12; ++k) {
-        QAction* a = PopupMenu1->addAction(QString::fromLatin1(eventEntries[k].popupCaption));
-        a->setObjectName(QString::fromLatin1(eventEntries[k].popupName));
-        a->setData(QString::fromLatin1(eventEntries[k].popupCaption));
-        popupEvents[k] = a;
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    std::vector<ui::MenuEntry> rows;
+    for (int k = 1; k <= 12; ++k) {
+        rows.push_back({.objectName = QString::fromLatin1(eventEntries[k - 1].popupName),
+                        .caption = QString::fromLatin1(eventEntries[k - 1].popupCaption),
+                        .handler = [c = statusCommands, k] { c->popupEventClick(k); }});
     }
-    PopupMenu1->addSeparator();
-    Email1 = PopupMenu1->addAction(QStringLiteral("Send Email ..."));
-    Email1->setObjectName(QStringLiteral("Email1"));
-    Email1->setEnabled(false);
+    rows.push_back(ui::MenuEntry::separator());
+    rows.push_back({.objectName = u"Email1"_s,
+                    .caption = u"Send Email ..."_s,
+                    .handler = ui::handlerOf(statusCommands, &StatusCommands::Email1Click)});
+    m_menus.addTo(PopupMenu1, rows);
+
+    for (int k = 0; k < 12; ++k) {
+        popupEvents[k] = m_menus.action(QString::fromLatin1(eventEntries[k].popupName));
+        // The title until the folder's titles are read.
+        popupEvents[k]->setData(QString::fromLatin1(eventEntries[k].popupCaption));
+    }
+    Email1 = m_menus.action(u"Email1"_s);
 }
 
 void BoardWindow::buildMainMenu()
 {
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    const auto entry = [](QMenu* menu, const char* name, const QString& caption, bool enabled) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(enabled);
-        return a;
+    bar->setObjectName(u"MainMenu1"_s);
+    const auto own = [this](void (BoardWindow::*handler)()) {
+        return ui::handlerOf(this, handler);
     };
-    const auto submenu = [](QWidget* owner, const char* name, const QString& caption) {
-        auto* m = new QMenu(caption, owner);
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        return m;
+    const auto status = [c = statusCommands](void (StatusCommands::*handler)()) {
+        return ui::handlerOf(c, handler);
     };
+    const auto names = [c = namesCommands](void (NamesCommands::*handler)()) {
+        return ui::handlerOf(c, handler);
+    };
+    const ui::MenuEntry separator = ui::MenuEntry::separator();
 
-    QAction* exit = bar->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("Exit1"));
-    connect(exit, &QAction::triggered, this, &BoardWindow::Exit1Click);
+    std::vector<ui::MenuEntry> events;
+    for (int k = 1; k <= 12; ++k) {
+        events.push_back({.objectName = QString::fromLatin1(eventEntries[k - 1].mainName),
+                          .caption = QString::fromLatin1(eventEntries[k - 1].mainCaption),
+                          .handler = [c = statusCommands, k] { c->mainMenuEventClick(k); }});
+    }
 
-    // The status commands, the names windows, the tools and the help pages
-    // come with their own windows; until then their entries are shown disabled.
-    QMenu* changeStatus = submenu(this, "ChangeStatus1", QStringLiteral("    C&hange-A-Status"));
+    // Entries whose windows are not built yet are rows without a handler,
+    // shown switched off.
+    m_menus.addTo(
+        bar,
+        {
+            {.objectName = u"Exit1"_s,
+             .caption = u"E&xit"_s,
+             .handler = own(&BoardWindow::Exit1Click)},
+            {.objectName = u"ChangeStatus1"_s,
+             .caption = u"    C&hange-A-Status"_s,
+             .handler = status(&StatusCommands::ChangeStatus1Click),
+             .entries = events},
+            {.objectName = u"AddRemoveNames1"_s,
+             .caption = u"    &Add / Remove  Names"_s,
+             .entries =
+                 {
+                     {.objectName = u"AddNames1"_s,
+                      .caption = u"Add Names"_s,
+                      .entries =
+                          {
+                              {.objectName = u"AddNamesManually1"_s,
+                               .caption = u"- Add Employee Names Manually"_s,
+                               .handler = names(&NamesCommands::AddNamesManually1Click)},
+                              separator,
+                              {.objectName = u"ImportNamesfromCSVFile1"_s,
+                               .caption = u"- Import Names from CSV File"_s,
+                               .handler = names(&NamesCommands::ImportNamesfromCSVFile1Click)},
+                          }},
+                     separator,
+                     {.objectName = u"RemoveName1"_s,
+                      .caption = u"Remove Name"_s,
+                      .handler = names(&NamesCommands::RemoveName1Click)},
+                     separator,
+                     {.objectName = u"EditCurrentNames1"_s,
+                      .caption = u"Edit Current Names"_s,
+                      .handler = names(&NamesCommands::EditCurrentNames1Click)},
+                 }},
+            {.objectName = u"Tools1"_s,
+             .caption = u"    &Tools"_s,
+             .entries =
+                 {
+                     {.objectName = u"Logs1"_s, .caption = u"History Logs"_s, .enabled = false},
+                     separator,
+                     {.objectName = u"Repair1"_s,
+                      .caption = u"Issues - Fix My Program !!"_s,
+                      .enabled = false},
+                     separator,
+                     {.objectName = u"EventList1"_s,
+                      .caption = u"Sign Out Choices - Modify"_s,
+                      .enabled = false},
+                     separator,
+                     {.objectName = u"CheckEveryoneOut1"_s,
+                      .caption = u"- Change everyone  \"In\"  to  \"Gone For The Day\""_s,
+                      .handler = status(&StatusCommands::CheckEveryoneOut1Click)},
+                     {.objectName = u"SignEveryoneCurrentlyGoneForTheDayBackIn1"_s,
+                      .caption = u"- Change everyone  \"Gone For The Day\"  to  \"In\""_s,
+                      .handler =
+                          status(&StatusCommands::SignEveryoneCurrentlyGoneForTheDayBackIn1Click)},
+                     separator,
+                     {.objectName = u"MoveToANewServer1"_s,
+                      .caption = u"Moving To A New Server ?"_s,
+                      .enabled = false},
+                     separator,
+                     {.objectName = u"About1"_s, .caption = u"About ..."_s, .enabled = false},
+                 }},
+            {.objectName = u"Views1"_s,
+             .caption = u"      &Views"_s,
+             .entries =
+                 {
+                     {.objectName = u"WhosNotIn1"_s,
+                      .caption = u"Show Out Only"_s,
+                      .handler = own(&BoardWindow::WhosNotIn1Click)},
+                     {.objectName = u"ShowOnlyWhosIn1"_s,
+                      .caption = u"Show IN Only"_s,
+                      .handler = own(&BoardWindow::ShowOnlyWhosIn1Click)},
+                     {.objectName = u"ShowThisDept1"_s,
+                      .caption = u"Show A Selected Dept Only"_s,
+                      .handler = own(&BoardWindow::ShowThisDept1Click)},
+                     {.objectName = u"ShowAllDepartments1"_s,
+                      .caption = u"Show All Departments !"_s,
+                      .handler = own(&BoardWindow::ShowAllDepartments1Click)},
+                     {.objectName = u"ShowEveryone1"_s,
+                      .caption = u"Show Everyone !"_s,
+                      .handler = own(&BoardWindow::ShowEveryone1Click)},
+                     separator,
+                     {.objectName = u"ChangeSceenColors1"_s,
+                      .caption = u"- Change sceen colors"_s,
+                      .enabled = false},
+                     separator,
+                 }},
+            {.objectName = u"PreCheckOuts1"_s,
+             .caption = u"      &Pre Checkouts"_s,
+             .enabled = false},
+            {.objectName = u"Search1"_s,
+             .caption = u"    &Search ( F4 )    "_s,
+             .shortcut = QKeySequence(Qt::Key_F4),
+             .handler = names(&NamesCommands::Search1Click)},
+            {.objectName = u"New1"_s, .caption = u"   Moving to a New Server?"_s, .enabled = false},
+            {.objectName = u"QuickStartGuide1"_s,
+             .caption = u"         &Quick Start Guide"_s,
+             .entries =
+                 {
+                     {.objectName = u"Usingtheprogram1"_s,
+                      .caption = u"-  Quick start guide !"_s,
+                      .enabled = false},
+                     {.objectName = u"EnabletheReminder1"_s,
+                      .caption = u"-  Enable / Disable the \"Reminder\""_s,
+                      .enabled = false},
+                     separator,
+                     {.objectName = u"Needtorelocatetheinoutprogram1"_s,
+                      .caption = u"-  Need to relocate the in/out program?"_s,
+                      .enabled = false},
+                     {.objectName = u"Needtomovetoanewserver1"_s,
+                      .caption = u"-  Need to move to a new server?"_s,
+                      .enabled = false},
+                     separator,
+                     {.objectName = u"About2"_s, .caption = u"About ..."_s, .enabled = false},
+                 }},
+        });
     for (int k = 0; k < 12; ++k)
-        mainMenuEvents[k] = entry(changeStatus, eventEntries[k].mainName,
-                                  QString::fromLatin1(eventEntries[k].mainCaption), false);
-    bar->addMenu(changeStatus);
-
-    QMenu* names = submenu(this, "AddRemoveNames1", QStringLiteral("    &Add / Remove  Names"));
-    QMenu* addNames = submenu(names, "AddNames1", QStringLiteral("Add Names"));
-    entry(addNames, "AddNamesManually1", QStringLiteral("- Add Employee Names Manually"), false);
-    addNames->addSeparator();
-    entry(addNames, "ImportNamesfromCSVFile1", QStringLiteral("- Import Names from CSV File"),
-          false);
-    names->addMenu(addNames);
-    names->addSeparator();
-    entry(names, "RemoveName1", QStringLiteral("Remove Name"), false);
-    names->addSeparator();
-    entry(names, "EditCurrentNames1", QStringLiteral("Edit Current Names"), false);
-    bar->addMenu(names);
-
-    QMenu* tools = submenu(this, "Tools1", QStringLiteral("    &Tools"));
-    entry(tools, "HistoryLogs1", QStringLiteral("History Logs"), false);
-    tools->addSeparator();
-    entry(tools, "IssuesFixMyProgram1", QStringLiteral("Issues - Fix My Program !!"), false);
-    tools->addSeparator();
-    entry(tools, "SignOutChoicesModify1", QStringLiteral("Sign Out Choices - Modify"), false);
-    tools->addSeparator();
-    entry(tools, "CheckEveryoneOut1",
-          QStringLiteral("- Change everyone  \"In\"  to  \"Gone For The Day\""), false);
-    entry(tools, "SignEveryoneCurrentlyGoneForTheDayBackIn1",
-          QStringLiteral("- Change everyone  \"Gone For The Day\"  to  \"In\""), false);
-    tools->addSeparator();
-    entry(tools, "MovingToANewServer1", QStringLiteral("Moving To A New Server ?"), false);
-    tools->addSeparator();
-    entry(tools, "About1", QStringLiteral("About ..."), false);
-    bar->addMenu(tools);
-
-    QMenu* views = submenu(this, "Views1", QStringLiteral("      &Views"));
-    connect(entry(views, "WhosNotIn1", QStringLiteral("Show Out Only"), true), &QAction::triggered,
-            this, &BoardWindow::WhosNotIn1Click);
-    connect(entry(views, "ShowOnlyWhosIn1", QStringLiteral("Show IN Only"), true),
-            &QAction::triggered, this, &BoardWindow::ShowOnlyWhosIn1Click);
-    connect(entry(views, "ShowThisDept1", QStringLiteral("Show A Selected Dept Only"), true),
-            &QAction::triggered, this, &BoardWindow::ShowThisDept1Click);
-    connect(entry(views, "ShowAllDepartments1", QStringLiteral("Show All Departments !"), true),
-            &QAction::triggered, this, &BoardWindow::ShowAllDepartments1Click);
-    connect(entry(views, "ShowEveryone1", QStringLiteral("Show Everyone !"), true),
-            &QAction::triggered, this, &BoardWindow::ShowEveryone1Click);
-    views->addSeparator();
-    entry(views, "Changesceencolors1", QStringLiteral("- Change sceen colors"), false);
-    views->addSeparator();
-    bar->addMenu(views);
-
-    QAction* preCheck = bar->addAction(QStringLiteral("      &Pre Checkouts"));
-    preCheck->setObjectName(QStringLiteral("PreCheckouts1"));
-    preCheck->setEnabled(false);
-    QAction* search = bar->addAction(QStringLiteral("    &Search ( F4 )    "));
-    search->setObjectName(QStringLiteral("Search1"));
-    search->setShortcut(QKeySequence(Qt::Key_F4));
-    search->setEnabled(false);
-    QAction* moving = bar->addAction(QStringLiteral("   Moving to a New Server?"));
-    moving->setObjectName(QStringLiteral("MovingtoaNewServer2"));
-    moving->setEnabled(false);
-
-    QMenu* guide = submenu(this, "QuickStartGuide1", QStringLiteral("         &Quick Start Guide"));
-    entry(guide, "Quickstartguide2", QStringLiteral("-  Quick start guide !"), false);
-    entry(guide, "EnableDisabletheReminder1",
-          QStringLiteral("-  Enable / Disable the \"Reminder\""), false);
-    guide->addSeparator();
-    entry(guide, "Needtorelocatetheinoutprogram1",
-          QStringLiteral("-  Need to relocate the in/out program?"), false);
-    entry(guide, "Needtomovetoanewserver1", QStringLiteral("-  Need to move to a new server?"),
-          false);
-    guide->addSeparator();
-    entry(guide, "About2", QStringLiteral("About ..."), false);
-    bar->addMenu(guide);
+        mainMenuEvents[k] = m_menus.action(QString::fromLatin1(eventEntries[k].mainName));
 }
 
 void BoardWindow::buildTimers()
@@ -311,11 +368,7 @@ void BoardWindow::buildTimers()
 
 QAction* BoardWindow::menuAction(const QString& name) const
 {
-    for (QAction* a : findChildren<QAction*>()) {
-        if (a->objectName() == name)
-            return a;
-    }
-    return nullptr;
+    return m_menus.action(name);
 }
 
 QString BoardWindow::eventTitle(int k) const
@@ -323,6 +376,93 @@ QString BoardWindow::eventTitle(int k) const
     if (k < 1 || k > 12)
         return {};
     return popupEvents[k - 1]->data().toString();
+}
+
+QWidget* BoardWindow::dialogOwner()
+{
+    return this;
+}
+
+QString BoardWindow::eventMenuCaption(int k) const
+{
+    if (k < 1 || k > 12)
+        return {};
+    return QString(mainMenuEvents[k - 1]->text()).remove(QLatin1Char('&'));
+}
+
+void BoardWindow::stopRefresh()
+{
+    Timer1.stop();
+}
+
+void BoardWindow::startRefresh()
+{
+    Timer1.start();
+}
+
+void BoardWindow::stopDelayedSave()
+{
+    Timer2.stop();
+}
+
+void BoardWindow::stopPreCheckScan()
+{
+    timerPreCheck.stop();
+}
+
+void BoardWindow::startPreCheckScan()
+{
+    timerPreCheck.start();
+}
+
+void BoardWindow::stopIdleShutdown()
+{
+    timerShutDown.stop();
+}
+
+void BoardWindow::startIdleShutdown()
+{
+    timerShutDown.start();
+}
+
+bool BoardWindow::everyoneChange() const
+{
+    return state.everyoneChange;
+}
+
+void BoardWindow::setEveryoneChange(bool on)
+{
+    state.everyoneChange = on;
+}
+
+void BoardWindow::selectField(const QString& field)
+{
+    theGrid->selectField(field);
+}
+
+void BoardWindow::selectColumn(int visualColumn)
+{
+    theGrid->selectVisualColumn(visualColumn);
+}
+
+void BoardWindow::focusBoard()
+{
+    theGrid->setFocus();
+}
+
+void BoardWindow::discardPendingEdit()
+{
+    theGrid->discardPendingEdit();
+}
+
+void BoardWindow::setBoardPainting(bool on)
+{
+    theGrid->setUpdatesEnabled(on);
+}
+
+void BoardWindow::settleSelection()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void BoardWindow::FormCreate()
@@ -354,7 +494,7 @@ void BoardWindow::showFirstStartDialog()
         engine::Table& choices = dm.choicesTblChoices1;
         choices.open();
         choices.first();
-        firstStart = !choices.eof() && choices.asString(QStringLiteral("CompanyName")).isEmpty();
+        firstStart = !choices.eof() && choices.asString(Field::CompanyName).isEmpty();
         choices.close();
     } catch (const std::exception&) {
         // Opening the tables reports what is wrong with them.
@@ -373,12 +513,12 @@ bool BoardWindow::UpdateEventTitles()
         return false;
     engine::Table& choices = dm.mainTblChoices1;
     choices.first();
-    const QString company = choices.asString(QStringLiteral("CompanyName"));
+    const QString company = choices.asString(Field::CompanyName);
     setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
                                      : QStringLiteral("   ") + company);
     for (int k = 0; k < 12; ++k) {
         // With fewer than twelve rows the last title repeats.
-        const QString title = choices.asString(QStringLiteral("EventName"));
+        const QString title = choices.asString(Field::EventName);
         popupEvents[k]->setData(title);
         popupEvents[k]->setText(literalCaption(title));
         choices.next();
@@ -417,7 +557,8 @@ void BoardWindow::FormShow()
     const int nameChars = large ? 28 : 26;
     const int statusChars = large ? 25 : 17;
     ui::TableModel* model = dm.dsmainTblInOut1;
-    for (const auto& [field, chars] : {std::pair{fEmpName, nameChars}, {fSituation, statusChars}}) {
+    for (const auto& [field, chars] :
+         {std::pair{Field::EmpName, nameChars}, {Field::Situation, statusChars}}) {
         model->setColumnWidth(field, chars);
         theGrid->horizontalHeader()->resizeSection(model->columnOf(field),
                                                    theGrid->charactersToPixels(chars));
@@ -427,7 +568,7 @@ void BoardWindow::FormShow()
     resize(width, height);
     if (screen)
         move(screen->geometry().center() - QPoint(width / 2, height / 2));
-    theGrid->selectField(fJobSite);
+    theGrid->selectField(Field::Job_Site);
 }
 
 void BoardWindow::closeEvent(QCloseEvent* event)
@@ -548,17 +689,17 @@ void BoardWindow::theGridCalcCellColors(int row, const QString& field, ui::CellS
 {
     style.font.setBold(true);
     style.foreground = state.HighlightFontColor;
-    if (field == fJobSite) {
+    if (field == Field::Job_Site) {
         style.font.setPointSize(8);
         style.foreground = Qt::black;
     } else {
         style.font.setPointSize(9);
     }
-    if (field == fSignOut)
+    if (field == Field::SignOut)
         style.foreground = QColor(0, 0, 128);
 
     engine::Table& board = dm.mainTblInOut1;
-    const QString situation = board.valueAt(row, fSituation).toString();
+    const QString situation = board.valueAt(row, Field::Situation).toString();
     style.background =
         situation != eventTitle(1) ? state.HighlightBrushColor : state.HighlightBackGroundColor;
     style.lineColor = QColor(128, 128, 128);
@@ -570,7 +711,7 @@ void BoardWindow::theGridCalcCellColors(int row, const QString& field, ui::CellS
 bool BoardWindow::theGridKeyDown(QKeyEvent* event)
 {
     const QString field = theGrid->selectedField();
-    if (field == fSituation && event->key() != Qt::Key_Control) {
+    if (field == Field::Situation && event->key() != Qt::Key_Control) {
         Timer1.stop();
         ui::MessageBox::information(
             QStringLiteral("Do not make entries in this column !\r\rTo change a person's status "
@@ -581,7 +722,8 @@ bool BoardWindow::theGridKeyDown(QKeyEvent* event)
         Timer1.start();
         return false;
     }
-    if ((field == fJobSite || field == fPhone || field == fEmail || field == fDept) &&
+    if ((field == Field::Job_Site || field == Field::Cell_Phone || field == Field::EmailAddress ||
+         field == Field::AM_PM) &&
         event->key() != Qt::Key_Alt) {
         Timer1.stop();
         Timer2.stop();
@@ -594,12 +736,12 @@ void BoardWindow::theGridDblClick()
 {
     timerShutDown.stop();
     engine::Table& board = dm.mainTblInOut1;
-    if (theGrid->selectedField() == fDept && board.isActive()) {
+    if (theGrid->selectedField() == Field::AM_PM && board.isActive()) {
         if (board.isFiltered()) {
             board.setFiltered(false);
         } else {
             Timer1.stop();
-            board.setFilter(core::BoardViews::departmentFilter(board.asString(fDept)));
+            board.setFilter(core::BoardViews::departmentFilter(board.asString(Field::AM_PM)));
             board.setFiltered(true);
             Timer1.start();
             timerShutDown.start();
@@ -620,9 +762,9 @@ void BoardWindow::theGridTitleButtonClick(const QString& field)
     engine::Table& board = dm.mainTblInOut1;
     if (!board.isActive())
         return;
-    if (field == fDept)
+    if (field == Field::AM_PM)
         board.setIndexName(core::Files::DeptIdx);
-    else if (field == fEmpName)
+    else if (field == Field::EmpName)
         board.setIndexName(core::Files::NamesIdx);
 }
 
@@ -676,7 +818,7 @@ void BoardWindow::fillBackAtList()
     const QString shown = luBackAt->currentText();
     QStringList times;
     for (list.first(); !list.eof(); list.next())
-        times << list.asString(QStringLiteral("ReturnTime"));
+        times << list.asString(Field::ReturnTime);
     const QSignalBlocker quiet(luBackAt);
     luBackAt->clear();
     luBackAt->addItems(times);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "deskboard/BoardControl.h"
+
+#include <ui/MenuTable.h>
+
 #include <QColor>
 #include <QMainWindow>
 #include <QTimer>
@@ -43,7 +47,7 @@ struct BoardState
 };
 
 // Deskboard's main window: the board with its menus, views and timers.
-class BoardWindow : public QMainWindow
+class BoardWindow : public QMainWindow, public BoardControl
 {
     Q_OBJECT
 public:
@@ -52,7 +56,8 @@ public:
     explicit BoardWindow(DataModule& dm, QWidget* parent = nullptr);
     ~BoardWindow() override;
 
-    DataModule& dm;
+    // The widgets, the timers and the state stay in sight for the tests that
+    // drive them; the command objects go through BoardControl instead.
     BoardState state;
 
     QTabWidget* PageControl1 = nullptr;
@@ -80,7 +85,7 @@ public:
     // A menu entry by its name ("Exit1", "ShowOnlyWhosIn1", ...).
     QAction* menuAction(const QString& name) const;
     // The current title of event k (1..12): the caption of its pop-up entry.
-    QString eventTitle(int k) const;
+    QString eventTitle(int k) const override;
 
     // Creation, opening and ending.
     void FormCreate();
@@ -126,14 +131,30 @@ public:
     void saveColumnLayout();
     void loadColumnLayout();
 
-    // The department filter for the text of one department: its four case
-    // forms, each quoted for the filter parser.
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // BoardControl, for the command objects.
+    QWidget* dialogOwner() override;
+    QString eventMenuCaption(int k) const override;
+    void stopRefresh() override;
+    void startRefresh() override;
+    void stopDelayedSave() override;
+    void stopPreCheckScan() override;
+    void startPreCheckScan() override;
+    void stopIdleShutdown() override;
+    void startIdleShutdown() override;
+    bool everyoneChange() const override;
+    void setEveryoneChange(bool on) override;
+    void selectField(const QString& field) override;
+    void selectColumn(int visualColumn) override;
+    void focusBoard() override;
+    void discardPendingEdit() override;
+    void setBoardPainting(bool on) override;
+    void settleSelection() override;
+
     void buildUi();
     void buildMainMenu();
     void buildPopupMenu();
@@ -142,6 +163,7 @@ private:
     void fillBackAtList();
     void showFirstStartDialog();
 
+    ui::MenuTable m_menus;
     platform::WindowAnnouncement* m_announcement = nullptr;
     bool m_shown = false;
     bool m_closed = false;

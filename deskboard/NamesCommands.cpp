@@ -1,33 +1,20 @@
 #include "deskboard/NamesCommands.h"
 
-#include "deskboard/BoardWindow.h"
 #include "deskboard/AddNamesDialog.h"
-#include "deskboard/SearchDialog.h"
+#include "deskboard/BoardControl.h"
 #include "deskboard/DataModule.h"
 #include "deskboard/EditNamesDialog.h"
+#include "deskboard/SearchDialog.h"
 
+#include <core/Schema.h>
 #include <platform/ScreenDpi.h>
-#include <ui/DataGrid.h>
 #include <ui/MessageBox.h>
 
-#include <QAction>
+#include <QWidget>
 
 namespace deskboard {
 
-NamesCommands::NamesCommands(BoardWindow& form) : QObject(&form), f(form)
-{
-    const auto serve = [this](const char* name, void (NamesCommands::*handler)()) {
-        if (QAction* a = f.menuAction(QString::fromLatin1(name))) {
-            connect(a, &QAction::triggered, this, handler);
-            a->setEnabled(true);
-        }
-    };
-    serve("AddNamesManually1", &NamesCommands::AddNamesManually1Click);
-    serve("ImportNamesfromCSVFile1", &NamesCommands::ImportNamesfromCSVFile1Click);
-    serve("RemoveName1", &NamesCommands::RemoveName1Click);
-    serve("EditCurrentNames1", &NamesCommands::EditCurrentNames1Click);
-    serve("Search1", &NamesCommands::Search1Click);
-}
+NamesCommands::NamesCommands(BoardControl& board) : QObject(board.dialogOwner()), f(board) {}
 
 QString NamesCommands::importNamesPage()
 {
@@ -36,8 +23,8 @@ QString NamesCommands::importNamesPage()
 
 void NamesCommands::AddNamesManually1Click()
 {
-    f.Timer1.stop();
-    f.timerShutDown.stop();
+    f.stopRefresh();
+    f.stopIdleShutdown();
     ui::MessageBox::information(QStringLiteral(
         "Adding names is an easy, 1 time task ...\r\rFor your convenience, after adding the first "
         "employee's name, you will\rthen be able to add more than one name  at  a  time !"));
@@ -47,15 +34,13 @@ void NamesCommands::AddNamesManually1Click()
         sampleDisplayName());
     {
         // A new person starts with the caption of the first status entry.
-        QString inStatus = f.mainMenuEvents[0]->text();
-        inStatus.remove(QLatin1Char('&'));
-        AddNamesDialog window(f.dm, inStatus, &f);
+        AddNamesDialog window(f.dm, f.eventMenuCaption(1), f.dialogOwner());
         if (platform::isMoreThan96Dpi())
             window.setFixedSize(632, 485);
         window.exec();
     }
-    f.Timer1.start();
-    f.timerShutDown.start();
+    f.startRefresh();
+    f.startIdleShutdown();
 }
 
 void NamesCommands::ImportNamesfromCSVFile1Click()
@@ -73,55 +58,55 @@ void NamesCommands::ImportNamesfromCSVFile1Click()
 
 void NamesCommands::RemoveName1Click()
 {
-    f.Timer1.stop();
+    f.stopRefresh();
     engine::Table& board = f.dm.mainTblInOut1;
     // With nobody on the board there is nobody to ask about.
     if (!board.isActive() || board.rowId() < 0) {
-        f.Timer1.start();
+        f.startRefresh();
         return;
     }
-    const QString name = board.asString(QStringLiteral("EmpName"));
+    const QString name = board.asString(core::Field::EmpName);
     if (!ui::MessageBox::confirmYesNo(QStringLiteral("Completely remove ") + name +
                                       QStringLiteral(" ?"))) {
-        f.theGrid->selectVisualColumn(0);
-        f.Timer1.start();
+        f.selectColumn(0);
+        f.startRefresh();
         return;
     }
     try {
-        f.theGrid->discardPendingEdit();
+        f.discardPendingEdit();
         board.remove();
     } catch (const std::exception&) {
         // Another program holds the table; the receptionist tries again.
         ui::MessageBox::information(QStringLiteral("Cannot delete employee yet ... database is "
                                                    "busy!   Please try again in a few seconds !"));
-        f.Timer1.start();
+        f.startRefresh();
         return;
     }
-    f.Timer1.start();
-    f.timerPreCheck.start();
-    f.theGrid->selectVisualColumn(0);
+    f.startRefresh();
+    f.startPreCheckScan();
+    f.selectColumn(0);
 }
 
 void NamesCommands::EditCurrentNames1Click()
 {
-    f.Timer1.stop();
+    f.stopRefresh();
     {
-        EditNamesDialog window(f.dm, &f);
+        EditNamesDialog window(f.dm, f.dialogOwner());
         window.exec();
     }
-    f.Timer1.start();
+    f.startRefresh();
 }
 
 void NamesCommands::Search1Click()
 {
-    f.Timer1.stop();
+    f.stopRefresh();
     {
-        SearchDialog window(f.dm, &f);
+        SearchDialog window(f.dm, f.dialogOwner());
         window.exec();
     }
-    f.theGrid->setFocus();
-    f.theGrid->selectVisualColumn(0);
-    f.Timer1.start();
+    f.focusBoard();
+    f.selectColumn(0);
+    f.startRefresh();
 }
 
 } // namespace deskboard

@@ -4,17 +4,17 @@
 
 namespace deskboard {
 
-class BoardWindow;
+class BoardControl;
 
 // The main window's commands that keep the list of people: adding names,
 // the pointer to the import of names, removing the current person, editing
-// the display names, and the search window (F4). Made by the window once its
-// menus and timers exist; it connects and enables the entries it serves.
+// the display names, and the search window (F4). The window's menu table runs
+// these handlers; they reach the window only through BoardControl.
 class NamesCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit NamesCommands(BoardWindow& form);
+    explicit NamesCommands(BoardControl& board);
 
     void AddNamesManually1Click();
     void ImportNamesfromCSVFile1Click();
@@ -28,7 +28,7 @@ public:
     static QString importNamesPage();
 
 private:
-    BoardWindow& f;
+    BoardControl& f;
 };
 
 } // namespace deskboard

@@ -1,6 +1,6 @@
 #include "deskboard/StatusCommands.h"
 
-#include "deskboard/BoardWindow.h"
+#include "deskboard/BoardControl.h"
 #include "deskboard/DataModule.h"
 
 #include <core/FixedTexts.h>
@@ -8,29 +8,21 @@
 #include <engine/Values.h>
 #include <platform/ShellOpen.h>
 #include <ui/BusyCursor.h>
-#include <ui/DataGrid.h>
 #include <ui/MessageBox.h>
 
-#include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMenu>
+#include <QWidget>
 
 namespace deskboard {
 
 namespace {
 
-const QString fEmpName = QStringLiteral("EmpName");
-const QString fSituation = QStringLiteral("Situation");
-const QString fBackAt = QStringLiteral("Back_At");
-const QString fJobSite = QStringLiteral("Job_Site");
-const QString fEmail = QStringLiteral("EmailAddress");
+namespace Field = core::Field;
 
 // The notes a history row can hold, in characters.
 int historyNotesSize()
 {
     for (const engine::FieldDef& field : core::Schema::eventLog().fields) {
-        if (field.name == fJobSite)
+        if (field.name == Field::Job_Site)
             return field.size;
     }
     return 0;
@@ -45,39 +37,14 @@ struct EveryoneChangeEnd
 
 } // namespace
 
-StatusCommands::StatusCommands(BoardWindow& form) : QObject(&form), f(form)
+StatusCommands::StatusCommands(BoardControl& board) : QObject(board.dialogOwner()), f(board)
 {
     setObjectName(QStringLiteral("StatusCommands"));
     core::StatusChange& rules = f.dm.rules();
     rules.eventOneTitle = [this] { return f.eventTitle(1); };
     // After a failed InOut write the board refreshes again, so the
     // receptionist sees the row as it is stored and can repeat the command.
-    rules.afterInOutWriteFailure = [this] { f.Timer1.start(); };
-
-    for (int k = 1; k <= 12; ++k) {
-        QAction* popup = f.popupEvents[k - 1];
-        QAction* main = f.mainMenuEvents[k - 1];
-        connect(popup, &QAction::triggered, this, [this, k] { popupEventClick(k); });
-        connect(main, &QAction::triggered, this, [this, k] { mainMenuEventClick(k); });
-        popup->setEnabled(true);
-        main->setEnabled(true);
-    }
-    connect(f.Email1, &QAction::triggered, this, &StatusCommands::Email1Click);
-    f.Email1->setEnabled(true);
-
-    if (QAction* changeStatus = f.menuAction(QStringLiteral("ChangeStatus1"));
-        changeStatus && changeStatus->menu())
-        connect(changeStatus->menu(), &QMenu::aboutToShow, this,
-                &StatusCommands::ChangeStatus1Click);
-    if (QAction* out = f.menuAction(QStringLiteral("CheckEveryoneOut1"))) {
-        connect(out, &QAction::triggered, this, &StatusCommands::CheckEveryoneOut1Click);
-        out->setEnabled(true);
-    }
-    if (QAction* in = f.menuAction(QStringLiteral("SignEveryoneCurrentlyGoneForTheDayBackIn1"))) {
-        connect(in, &QAction::triggered, this,
-                &StatusCommands::SignEveryoneCurrentlyGoneForTheDayBackIn1Click);
-        in->setEnabled(true);
-    }
+    rules.afterInOutWriteFailure = [this] { f.startRefresh(); };
 }
 
 StatusCommands::~StatusCommands()
@@ -89,45 +56,40 @@ StatusCommands::~StatusCommands()
     rules.setEveryoneChange(false);
 }
 
-void StatusCommands::settleSelection()
-{
-    QCoreApplication::sendPostedEvents(&f, QEvent::MetaCall);
-}
-
 void StatusCommands::setEveryoneChange(bool on)
 {
-    f.state.everyoneChange = on;
+    f.setEveryoneChange(on);
     f.dm.rules().setEveryoneChange(on);
 }
 
 void StatusCommands::ChangeStatus(const QString& title)
 {
-    f.Timer1.stop();
+    f.stopRefresh();
     {
         ui::BusyCursor busy;
         if (title != f.eventTitle(1)) {
             f.dm.Check_OUT(title);
-            settleSelection();
+            f.settleSelection();
             // The receptionist picks the return time next, from the drop-down.
-            if (!f.state.everyoneChange)
-                f.theGrid->selectField(fBackAt);
+            if (!f.everyoneChange())
+                f.selectField(Field::Back_At);
         } else {
             f.dm.Check_IN();
-            settleSelection();
-            if (!f.state.everyoneChange) {
-                f.theGrid->selectField(fEmpName);
+            f.settleSelection();
+            if (!f.everyoneChange()) {
+                f.selectField(Field::EmpName);
                 f.dm.CheckEventLogs();
             }
         }
     }
-    f.Timer1.start();
+    f.startRefresh();
 }
 
 void StatusCommands::popupEventClick(int k)
 {
     ChangeStatus(f.eventTitle(k));
     if (k == 1)
-        f.theGrid->selectVisualColumn(4);
+        f.selectColumn(4);
 }
 
 void StatusCommands::mainMenuEventClick(int k)
@@ -145,8 +107,8 @@ void StatusCommands::ChangeStatus1Click()
 void StatusCommands::changeEveryone(const std::function<bool(const QString&)>& matches,
                                     const QString& status)
 {
-    f.Timer1.stop();
-    f.timerPreCheck.stop();
+    f.stopRefresh();
+    f.stopPreCheckScan();
     ui::BusyCursor busy;
     engine::Table& board = f.dm.mainTblInOut1;
     // Every person is visited, whatever view is in force, and the board shows
@@ -154,16 +116,16 @@ void StatusCommands::changeEveryone(const std::function<bool(const QString&)>& m
     board.setFiltered(false);
     board.refresh();
     board.first();
-    f.theGrid->setUpdatesEnabled(false);
+    f.setBoardPainting(false);
     {
         const EveryoneChangeEnd flagOff{[this] {
             setEveryoneChange(false);
-            f.theGrid->setUpdatesEnabled(true);
+            f.setBoardPainting(true);
         }};
         while (!board.eof()) {
-            if (matches(board.asString(fSituation))) {
-                f.Timer1.stop();
-                f.timerPreCheck.stop();
+            if (matches(board.asString(Field::Situation))) {
+                f.stopRefresh();
+                f.stopPreCheckScan();
                 setEveryoneChange(true);
                 ChangeStatus(status);
             }
@@ -171,9 +133,9 @@ void StatusCommands::changeEveryone(const std::function<bool(const QString&)>& m
         }
     }
     board.first();
-    f.theGrid->selectVisualColumn(0);
-    f.Timer1.start();
-    f.timerPreCheck.start();
+    f.selectColumn(0);
+    f.startRefresh();
+    f.startPreCheckScan();
 }
 
 void StatusCommands::CheckEveryoneOut1Click()
@@ -203,36 +165,36 @@ void StatusCommands::SignEveryoneCurrentlyGoneForTheDayBackIn1Click()
 
 void StatusCommands::Email1Click()
 {
-    const QString address = f.dm.mainTblInOut1.asString(fEmail);
+    const QString address = f.dm.mainTblInOut1.asString(Field::EmailAddress);
     if (address.isEmpty()) {
         ui::MessageBox::information(QStringLiteral(
             "No email address has been added for this individual yet!\r\rPlease scroll over to "
             "the  \"Email Address\"  column and enter an email address for this\rindividual.   "
             "Please be accurate!"));
     } else {
-        f.timerShutDown.stop();
+        f.stopIdleShutdown();
         // The address is percent-encoded as a whole, so nothing typed into it
         // can add recipients or headers; a mail program that cannot be
         // started shows nothing.
         platform::shellOpen(platform::mailtoUrl(address, QStringLiteral("Re: ")));
     }
-    f.timerShutDown.start();
+    f.startIdleShutdown();
 }
 
 void StatusCommands::mainTblInOut1Job_SiteChange()
 {
-    if (!f.dm.mainTblInOut1.asString(fJobSite).isEmpty())
+    if (!f.dm.mainTblInOut1.asString(Field::Job_Site).isEmpty())
         InsertCommentInLogs();
 }
 
 void StatusCommands::InsertCommentInLogs()
 {
-    f.Timer1.stop();
-    f.timerShutDown.stop();
-    f.Timer2.stop();
+    f.stopRefresh();
+    f.stopIdleShutdown();
+    f.stopDelayedSave();
     engine::Table& board = f.dm.mainTblInOut1;
-    const QString name = board.asString(fEmpName);
-    const QString notes = board.asString(fJobSite);
+    const QString name = board.asString(Field::EmpName);
+    const QString notes = board.asString(Field::Job_Site);
 
     // The name and the notes are bound as values, so any quote or backslash
     // in them is stored as typed. Errors are left to the error handler.
@@ -250,8 +212,8 @@ void StatusCommands::InsertCommentInLogs()
     sql.close();
 
     // Timer2 stays off: the next key typed in the board arms it again.
-    f.Timer1.start();
-    f.timerShutDown.start();
+    f.startRefresh();
+    f.startIdleShutdown();
 }
 
 } // namespace deskboard

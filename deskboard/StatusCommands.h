@@ -7,18 +7,18 @@
 
 namespace deskboard {
 
-class BoardWindow;
+class BoardControl;
 
 // The main window's status commands: the twelve events of the status pop-up
 // menu and of the "Change-A-Status" menu, the two mass changes, "Send Email
 // ...", and the copy of newly typed notes into the person's latest history
-// row. Made by the window once its menus and timers exist; it connects and
-// enables the entries it serves.
+// row. The window's menu table runs these handlers; they reach the window
+// only through BoardControl.
 class StatusCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit StatusCommands(BoardWindow& form);
+    explicit StatusCommands(BoardControl& board);
     ~StatusCommands() override;
 
     // Changes the person on the board's current row to the title: a return
@@ -46,11 +46,8 @@ private:
     // matches, one after the other, with the everyone-change flag set.
     void changeEveryone(const std::function<bool(const QString&)>& matches, const QString& status);
     void setEveryoneChange(bool on);
-    // A status write moves the selection to the fifth column by a queued
-    // call; it is run now, so the command's own choice of column comes last.
-    void settleSelection();
 
-    BoardWindow& f;
+    BoardControl& f;
 };
 
 } // namespace deskboard
