@@ -20,17 +20,11 @@ namespace deskboard {
 
 namespace {
 
-const QString fEmpName = QStringLiteral("EmpName");
-const QString fSituation = QStringLiteral("Situation");
-const QString fBackAt = QStringLiteral("Back_At");
-const QString fJobSite = QStringLiteral("Job_Site");
-const QString fEmail = QStringLiteral("EmailAddress");
-
 // The notes a history row can hold, in characters.
 int historyNotesSize()
 {
     for (const engine::FieldDef& field : core::Schema::eventLog().fields) {
-        if (field.name == fJobSite)
+        if (field.name == core::Field::Job_Site)
             return field.size;
     }
     return 0;
@@ -48,12 +42,6 @@ struct EveryoneChangeEnd
 StatusCommands::StatusCommands(BoardWindow& form) : QObject(&form), f(form)
 {
     setObjectName(QStringLiteral("StatusCommands"));
-    core::StatusChange& rules = f.dm.rules();
-    rules.eventOneTitle = [this] { return f.eventTitle(1); };
-    // After a failed InOut write the board refreshes again, so the
-    // receptionist sees the row as it is stored and can repeat the command.
-    rules.afterInOutWriteFailure = [this] { f.Timer1.start(); };
-
     for (int k = 1; k <= 12; ++k) {
         QAction* popup = f.popupEvents[k - 1];
         QAction* main = f.mainMenuEvents[k - 1];
@@ -82,11 +70,9 @@ StatusCommands::StatusCommands(BoardWindow& form) : QObject(&form), f(form)
 
 StatusCommands::~StatusCommands()
 {
-    // The data module outlives the window; it must not call back into it.
-    core::StatusChange& rules = f.dm.rules();
-    rules.eventOneTitle = {};
-    rules.afterInOutWriteFailure = {};
-    rules.setEveryoneChange(false);
+    // The data module outlives the window; a mass change cut short by the
+    // window's end must not leave its flag behind.
+    f.dm.statusChange().setEveryoneChange(false);
 }
 
 void StatusCommands::settleSelection()
@@ -97,7 +83,7 @@ void StatusCommands::settleSelection()
 void StatusCommands::setEveryoneChange(bool on)
 {
     f.state.everyoneChange = on;
-    f.dm.rules().setEveryoneChange(on);
+    f.dm.statusChange().setEveryoneChange(on);
 }
 
 void StatusCommands::ChangeStatus(const QString& title)
@@ -105,17 +91,23 @@ void StatusCommands::ChangeStatus(const QString& title)
     f.Timer1.stop();
     {
         ui::BusyCursor busy;
+        core::StatusChange& change = f.dm.statusChange();
+        // After a failed write of the person's row the board refreshes again
+        // at once, so the receptionist sees the row as it is stored and can
+        // repeat the command.
         if (title != f.eventTitle(1)) {
-            f.dm.Check_OUT(title);
+            if (change.Check_OUT(title).inOutWriteFailed)
+                f.Timer1.start();
             settleSelection();
             // The receptionist picks the return time next, from the drop-down.
             if (!f.state.everyoneChange)
-                f.theGrid->selectField(fBackAt);
+                f.theGrid->selectField(core::Field::Back_At);
         } else {
-            f.dm.Check_IN();
+            if (!change.Check_IN())
+                f.Timer1.start();
             settleSelection();
             if (!f.state.everyoneChange) {
-                f.theGrid->selectField(fEmpName);
+                f.theGrid->selectField(core::Field::EmpName);
                 f.dm.CheckEventLogs();
             }
         }
@@ -161,7 +153,7 @@ void StatusCommands::changeEveryone(const std::function<bool(const QString&)>& m
             f.theGrid->setUpdatesEnabled(true);
         }};
         while (!board.eof()) {
-            if (matches(board.asString(fSituation))) {
+            if (matches(board.asString(core::Field::Situation))) {
                 f.Timer1.stop();
                 f.timerPreCheck.stop();
                 setEveryoneChange(true);
@@ -203,7 +195,7 @@ void StatusCommands::SignEveryoneCurrentlyGoneForTheDayBackIn1Click()
 
 void StatusCommands::Email1Click()
 {
-    const QString address = f.dm.mainTblInOut1.asString(fEmail);
+    const QString address = f.dm.mainTblInOut1.asString(core::Field::EmailAddress);
     if (address.isEmpty()) {
         ui::MessageBox::information(QStringLiteral(
             "No email address has been added for this individual yet!\r\rPlease scroll over to "
@@ -221,7 +213,7 @@ void StatusCommands::Email1Click()
 
 void StatusCommands::mainTblInOut1Job_SiteChange()
 {
-    if (!f.dm.mainTblInOut1.asString(fJobSite).isEmpty())
+    if (!f.dm.mainTblInOut1.asString(core::Field::Job_Site).isEmpty())
         InsertCommentInLogs();
 }
 
@@ -231,8 +223,8 @@ void StatusCommands::InsertCommentInLogs()
     f.timerShutDown.stop();
     f.Timer2.stop();
     engine::Table& board = f.dm.mainTblInOut1;
-    const QString name = board.asString(fEmpName);
-    const QString notes = board.asString(fJobSite);
+    const QString name = board.asString(core::Field::EmpName);
+    const QString notes = board.asString(core::Field::Job_Site);
 
     // The name and the notes are bound as values, so any quote or backslash
     // in them is stored as typed. Errors are left to the error handler.
