@@ -44,8 +44,7 @@ void Engine_CheckOutAndReturn(benchmark::State& state)
     inOut.open();
     inOut.moveTo(300);
     SilentDialog dialog;
-    core::StatusChange rules(core::StatusVariant::Deskboard, inOut, eventLog, dialog);
-    rules.eventOneTitle = [] { return QStringLiteral("In"); };
+    core::StatusChange rules(core::StatusRules::deskboard(), inOut, eventLog, dialog);
     for (auto _ : state) {
         rules.Check_OUT(QStringLiteral("Lunch"));
         rules.Check_IN();

@@ -11,6 +11,7 @@
 // killed with SIGKILL at random moments and replaced, until K kills are done.
 #include <core/Clock.h>
 #include <core/Schema.h>
+#include <core/SingleWriteReturn.h>
 #include <core/StatusChange.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
@@ -107,12 +108,12 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
     if (style != kSelfStyle)
         core::installNamelessHistoryGuard(eventLog);
     RecordingDialog dialog;
-    const core::StatusVariant variant = style == kSelfStyle   ? core::StatusVariant::Selfboard
-                                        : style == kDeskStyle ? core::StatusVariant::Deskboard
-                                                              : core::StatusVariant::Wakenote;
-    core::StatusChange rules(variant, inOut, eventLog, dialog);
-    rules.eventOneTitle = [&] { return titles.first(); };
-    rules.logonName = own.logon;
+    core::StatusChange rules(style == kSelfStyle ? core::StatusRules::selfboard()
+                                                 : core::StatusRules::deskboard(),
+                             inOut, eventLog, dialog);
+    rules.setEventOneTitle(titles.first());
+    rules.setLogonName(own.logon);
+    core::SingleWriteReturn reminderReturn(inOut, eventLog, dialog);
 
     for (int n = 0; n < changes; ++n) {
         QThread::msleep(random.bounded(5, 40)); // think time
@@ -128,10 +129,14 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
             inOut.open();
             if (!inOut.locate(core::Field::EmpName, who.name))
                 throw std::runtime_error("person not found");
-            if (status == titles.first())
+            if (style == kWakeStyle) {
+                reminderReturn.UpdateEventLog();
+                reminderReturn.UpdateTableOutin({});
+            } else if (status == titles.first()) {
                 rules.Check_IN();
-            else
+            } else {
                 rules.Check_OUT(status);
+            }
         } catch (const std::exception& e) {
             // The reminder's status write reports through its error handler.
             dialog.shown << QString::fromUtf8(e.what());

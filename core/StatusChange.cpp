@@ -2,29 +2,21 @@
 
 #include "Clock.h"
 #include "FixedTexts.h"
+#include "HistoryRow.h"
+#include "Schema.h"
 
 #include <engine/EngineError.h>
 #include <engine/Table.h>
-
-#include <QLocale>
 
 namespace core {
 
 namespace {
 
-const QString kEmpName = QStringLiteral("EmpName");
-const QString kDept = QStringLiteral("AM_PM");
-const QString kNotes = QStringLiteral("Job_Site");
-const QString kSituation = QStringLiteral("Situation");
-const QString kSignOut = QStringLiteral("SignOut");
-const QString kBackAt = QStringLiteral("Back_At");
-const QString kReturnDate = QStringLiteral("Return_Date");
-
 const QString kRightsAdvice = QStringLiteral(
     "Please make sure your computer person has given you full rights and permissions to ALL of "
     "the files in the in/out program folder!");
 
-QString deskboardRepairAdvice(bool returning)
+QString toolsMenuRepairAdvice(bool returning)
 {
     // The check-out's text has two blanks before FIRST, the return's one.
     return QStringLiteral("Please click TOOLS on the menu bar and select \"Fix My Program - Try "
@@ -34,7 +26,7 @@ QString deskboardRepairAdvice(bool returning)
            FixedTexts::RepairFilePage;
 }
 
-const QString kSelfboardRepairAdvice =
+const QString kAskTheReceptionistRepairAdvice =
     QStringLiteral("Please do the following:\r\r1. Close your Whereboard program.\r\r2. Have your "
                    "\"receptionist\" "
                    "click TOOLS on the menu bar and select \"Fix My Program - Try Me FIRST\".");
@@ -53,58 +45,27 @@ QDate nextWorkingDay(const QDate& today)
     }
 }
 
-QDate returnDateFor(const QString& status, StatusVariant variant, const QDate& today)
+QDate returnDateFor(const QString& status, const StatusRules& rules, const QDate& today)
 {
-    const bool gone = variant == StatusVariant::Deskboard
-                          ? status == FixedTexts::GoneForTheDay
-                          : status.toUpper() == FixedTexts::GoneForTheDay.toUpper();
+    const bool gone = rules.goneForTheDayAnyCase
+                          ? status.toUpper() == FixedTexts::GoneForTheDay.toUpper()
+                          : status == FixedTexts::GoneForTheDay;
     return gone ? nextWorkingDay(today) : today;
 }
 
 void installNamelessHistoryGuard(engine::Table& eventLog)
 {
     eventLog.onBeforePost = [](engine::Table& t) {
-        return t.asString(QStringLiteral("Logon")).isEmpty() ? engine::Table::Decision::Cancel
-                                                             : engine::Table::Decision::Proceed;
+        return t.asString(Field::Logon).isEmpty() ? engine::Table::Decision::Cancel
+                                                  : engine::Table::Decision::Proceed;
     };
 }
 
-StatusChange::StatusChange(StatusVariant variant, engine::Table& inOut, engine::Table& eventLog,
+StatusChange::StatusChange(StatusRules rules, engine::Table& inOut, engine::Table& eventLog,
                            UserDialog& dialog)
-    : m_variant(variant), m_inOut(inOut), m_eventLog(eventLog), m_dialog(dialog)
+    : m_rules(rules), m_inOut(inOut), m_eventLog(eventLog), m_dialog(dialog),
+      m_eventOneTitle(FixedTexts::In)
 {
-}
-
-QString StatusChange::titleOfEventOne() const
-{
-    if (m_variant == StatusVariant::Wakenote || !eventOneTitle)
-        return FixedTexts::In;
-    return eventOneTitle();
-}
-
-bool StatusChange::appendHistoryRow(const QString& name, const QDateTime& timeOut,
-                                    const QString& status, const QString& department,
-                                    const QVariant& notes)
-{
-    try {
-        m_eventLog.open();
-        m_eventLog.append();
-        m_eventLog.setValue(QStringLiteral("Logon"), name);
-        m_eventLog.setValue(QStringLiteral("Time_Out"), timeOut);
-        m_eventLog.setValue(kSituation, status);
-        m_eventLog.setValue(kDept, department);
-        if (notes.isValid())
-            m_eventLog.setValue(kNotes, notes);
-        m_eventLog.post();
-        m_eventLog.close();
-        return true;
-    } catch (const std::exception&) {
-        try {
-            m_eventLog.close(); // drops the unstored row
-        } catch (...) {
-        }
-        return false;
-    }
 }
 
 void StatusChange::reportHistoryFailure(bool returning)
@@ -120,14 +81,15 @@ void StatusChange::reportHistoryFailure(bool returning)
                              "\"EventLog\" database table.\r\r") +
                   kRightsAdvice;
     m_dialog.information(first);
-    m_dialog.information(m_variant == StatusVariant::Selfboard ? kSelfboardRepairAdvice
-                                                               : deskboardRepairAdvice(returning));
+    m_dialog.information(m_rules.historyFailureRepair == StatusRules::RepairAdvice::OwnToolsMenu
+                             ? toolsMenuRepairAdvice(returning)
+                             : kAskTheReceptionistRepairAdvice);
 }
 
 void StatusChange::reportInOutFailure(bool returning, const QString& engineMessage)
 {
     m_dialog.restoreNormalCursor();
-    const bool receptionist = m_variant == StatusVariant::Deskboard;
+    const bool receptionist = m_rules.failuresSpeakAs == StatusRules::Speaker::Receptionist;
     if (returning) {
         m_dialog.information(
             QStringLiteral(
@@ -137,151 +99,104 @@ void StatusChange::reportInOutFailure(bool returning, const QString& engineMessa
                                   : QStringLiteral("Individual User")) +
             kRightsAdvice);
         m_dialog.information(FixedTexts::repairFileVisitText());
-    } else {
-        m_dialog.information(
-            QStringLiteral("In the \"%1\" program an error occurred posting the record in the "
-                           "\"UpDate InOut Table\" routine.  Please try again .. ")
-                .arg(receptionist ? QStringLiteral("Receptionist")
-                                  : QStringLiteral("individual user")));
-        if (!receptionist) {
-            m_dialog.information(FixedTexts::repairFileVisitText());
-            m_dialog.error(engineMessage);
-        }
+        return;
     }
-    // The board's refresh was stopped for the command; it goes on.
-    if (receptionist && afterInOutWriteFailure)
-        afterInOutWriteFailure();
-}
-
-void StatusChange::cancelPendingEdit()
-{
-    // A failed post leaves nothing half-stored in the file; dropping the
-    // pending row keeps a later move of the cursor from posting it after all.
-    try {
-        if (m_inOut.isEditing())
-            m_inOut.cancel();
-    } catch (...) {
+    m_dialog.information(
+        QStringLiteral("In the \"%1\" program an error occurred posting the record in the "
+                       "\"UpDate InOut Table\" routine.  Please try again .. ")
+            .arg(receptionist ? QStringLiteral("Receptionist")
+                              : QStringLiteral("individual user")));
+    if (m_rules.checkOutFailureShowsDetails) {
+        m_dialog.information(FixedTexts::repairFileVisitText());
+        m_dialog.error(engineMessage);
     }
 }
 
-void StatusChange::Check_OUT(const QString& status)
+CheckOutOutcome StatusChange::Check_OUT(const QString& status)
 {
-    QString name, department;
-    QVariant notes;
-    QDateTime timeOut = Clock::now();
+    HistoryRow row{.timeOut = Clock::now(), .status = status};
     try {
         if (m_preCheck) {
-            name = m_preCheck->asString(kEmpName);
-            notes = m_preCheck->value(QStringLiteral("Comment"));
-            department = m_preCheck->asString(kDept);
-            const QDate day = m_preCheck->asDate(QStringLiteral("DepartDate"));
-            const QTime time = m_preCheck->value(QStringLiteral("DepartTime")).toTime();
-            timeOut = QDateTime(day, time.isValid() ? time : QTime(0, 0));
+            row.name = m_preCheck->asString(Field::EmpName);
+            row.notes = m_preCheck->value(Field::Comment);
+            row.department = m_preCheck->asString(Field::AM_PM);
+            const QDate day = m_preCheck->asDate(Field::DepartDate);
+            const QTime time = m_preCheck->value(Field::DepartTime).toTime();
+            row.timeOut = QDateTime(day, time.isValid() ? time : QTime(0, 0));
         } else {
-            name = m_inOut.value(kEmpName).toString();
-            department = m_inOut.value(kDept).toString();
-            notes = m_inOut.value(kNotes);
+            row.name = m_inOut.value(Field::EmpName).toString();
+            row.department = m_inOut.value(Field::AM_PM).toString();
+            row.notes = m_inOut.value(Field::Job_Site);
         }
     } catch (const std::exception&) {
         reportHistoryFailure(false);
-        if (!m_preCheck)
-            UpdateInOutTable(status);
-        return;
+        return m_preCheck ? CheckOutOutcome{} : UpdateInOutTable(status);
     }
-    if (!notes.isValid())
-        notes = QString();
-    if (!appendHistoryRow(name, timeOut, status, department, notes))
+    if (!row.notes.isValid())
+        row.notes = QString();
+    if (!row.appendTo(m_eventLog))
         reportHistoryFailure(false);
-    if (!m_preCheck)
-        UpdateInOutTable(status);
+    return m_preCheck ? CheckOutOutcome{} : UpdateInOutTable(status);
 }
 
-void StatusChange::UpdateInOutTable(const QString& status)
+CheckOutOutcome StatusChange::UpdateInOutTable(const QString& status)
 {
     try {
         m_inOut.edit();
-        m_inOut.setValue(kSituation, status);
-        m_inOut.setValue(kSignOut, Clock::now());
-        if (!m_everyoneChange || m_variant != StatusVariant::Deskboard)
-            m_inOut.setValue(kBackAt, FixedTexts::ReturnTimeNotGiven);
-        const QDate returnDate = returnDateFor(status, m_variant, Clock::today());
-        m_inOut.setValue(kReturnDate, returnDate);
+        m_inOut.setValue(Field::Situation, status);
+        m_inOut.setValue(Field::SignOut, Clock::now());
+        if (!(m_everyoneChange && m_rules.massCheckOutKeepsReturnTime))
+            m_inOut.setValue(Field::Back_At, FixedTexts::ReturnTimeNotGiven);
+        const QDate returnDate = returnDateFor(status, m_rules, Clock::today());
+        m_inOut.setValue(Field::Return_Date, returnDate);
         m_inOut.post();
-        if (m_variant == StatusVariant::Selfboard) {
-            if (onReturnDateWritten)
-                onReturnDateWritten(QLocale().toString(returnDate, QLocale::ShortFormat));
-            m_dialog.restoreNormalCursor();
-        }
+        return {.returnDate = returnDate};
     } catch (const std::exception& e) {
-        cancelPendingEdit();
+        dropPendingEdit(m_inOut);
         const auto* engineError = dynamic_cast<const engine::EngineError*>(&e);
         reportInOutFailure(false,
                            engineError ? engineError->message() : QString::fromUtf8(e.what()));
+        return {.inOutWriteFailed = true};
     }
 }
 
-void StatusChange::Check_IN()
+bool StatusChange::Check_IN()
 {
-    const QString eventOne = titleOfEventOne();
-    QString name, department;
+    HistoryRow row{.timeOut = Clock::now(), .status = m_eventOneTitle};
     try {
-        name = m_inOut.value(kEmpName).toString();
-        department = m_inOut.value(kDept).toString();
+        row.name = m_inOut.value(Field::EmpName).toString();
+        row.department = m_inOut.value(Field::AM_PM).toString();
     } catch (const std::exception&) {
     }
-    if (!appendHistoryRow(name, Clock::now(), eventOne, department, QVariant()) &&
-        m_variant != StatusVariant::Wakenote)
+    if (!row.appendTo(m_eventLog))
         reportHistoryFailure(true);
 
-    if (m_variant == StatusVariant::Wakenote) {
-        // One edit of the row; its failure is the program's to report.
-        const bool hasComments = !m_inOut.isNull(kNotes);
-        const bool clearComments =
-            hasComments && m_dialog.askYesNo(QStringLiteral(
-                               "Would you like to have your  \"Comments\"  cleared ?"));
-        if (stillWanted && !stillWanted())
-            return;
-        try {
-            m_inOut.edit();
-            m_inOut.setValue(kSituation, FixedTexts::In);
-            m_inOut.clear(kBackAt);
-            m_inOut.clear(kReturnDate);
-            if (clearComments)
-                m_inOut.clear(kNotes);
-            m_inOut.setValue(kSignOut, Clock::now());
-            m_inOut.post();
-        } catch (...) {
-            cancelPendingEdit();
-            throw;
-        }
-        return;
-    }
-
     try {
-        if (m_variant == StatusVariant::Selfboard) {
-            if (!m_inOut.locate(QStringLiteral("Logon"), logonName.trimmed()))
-                return;
+        if (m_rules.returnFindsRowByLogon) {
+            if (!m_inOut.locate(Field::Logon, m_logonName.trimmed()))
+                return true; // the row is gone: nothing more to write
         } else if (m_inOut.isEditing()) {
             m_inOut.post();
         }
-        const QString notes = m_inOut.value(kNotes).toString();
-        const bool ask =
-            !notes.isEmpty() && !(m_variant == StatusVariant::Deskboard && m_everyoneChange);
+        const QString notes = m_inOut.value(Field::Job_Site).toString();
+        const bool ask = !notes.isEmpty() && !(m_everyoneChange && m_rules.massReturnKeepsNotes);
         if (ask && m_dialog.askYesNo(
                        QStringLiteral("Do you wish to have the notes or comments cleared?"))) {
             m_inOut.edit();
-            m_inOut.setValue(kNotes, QString());
+            m_inOut.setValue(Field::Job_Site, QString());
             m_inOut.post();
         }
         m_inOut.edit();
-        m_inOut.clear(kBackAt);
-        m_inOut.clear(kReturnDate);
-        m_inOut.setValue(kSignOut, Clock::now());
-        m_inOut.setValue(kSituation, eventOne);
+        m_inOut.clear(Field::Back_At);
+        m_inOut.clear(Field::Return_Date);
+        m_inOut.setValue(Field::SignOut, Clock::now());
+        m_inOut.setValue(Field::Situation, m_eventOneTitle);
         m_inOut.post();
+        return true;
     } catch (const std::exception& e) {
-        cancelPendingEdit();
+        dropPendingEdit(m_inOut);
         reportInOutFailure(true, QString::fromUtf8(e.what()));
+        return false;
     }
 }
 

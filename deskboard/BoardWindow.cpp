@@ -523,6 +523,7 @@ bool BoardWindow::UpdateEventTitles()
         popupEvents[k]->setText(literalCaption(title));
         choices.next();
     }
+    dm.statusChange().setEventOneTitle(eventTitle(1));
     choices.close();
     dm.TdbDatabase2.disconnect();
     Timer2.start();

@@ -79,7 +79,7 @@ DataModule::DataModule(QObject* parent)
       eventlogTblInOut1(TdbDatabase2, QStringLiteral("InOut"), core::Files::NamesIdx),
       eventlogTblEventLog1(TdbDatabase2, QStringLiteral("EventLog"), core::Files::LogonIdx),
       dsmainTblInOut1(new ui::TableModel(mainTblInOut1, boardColumns(), this)),
-      m_rules(core::StatusVariant::Deskboard, mainTblInOut1, eventlogTblEventLog1, m_dialog)
+      m_statusChange(core::StatusRules::deskboard(), mainTblInOut1, eventlogTblEventLog1, m_dialog)
 {
     // The engine stores an empty name as null, so a blank row is either.
     sqlDeleteBlanks.setSql(
@@ -128,21 +128,6 @@ bool DataModule::OpenTheTables()
         end.request(1);
         return false;
     }
-}
-
-void DataModule::Check_OUT(const QString& status)
-{
-    m_rules.Check_OUT(status);
-}
-
-void DataModule::Check_IN()
-{
-    m_rules.Check_IN();
-}
-
-void DataModule::UpdateInOutTable(const QString& status)
-{
-    m_rules.UpdateInOutTable(status);
 }
 
 void DataModule::CheckEventLogs()

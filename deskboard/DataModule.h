@@ -62,17 +62,14 @@ public:
     bool OpenTheTables();
 
     // The status changes of the person on the board's current row, by
-    // Deskboard's rules. The main window supplies the title of event 1 and
-    // switches its refresh back on after a failed InOut write (rules()).
-    void Check_OUT(const QString& status);
-    void Check_IN();
-    void UpdateInOutTable(const QString& status);
-    core::StatusChange& rules() { return m_rules; }
+    // Deskboard's rules. The main window sets the title of event 1 when it
+    // loads the titles.
+    core::StatusChange& statusChange() { return m_statusChange; }
     // The pre-check-out flag: while set, Check_OUT takes the person and the
     // planned departure from the current tblPreCheckOut row and leaves InOut
     // alone (the scan has written it already).
-    void setPreCheckOut(bool on) { m_rules.setPreCheckOut(on ? &tblPreCheckOut : nullptr); }
-    bool preCheckOut() const { return m_rules.preCheckOutFlag(); }
+    void setPreCheckOut(bool on) { m_statusChange.setPreCheckOut(on ? &tblPreCheckOut : nullptr); }
+    bool preCheckOut() const { return m_statusChange.preCheckOutFlag(); }
 
     // The history-size check after a return to In: above the bound it offers
     // to empty the history, and otherwise clears out the nameless rows.
@@ -97,7 +94,7 @@ public:
 
 private:
     ui::MessageBoxDialog m_dialog;
-    core::StatusChange m_rules;
+    core::StatusChange m_statusChange;
 };
 
 } // namespace deskboard

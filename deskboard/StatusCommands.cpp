@@ -40,26 +40,19 @@ struct EveryoneChangeEnd
 StatusCommands::StatusCommands(BoardControl& board) : QObject(board.dialogOwner()), f(board)
 {
     setObjectName(QStringLiteral("StatusCommands"));
-    core::StatusChange& rules = f.dm.rules();
-    rules.eventOneTitle = [this] { return f.eventTitle(1); };
-    // After a failed InOut write the board refreshes again, so the
-    // receptionist sees the row as it is stored and can repeat the command.
-    rules.afterInOutWriteFailure = [this] { f.startRefresh(); };
 }
 
 StatusCommands::~StatusCommands()
 {
-    // The data module outlives the window; it must not call back into it.
-    core::StatusChange& rules = f.dm.rules();
-    rules.eventOneTitle = {};
-    rules.afterInOutWriteFailure = {};
-    rules.setEveryoneChange(false);
+    // The data module outlives the window; a mass change cut short by the
+    // window's end must not leave its flag behind.
+    f.dm.statusChange().setEveryoneChange(false);
 }
 
 void StatusCommands::setEveryoneChange(bool on)
 {
     f.setEveryoneChange(on);
-    f.dm.rules().setEveryoneChange(on);
+    f.dm.statusChange().setEveryoneChange(on);
 }
 
 void StatusCommands::ChangeStatus(const QString& title)
@@ -67,14 +60,20 @@ void StatusCommands::ChangeStatus(const QString& title)
     f.stopRefresh();
     {
         ui::BusyCursor busy;
+        core::StatusChange& change = f.dm.statusChange();
+        // After a failed write of the person's row the board refreshes again
+        // at once, so the receptionist sees the row as it is stored and can
+        // repeat the command.
         if (title != f.eventTitle(1)) {
-            f.dm.Check_OUT(title);
+            if (change.Check_OUT(title).inOutWriteFailed)
+                f.startRefresh();
             f.settleSelection();
             // The receptionist picks the return time next, from the drop-down.
             if (!f.everyoneChange())
                 f.selectField(Field::Back_At);
         } else {
-            f.dm.Check_IN();
+            if (!change.Check_IN())
+                f.startRefresh();
             f.settleSelection();
             if (!f.everyoneChange()) {
                 f.selectField(Field::EmpName);

@@ -16,7 +16,7 @@ DataModule::DataModule(QObject* parent)
       mainTblEventLog1(TdbDatabase1, QStringLiteral("EventLog"), core::Files::LogonIdx),
       summaryTblInOut1(TdbDatabase1, QStringLiteral("InOut"), core::Files::NamesIdx),
       tblPreCheck(TdbDatabase1, QStringLiteral("PreCheck"), core::Files::PreCheckIdx),
-      m_rules(core::StatusVariant::Selfboard, mainTblInOut1, mainTblEventLog1, m_dialog)
+      m_statusChange(core::StatusRules::selfboard(), mainTblInOut1, mainTblEventLog1, m_dialog)
 {
     end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
 }
@@ -46,21 +46,6 @@ bool DataModule::OpenTables()
     }
     mainTblChoices1.open();
     return true;
-}
-
-void DataModule::Check_OUT(const QString& status)
-{
-    m_rules.Check_OUT(status);
-}
-
-void DataModule::Check_IN()
-{
-    m_rules.Check_IN();
-}
-
-void DataModule::UpdateInOutTable(const QString& status)
-{
-    m_rules.UpdateInOutTable(status);
 }
 
 void DataModule::AppException(const std::exception& error)

@@ -38,13 +38,10 @@ public:
     // failure to open Choices is left to the application-wide error handler.
     bool OpenTables();
 
-    // The status changes of Selfboard's variant on the current InOut row.
-    void Check_OUT(const QString& status);
-    void Check_IN();
-    void UpdateInOutTable(const QString& status);
-    // The log-on name by which Check_IN finds the row again.
-    void setLogonName(const QString& logon) { m_rules.logonName = logon; }
-    core::StatusChange& rules() { return m_rules; }
+    // The status changes of the user's own InOut row, by Selfboard's rules.
+    // The main window gives it the title of event 1 and the log-on name by
+    // which a return finds the row again.
+    core::StatusChange& statusChange() { return m_statusChange; }
 
     // The application-wide error handler: shows the error's own text, closes
     // the tables and the connection and ends the program.
@@ -58,7 +55,7 @@ public:
 
 private:
     ui::MessageBoxDialog m_dialog;
-    core::StatusChange m_rules;
+    core::StatusChange m_statusChange;
 };
 
 } // namespace selfboard

@@ -107,8 +107,6 @@ StatusWindow::StatusWindow(DataModule& dataModule, const QStringList& arguments,
     connect(&m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
 
-    dm.rules().eventOneTitle = [this] { return rbIN->text(); };
-    dm.rules().onReturnDateWritten = [this](const QString& text) { pnlReturnDate->setText(text); };
     connect(&dm.mainTblInOut1, &engine::Table::currentChanged, this,
             &StatusWindow::dsmainTblInOut1DataChange);
 
@@ -119,11 +117,7 @@ StatusWindow::StatusWindow(DataModule& dataModule, const QStringList& arguments,
     }
 }
 
-StatusWindow::~StatusWindow()
-{
-    dm.rules().eventOneTitle = {};
-    dm.rules().onReturnDateWritten = {};
-}
+StatusWindow::~StatusWindow() = default;
 
 // ---------------------------------------------------------------- the window
 
@@ -426,7 +420,7 @@ void StatusWindow::userWasFound()
 {
     state.userFound = true;
     pnlShowName->setText(dm.mainTblInOut1.asString(kEmpName));
-    dm.setLogonName(state.currentLogon);
+    dm.statusChange().setLogonName(state.currentLogon);
     dsmainTblInOut1DataChange();
 }
 
@@ -562,6 +556,7 @@ void StatusWindow::SetUpEvents()
         if (!choices.eof())
             choices.next();
     }
+    dm.statusChange().setEventOneTitle(rbIN->text());
 }
 
 void StatusWindow::SyncRadioButtons()
@@ -612,14 +607,16 @@ void StatusWindow::ChangeStatus_New(const QString& title)
         ClearAll();
         closeHistory();
         ui::restoreNormalCursor();
-        dm.Check_IN();
+        dm.statusChange().Check_IN();
     } else {
         lblReturnTime->show();
         lblReturnTime->raise();
         Timer3.start();
         ShowOutAppearance();
         pnlShowTheTime->setFocus();
-        dm.Check_OUT(title);
+        const core::CheckOutOutcome outcome = dm.statusChange().Check_OUT(title);
+        if (outcome.returnDate)
+            pnlReturnDate->setText(shortDate(*outcome.returnDate));
     }
     ui::restoreNormalCursor();
     Timer2.stop();

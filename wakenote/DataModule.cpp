@@ -1,5 +1,7 @@
 #include "DataModule.h"
 
+#include <core/Schema.h>
+#include <core/SingleWriteReturn.h>
 #include <core/StatusChange.h>
 #include <ui/Application.h>
 #include <ui/MessageBox.h>
@@ -43,7 +45,7 @@ bool DataModule::locateUser()
         return false;
     if (!tblOutin.isActive())
         tblOutin.open();
-    return tblOutin.locate(QStringLiteral("Logon"), key);
+    return tblOutin.locate(core::Field::Logon, key);
 }
 
 void DataModule::CheckUserIn()
@@ -55,9 +57,9 @@ void DataModule::CheckUserIn()
     if (!locateUser())
         return;
     ui::MessageBoxDialog dialog;
-    core::StatusChange change(core::StatusVariant::Wakenote, tblOutin, tblEventLog, dialog);
-    change.stillWanted = [this] { return !timeRanOut; };
-    change.Check_IN();
+    core::SingleWriteReturn change(tblOutin, tblEventLog, dialog);
+    change.UpdateEventLog();
+    change.UpdateTableOutin([this] { return !timeRanOut; });
 }
 
 void DataModule::closeAll()

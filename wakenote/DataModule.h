@@ -44,9 +44,9 @@ public:
     void AppException(const std::exception& error);
 
     // "Ok": finds the person again and, if still there, checks them back In
-    // with the shared return-to-In rules (history row first, its failure
-    // dropped; the comments question only when there are comments; then the
-    // one write of the row). A failure of that write is thrown to the caller.
+    // by the single-write return (history row first, its failure dropped; the
+    // comments question only when there are comments; then the one write of
+    // the row). A failure of that write is thrown to the caller.
     void CheckUserIn();
     bool isCheckingIn() const { return m_checkingIn; }
     // Set by the time limit while the comments question is open: the row is

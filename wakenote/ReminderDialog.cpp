@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 
+#include <core/Schema.h>
 #include <platform/LogonName.h>
 #include <ui/BusyCursor.h>
 #include <ui/MessageBox.h>
@@ -140,8 +141,8 @@ void ReminderDialog::FindTheUser()
 {
     m_dm.logonName = WinUserName().toUpper();
     if (m_dm.locateUser()) {
-        Label2->setText(m_dm.tblOutin.asString(QStringLiteral("Situation")).toUpper());
-        m_dm.displayName = m_dm.tblOutin.asString(QStringLiteral("EmpName"));
+        Label2->setText(m_dm.tblOutin.asString(core::Field::Situation).toUpper());
+        m_dm.displayName = m_dm.tblOutin.asString(core::Field::EmpName);
         // Already In: the program ends without a word.
         if (Label2->text() == QLatin1String("IN"))
             closeWindow();

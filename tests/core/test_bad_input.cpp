@@ -56,13 +56,13 @@ private slots:
         core::Clock::setFixed(QDateTime(QDate(2026, 12, 9), QTime(9, 30)));
         testsupport::DataFolderFixture folder;
         engine::Database db;
-        Table inOut(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        Table inOut(db, core::TableName::InOut, core::Files::NamesIdx);
         inOut.open();
         inOut.append();
         for (const auto& f : inOut.fields())
             if (f.type == engine::FieldType::Text || f.type == engine::FieldType::Memo)
                 inOut.setValue(f.name, text);
-        inOut.setValue(QStringLiteral("Situation"), QStringLiteral("In"));
+        inOut.setValue(core::Field::Situation, QStringLiteral("In"));
         inOut.post();
 
         // every text field as stored, cut to its size
@@ -77,7 +77,7 @@ private slots:
         // the log-on lookup of the employee programs and the reminder
         const QString logon = engine::cutToSize(text, 25);
         inOut.first();
-        QVERIFY(inOut.locate(QStringLiteral("Logon"), logon));
+        QVERIFY(inOut.locate(core::Field::Logon, logon));
 
         // the department filter, in the form the boards build it
         const QString dept = engine::cutToSize(text, 10);
@@ -89,10 +89,10 @@ private slots:
         inOut.setFiltered(false);
 
         // a check-out copies name, department and notes into the history
-        Table log(db, QStringLiteral("EventLog"), core::Files::LogonIdx);
+        Table log(db, core::TableName::EventLog, core::Files::LogonIdx);
         core::installNamelessHistoryGuard(log);
         QuietDialog dialog;
-        core::StatusChange rules(core::StatusVariant::Deskboard, inOut, log, dialog);
+        core::StatusChange rules(core::StatusRules::deskboard(), inOut, log, dialog);
         inOut.first();
         rules.Check_OUT(QStringLiteral("Lunch"));
         QVERIFY2(dialog.shown.isEmpty() || text.isEmpty(), qPrintable(dialog.shown.join('|')));
@@ -101,9 +101,9 @@ private slots:
             QCOMPARE(log.recordCount(), 0); // nameless rows are not stored here
         } else {
             QCOMPARE(log.recordCount(), 1);
-            QCOMPARE(log.asString(QStringLiteral("Logon")), engine::cutToSize(text, 25));
-            QCOMPARE(log.asString(QStringLiteral("Job_Site")), engine::cutToSize(text, 35));
-            QCOMPARE(log.asString(QStringLiteral("AM_PM")), dept);
+            QCOMPARE(log.asString(core::Field::Logon), engine::cutToSize(text, 25));
+            QCOMPARE(log.asString(core::Field::Job_Site), engine::cutToSize(text, 35));
+            QCOMPARE(log.asString(core::Field::AM_PM), dept);
 
             // the notes copy into the newest history row, values bound
             engine::Query latest(db);
@@ -118,23 +118,23 @@ private slots:
                 {engine::cutToSize(text + text, 35), latest.value(QStringLiteral("Column1"))});
             QCOMPARE(update.execSql(), 1);
             log.refresh();
-            QCOMPARE(log.asString(QStringLiteral("Job_Site")), engine::cutToSize(text + text, 35));
+            QCOMPARE(log.asString(core::Field::Job_Site), engine::cutToSize(text + text, 35));
         }
         log.close();
 
         // a planned absence's comment and the return-time text
-        Table pre(db, QStringLiteral("PreCheck"));
+        Table pre(db, core::TableName::PreCheck);
         pre.open();
         pre.append();
-        pre.setValue(QStringLiteral("EmpName"), text);
-        pre.setValue(QStringLiteral("Comment"), text);
+        pre.setValue(core::Field::EmpName, text);
+        pre.setValue(core::Field::Comment, text);
         pre.post();
         pre.refresh();
-        QCOMPARE(pre.asString(QStringLiteral("Comment")), engine::cutToSize(text, 56));
-        QCOMPARE(pre.asString(QStringLiteral("EmpName")), engine::cutToSize(text, 25));
+        QCOMPARE(pre.asString(core::Field::Comment), engine::cutToSize(text, 56));
+        QCOMPARE(pre.asString(core::Field::EmpName), engine::cutToSize(text, 25));
 
         // nothing else in the folder was touched by the text
-        Table choices(db, QStringLiteral("Choices"));
+        Table choices(db, core::TableName::Choices);
         choices.open();
         QCOMPARE(choices.recordCount(), 12);
         core::Clock::reset();

@@ -1,5 +1,6 @@
 #include <core/Clock.h>
 #include <core/Schema.h>
+#include <core/SingleWriteReturn.h>
 #include <core/StatusChange.h>
 #include <engine/Database.h>
 #include <engine/Table.h>
@@ -10,7 +11,7 @@
 #include <QtTest>
 
 using core::StatusChange;
-using core::StatusVariant;
+using core::StatusRules;
 using engine::Table;
 using testsupport::DataFolderFixture;
 
@@ -44,8 +45,8 @@ struct Board
 {
     DataFolderFixture folder;
     engine::Database db;
-    Table inOut{db, QStringLiteral("InOut"), core::Files::NamesIdx};
-    Table eventLog{db, QStringLiteral("EventLog"), core::Files::LogonIdx};
+    Table inOut{db, core::TableName::InOut, core::Files::NamesIdx};
+    Table eventLog{db, core::TableName::EventLog, core::Files::LogonIdx};
     ScriptedDialog dialog;
 
     Board()
@@ -59,11 +60,11 @@ struct Board
                    const QString& status = QStringLiteral("In"), const QVariant& notes = {})
     {
         inOut.append();
-        inOut.setValue(QStringLiteral("EmpName"), name);
-        inOut.setValue(QStringLiteral("Logon"), logon);
-        inOut.setValue(QStringLiteral("AM_PM"), dept);
-        inOut.setValue(QStringLiteral("Situation"), status);
-        inOut.setValue(QStringLiteral("Job_Site"), notes);
+        inOut.setValue(core::Field::EmpName, name);
+        inOut.setValue(core::Field::Logon, logon);
+        inOut.setValue(core::Field::AM_PM, dept);
+        inOut.setValue(core::Field::Situation, status);
+        inOut.setValue(core::Field::Job_Site, notes);
         inOut.post();
     }
 
@@ -74,10 +75,12 @@ struct Board
         inOut.post();
     }
 
-    QList<QVariantMap> history() { return testsupport::tableRows(QStringLiteral("EventLog")); }
+    QList<QVariantMap> history() { return testsupport::tableRows(core::TableName::EventLog); }
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(core::StatusRules)
 
 class TestStatusChange : public QObject
 {
@@ -109,55 +112,58 @@ private slots:
 
     void goneForTheDayLetterCase_data()
     {
+        QTest::addColumn<StatusRules>("rules");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<int>("variant");
         QTest::addColumn<QDate>("expected");
         const QDate friday = kFriday4pm.date();
         const QDate monday = friday.addDays(3);
         QTest::newRow("Deskboard exact")
-            << "Gone For The Day" << int(StatusVariant::Deskboard) << monday;
+            << StatusRules::deskboard() << "Gone For The Day" << monday;
         QTest::newRow("Deskboard small letters")
-            << "gone for the day" << int(StatusVariant::Deskboard) << friday;
+            << StatusRules::deskboard() << "gone for the day" << friday;
         QTest::newRow("Selfboard small letters")
-            << "gone for the day" << int(StatusVariant::Selfboard) << monday;
-        QTest::newRow("other status") << "Lunch" << int(StatusVariant::Selfboard) << friday;
+            << StatusRules::selfboard() << "gone for the day" << monday;
+        QTest::newRow("other status") << StatusRules::selfboard() << "Lunch" << friday;
     }
 
     void goneForTheDayLetterCase()
     {
+        QFETCH(StatusRules, rules);
         QFETCH(QString, status);
-        QFETCH(int, variant);
         QFETCH(QDate, expected);
         Board b;
-        StatusChange rules(StatusVariant(variant), b.inOut, b.eventLog, b.dialog);
-        rules.logonName = QStringLiteral("ASMITH");
-        rules.Check_OUT(status);
-        QCOMPARE(b.inOut.asDate(QStringLiteral("Return_Date")), expected);
+        StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
+        change.setLogonName(QStringLiteral("ASMITH"));
+        const core::CheckOutOutcome outcome = change.Check_OUT(status);
+        QCOMPARE(b.inOut.asDate(core::Field::Return_Date), expected);
+        // what the status window shows as the return date
+        QCOMPARE(outcome.returnDate.value_or(QDate()), expected);
+        QVERIFY(!outcome.inOutWriteFailed);
     }
 
     void checkOutWritesHistoryRowThenPersonRow()
     {
         Board b;
         const QString notes = QString(60, QLatin1Char('a')) + QString(40, QLatin1Char('b'));
-        b.setField(QStringLiteral("Job_Site"), notes);
-        StatusChange rules(StatusVariant::Deskboard, b.inOut, b.eventLog, b.dialog);
-        rules.Check_OUT(QStringLiteral("Lunch"));
+        b.setField(core::Field::Job_Site, notes);
+        StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
+        change.Check_OUT(QStringLiteral("Lunch"));
 
         const auto rows = b.history();
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0]["Logon"].toString(), QStringLiteral("Ann Smith"));
-        QCOMPARE(rows[0]["Time_Out"].toDateTime(), kFriday4pm);
-        QCOMPARE(rows[0]["Situation"].toString(), QStringLiteral("Lunch"));
-        QCOMPARE(rows[0]["AM_PM"].toString(), QStringLiteral("Sales"));
-        QCOMPARE(rows[0]["Job_Site"].toString(), notes.left(35));
-        QVERIFY(rows[0]["Time_In"].isNull());
-        QVERIFY(rows[0]["Duration"].isNull());
+        QCOMPARE(rows[0][core::Field::Logon].toString(), QStringLiteral("Ann Smith"));
+        QCOMPARE(rows[0][core::Field::Time_Out].toDateTime(), kFriday4pm);
+        QCOMPARE(rows[0][core::Field::Situation].toString(), QStringLiteral("Lunch"));
+        QCOMPARE(rows[0][core::Field::AM_PM].toString(), QStringLiteral("Sales"));
+        QCOMPARE(rows[0][core::Field::Job_Site].toString(), notes.left(35));
+        QVERIFY(rows[0][core::Field::Time_In].isNull());
+        QVERIFY(rows[0][core::Field::Duration].isNull());
 
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), QStringLiteral("Lunch"));
-        QCOMPARE(b.inOut.asDateTime(QStringLiteral("SignOut")), kFriday4pm);
-        QCOMPARE(b.inOut.asString(QStringLiteral("Back_At")), QStringLiteral("?"));
-        QCOMPARE(b.inOut.asDate(QStringLiteral("Return_Date")), kFriday4pm.date());
-        QCOMPARE(b.inOut.asString(QStringLiteral("Job_Site")), notes); // notes stay whole
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Lunch"));
+        QCOMPARE(b.inOut.asDateTime(core::Field::SignOut), kFriday4pm);
+        QCOMPARE(b.inOut.asString(core::Field::Back_At), QStringLiteral("?"));
+        QCOMPARE(b.inOut.asDate(core::Field::Return_Date), kFriday4pm.date());
+        QCOMPARE(b.inOut.asString(core::Field::Job_Site), notes); // notes stay whole
         QVERIFY(b.dialog.shown.isEmpty());
         QVERIFY(!b.eventLog.isActive()); // the history cursor is closed again
     }
@@ -165,15 +171,15 @@ private slots:
     void everyoneChangeKeepsReturnTimeAndAsksNothing()
     {
         Board b;
-        b.setField(QStringLiteral("Back_At"), QStringLiteral("2:00 PM"));
-        b.setField(QStringLiteral("Job_Site"), QStringLiteral("at the dentist"));
-        StatusChange rules(StatusVariant::Deskboard, b.inOut, b.eventLog, b.dialog);
-        rules.setEveryoneChange(true);
-        rules.Check_OUT(QStringLiteral("Gone For The Day"));
-        QCOMPARE(b.inOut.asString(QStringLiteral("Back_At")), QStringLiteral("2:00 PM"));
-        rules.Check_IN(); // no question even though there are notes
+        b.setField(core::Field::Back_At, QStringLiteral("2:00 PM"));
+        b.setField(core::Field::Job_Site, QStringLiteral("at the dentist"));
+        StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
+        change.setEveryoneChange(true);
+        change.Check_OUT(QStringLiteral("Gone For The Day"));
+        QCOMPARE(b.inOut.asString(core::Field::Back_At), QStringLiteral("2:00 PM"));
+        change.Check_IN(); // no question even though there are notes
         QCOMPARE(b.dialog.questions, 0);
-        QCOMPARE(b.inOut.asString(QStringLiteral("Job_Site")), QStringLiteral("at the dentist"));
+        QCOMPARE(b.inOut.asString(core::Field::Job_Site), QStringLiteral("at the dentist"));
     }
 
     void returnToInAsksAboutNotes_data()
@@ -189,97 +195,98 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(QString, notesAfter);
         Board b;
-        b.setField(QStringLiteral("Job_Site"), QStringLiteral("back at 3"));
-        StatusChange rules(StatusVariant::Deskboard, b.inOut, b.eventLog, b.dialog);
-        rules.eventOneTitle = [] { return QStringLiteral("In"); };
-        rules.Check_OUT(QStringLiteral("Lunch"));
+        b.setField(core::Field::Job_Site, QStringLiteral("back at 3"));
+        StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
+        change.setEventOneTitle(QStringLiteral("In"));
+        change.Check_OUT(QStringLiteral("Lunch"));
         b.dialog.answers << answer;
-        rules.Check_IN();
+        change.Check_IN();
         QCOMPARE(b.dialog.questions, 1);
-        QCOMPARE(b.inOut.asString(QStringLiteral("Job_Site")), notesAfter);
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), QStringLiteral("In"));
-        QVERIFY(b.inOut.isNull(QStringLiteral("Back_At")));
-        QVERIFY(b.inOut.isNull(QStringLiteral("Return_Date")));
+        QCOMPARE(b.inOut.asString(core::Field::Job_Site), notesAfter);
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("In"));
+        QVERIFY(b.inOut.isNull(core::Field::Back_At));
+        QVERIFY(b.inOut.isNull(core::Field::Return_Date));
         const auto rows = b.history();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1]["Situation"].toString(), QStringLiteral("In"));
-        QVERIFY(rows[1]["Job_Site"].toString().isEmpty());
+        QCOMPARE(rows[1][core::Field::Situation].toString(), QStringLiteral("In"));
+        QVERIFY(rows[1][core::Field::Job_Site].toString().isEmpty());
     }
 
     void returnWhileInWritesAnotherRowWithEventOneTitle()
     {
         Board b;
-        StatusChange rules(StatusVariant::Deskboard, b.inOut, b.eventLog, b.dialog);
-        rules.eventOneTitle = [] { return QStringLiteral("Here"); };
-        rules.Check_IN();
-        rules.Check_IN();
+        StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
+        change.setEventOneTitle(QStringLiteral("Here"));
+        change.Check_IN();
+        change.Check_IN();
         QCOMPARE(b.history().size(), 2);
-        QCOMPARE(b.history().at(1)["Situation"].toString(), QStringLiteral("Here"));
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), QStringLiteral("Here"));
+        QCOMPARE(b.history().at(1)[core::Field::Situation].toString(), QStringLiteral("Here"));
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Here"));
     }
 
     void preCheckOutTakesPlannedMomentAndLeavesPersonAlone()
     {
         Board b;
-        Table pre(b.db, QStringLiteral("PreCheck"), core::Files::PreCheckIdx);
+        Table pre(b.db, core::TableName::PreCheck, core::Files::PreCheckIdx);
         pre.open();
         pre.append();
-        pre.setValue(QStringLiteral("EmpName"), QStringLiteral("Ann Smith"));
-        pre.setValue(QStringLiteral("Situation"), QStringLiteral("Vacation"));
-        pre.setValue(QStringLiteral("DepartDate"), QDate(2026, 12, 10));
-        pre.setValue(QStringLiteral("DepartTime"), QTime(14, 0));
-        pre.setValue(QStringLiteral("Comment"), QString(50, QLatin1Char('c')));
-        pre.setValue(QStringLiteral("AM_PM"), QStringLiteral("Travel"));
+        pre.setValue(core::Field::EmpName, QStringLiteral("Ann Smith"));
+        pre.setValue(core::Field::Situation, QStringLiteral("Vacation"));
+        pre.setValue(core::Field::DepartDate, QDate(2026, 12, 10));
+        pre.setValue(core::Field::DepartTime, QTime(14, 0));
+        pre.setValue(core::Field::Comment, QString(50, QLatin1Char('c')));
+        pre.setValue(core::Field::AM_PM, QStringLiteral("Travel"));
         pre.post();
-        StatusChange rules(StatusVariant::Deskboard, b.inOut, b.eventLog, b.dialog);
-        rules.setPreCheckOut(&pre);
-        rules.Check_OUT(QStringLiteral("Vacation"));
+        StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
+        change.setPreCheckOut(&pre);
+        change.Check_OUT(QStringLiteral("Vacation"));
         const auto rows = b.history();
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0]["Time_Out"].toDateTime(), QDateTime(QDate(2026, 12, 10), QTime(14, 0)));
-        QCOMPARE(rows[0]["AM_PM"].toString(), QStringLiteral("Travel"));
-        QCOMPARE(rows[0]["Job_Site"].toString(), QString(35, QLatin1Char('c')));
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), QStringLiteral("In"));
-        QVERIFY(b.inOut.isNull(QStringLiteral("SignOut")));
+        QCOMPARE(rows[0][core::Field::Time_Out].toDateTime(),
+                 QDateTime(QDate(2026, 12, 10), QTime(14, 0)));
+        QCOMPARE(rows[0][core::Field::AM_PM].toString(), QStringLiteral("Travel"));
+        QCOMPARE(rows[0][core::Field::Job_Site].toString(), QString(35, QLatin1Char('c')));
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("In"));
+        QVERIFY(b.inOut.isNull(core::Field::SignOut));
     }
 
     void failedHistoryAppendIsToldAndPersonStillChanges_data()
     {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<StatusRules>("rules");
         QTest::addColumn<bool>("returning");
         QTest::addColumn<QString>("firstMessageStart");
         QTest::newRow("Deskboard check-out")
-            << int(StatusVariant::Deskboard) << false
+            << StatusRules::deskboard() << false
             << "An error occurred in the \"Receptionist\" module posting to the \"EventLog\"";
         QTest::newRow("Deskboard return")
-            << int(StatusVariant::Deskboard) << true
+            << StatusRules::deskboard() << true
             << "An error occurred in the \"Receptionist\" module in the Check_IN routine";
         QTest::newRow("Selfboard check-out")
-            << int(StatusVariant::Selfboard) << false
+            << StatusRules::selfboard() << false
             << "An error occurred in the \"Receptionist\" module posting to the \"EventLog\"";
     }
 
     void failedHistoryAppendIsToldAndPersonStillChanges()
     {
-        QFETCH(int, variant);
+        QFETCH(StatusRules, rules);
         QFETCH(bool, returning);
         QFETCH(QString, firstMessageStart);
         Board b;
         QVERIFY(QFile::setPermissions(b.folder.filePath(QStringLiteral("EventLog.dat")),
                                       QFileDevice::ReadOwner));
-        StatusChange rules(StatusVariant(variant), b.inOut, b.eventLog, b.dialog);
-        rules.logonName = QStringLiteral("ASMITH");
+        StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
+        change.setLogonName(QStringLiteral("ASMITH"));
         if (returning) {
-            b.setField(QStringLiteral("Situation"), QStringLiteral("Lunch"));
-            rules.Check_IN();
+            b.setField(core::Field::Situation, QStringLiteral("Lunch"));
+            change.Check_IN();
         } else {
-            rules.Check_OUT(QStringLiteral("Lunch"));
+            change.Check_OUT(QStringLiteral("Lunch"));
         }
         QCOMPARE(b.dialog.shown.size(), 2);
         QVERIFY2(b.dialog.shown.at(0).startsWith(firstMessageStart),
                  qPrintable(b.dialog.shown.at(0)));
         QVERIFY(b.dialog.shown.at(1).contains(QStringLiteral("Fix My Program")));
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")),
+        QCOMPARE(b.inOut.asString(core::Field::Situation),
                  returning ? QStringLiteral("In") : QStringLiteral("Lunch"));
         QVERIFY(b.history().isEmpty());
     }
@@ -290,16 +297,15 @@ private slots:
         QVERIFY(QFile::setPermissions(b.folder.filePath(QStringLiteral("InOut.dat")),
                                       QFileDevice::ReadOwner));
         engine::Database other;
-        Table inOut(other, QStringLiteral("InOut"), core::Files::NamesIdx);
-        Table log(other, QStringLiteral("EventLog"));
+        Table inOut(other, core::TableName::InOut, core::Files::NamesIdx);
+        Table log(other, core::TableName::EventLog);
         inOut.open();
-        bool refreshBackOn = false;
-        StatusChange rules(StatusVariant::Deskboard, inOut, log, b.dialog);
-        rules.afterInOutWriteFailure = [&] { refreshBackOn = true; };
-        rules.Check_OUT(QStringLiteral("Lunch"));
+        StatusChange change(StatusRules::deskboard(), inOut, log, b.dialog);
+        const core::CheckOutOutcome outcome = change.Check_OUT(QStringLiteral("Lunch"));
         QCOMPARE(b.dialog.shown.size(), 1);
         QVERIFY(b.dialog.shown.at(0).contains(QStringLiteral("\"UpDate InOut Table\" routine")));
-        QVERIFY(refreshBackOn);
+        QVERIFY(outcome.inOutWriteFailed); // the board switches its refresh back on
+        QVERIFY(!outcome.returnDate);
         QVERIFY(!inOut.isEditing());
         QCOMPARE(b.history().size(), 1); // the history row stays, as the rules allow
     }
@@ -309,37 +315,38 @@ private slots:
         Board b;
         b.addPerson(QStringLiteral("Bob Jones"), QStringLiteral("BJONES"), QStringLiteral("IT"),
                     QStringLiteral("Lunch"));
-        QVERIFY(b.inOut.locate(QStringLiteral("EmpName"), QStringLiteral("Ann Smith")));
-        StatusChange rules(StatusVariant::Selfboard, b.inOut, b.eventLog, b.dialog);
-        rules.logonName = QStringLiteral(" BJONES ");
-        rules.Check_IN();
-        QVERIFY(b.inOut.locate(QStringLiteral("EmpName"), QStringLiteral("Bob Jones")));
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), QStringLiteral("In"));
+        QVERIFY(b.inOut.locate(core::Field::EmpName, QStringLiteral("Ann Smith")));
+        StatusChange change(StatusRules::selfboard(), b.inOut, b.eventLog, b.dialog);
+        change.setLogonName(QStringLiteral(" BJONES "));
+        change.Check_IN();
+        QVERIFY(b.inOut.locate(core::Field::EmpName, QStringLiteral("Bob Jones")));
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("In"));
 
-        rules.logonName = QStringLiteral("NOBODY");
-        b.setField(QStringLiteral("Situation"), QStringLiteral("Lunch"));
-        rules.Check_IN();
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), QStringLiteral("Lunch"));
+        change.setLogonName(QStringLiteral("NOBODY"));
+        b.setField(core::Field::Situation, QStringLiteral("Lunch"));
+        change.Check_IN();
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Lunch"));
     }
 
     void wakenoteAsksOnlyWhenThereAreComments()
     {
         Board b;
-        b.setField(QStringLiteral("Situation"), QStringLiteral("Lunch"));
-        StatusChange rules(StatusVariant::Wakenote, b.inOut, b.eventLog, b.dialog);
-        rules.Check_IN(); // notes are null: no question
+        b.setField(core::Field::Situation, QStringLiteral("Lunch"));
+        core::SingleWriteReturn change(b.inOut, b.eventLog, b.dialog);
+        change.UpdateEventLog();
+        change.UpdateTableOutin({}); // notes are null: no question
         QCOMPARE(b.dialog.questions, 0);
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), QStringLiteral("In"));
-        QVERIFY(b.inOut.isNull(QStringLiteral("Job_Site")));
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("In"));
+        QVERIFY(b.inOut.isNull(core::Field::Job_Site));
 
-        b.setField(QStringLiteral("Job_Site"), QStringLiteral("x"));
-        b.setField(QStringLiteral("Situation"), QStringLiteral("Lunch"));
+        b.setField(core::Field::Job_Site, QStringLiteral("x"));
+        b.setField(core::Field::Situation, QStringLiteral("Lunch"));
         b.dialog.answers << true;
         bool wanted = false;
-        rules.stillWanted = [&] { return wanted; };
-        rules.Check_IN(); // the time ran out while the question was open
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), QStringLiteral("Lunch"));
-        QCOMPARE(b.inOut.asString(QStringLiteral("Job_Site")), QStringLiteral("x"));
+        change.UpdateEventLog();
+        change.UpdateTableOutin([&] { return wanted; }); // the time ran out while it asked
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Lunch"));
+        QCOMPARE(b.inOut.asString(core::Field::Job_Site), QStringLiteral("x"));
         QCOMPARE(b.history().size(), 2); // history rows written before the question stay
     }
 
@@ -347,12 +354,12 @@ private slots:
     {
         Board b;
         core::installNamelessHistoryGuard(b.eventLog);
-        b.setField(QStringLiteral("EmpName"), QString());
-        StatusChange rules(StatusVariant::Deskboard, b.inOut, b.eventLog, b.dialog);
-        rules.Check_OUT(QStringLiteral("Lunch"));
+        b.setField(core::Field::EmpName, QString());
+        StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
+        change.Check_OUT(QStringLiteral("Lunch"));
         QVERIFY(b.history().isEmpty());
         QVERIFY(b.dialog.shown.isEmpty());
-        QCOMPARE(b.inOut.asString(QStringLiteral("Situation")), QStringLiteral("Lunch"));
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Lunch"));
     }
 };
 

@@ -347,8 +347,7 @@ private slots:
             QVERIFY(t.locate(QStringLiteral("EmpName"), QStringLiteral("Bob")));
             t.remove();
         }
-        b.form->Timer1.stop();
-        b.dm->UpdateInOutTable(QStringLiteral("Lunch"));
+        popupEntry(b, 2)->trigger(); // "Lunch"
         QCOMPARE(script.texts(),
                  QStringList{QStringLiteral(
                      "In the \"Receptionist\" program an error occurred posting the record in the "
@@ -374,7 +373,7 @@ private slots:
         plan.post();
         b.select("Ann");
         b.dm->setPreCheckOut(true);
-        b.dm->Check_OUT(QStringLiteral("Vacation"));
+        b.dm->statusChange().Check_OUT(QStringLiteral("Vacation"));
         b.dm->setPreCheckOut(false);
         const auto rows = history(folder);
         QCOMPARE(rows.size(), 1);
@@ -477,7 +476,7 @@ private slots:
         QCOMPARE(b.grid()->horizontalHeader()->visualIndex(b.grid()->currentIndex().column()), 0);
         QVERIFY(b.grid()->updatesEnabled());
         QVERIFY(!b.form->state.everyoneChange);
-        QVERIFY(!b.dm->rules().everyoneChangeFlag());
+        QVERIFY(!b.dm->statusChange().everyoneChangeFlag());
         QVERIFY(b.form->Timer1.isActive());
         QVERIFY(b.form->timerPreCheck.isActive());
     }
