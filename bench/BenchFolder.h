@@ -38,7 +38,7 @@ public:
         auto db = std::make_unique<SQLite::Database>(filePath(file).toStdString(),
                                                      SQLite::OPEN_READWRITE, 5000);
         db->exec("PRAGMA journal_mode=DELETE");
-        db->exec("PRAGMA synchronous=FULL");
+        db->exec("PRAGMA synchronous=EXTRA");
         return db;
     }
 

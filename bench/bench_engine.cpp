@@ -35,9 +35,12 @@ void Engine_AppendEventLogRow(benchmark::State& state)
     }
 }
 
-void Bare_AppendEventLogRow(benchmark::State& state)
+// The bare side at the engine's sync level ("EXTRA") and at the level the
+// engine used before ("FULL"), so the cost of syncing the folder shows.
+void Bare_AppendEventLogRow(benchmark::State& state, const char* synchronous)
 {
     auto db = folder().bare(QStringLiteral("EventLog.dat"));
+    db->exec(std::string("PRAGMA synchronous=") + synchronous);
     SQLite::Statement insert(*db,
                              "INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM, Job_Site) "
                              "VALUES (?,?,?,?,?)");
@@ -70,9 +73,10 @@ void Engine_UpdateInOutRow(benchmark::State& state)
     }
 }
 
-void Bare_UpdateInOutRow(benchmark::State& state)
+void Bare_UpdateInOutRow(benchmark::State& state, const char* synchronous)
 {
     auto db = folder().bare(QStringLiteral("InOut.dat"));
+    db->exec(std::string("PRAGMA synchronous=") + synchronous);
     const qint64 id = db->execAndGet("SELECT rowid FROM InOut ORDER BY EmpName LIMIT 1").getInt64();
     SQLite::Statement update(*db, "UPDATE InOut SET Situation = ?, SignOut = ? WHERE rowid = ?");
     int n = 0;
@@ -163,9 +167,11 @@ void Bare_LocateByName1000(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Engine_AppendEventLogRow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Bare_AppendEventLogRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Bare_AppendEventLogRow, extra, "EXTRA")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Bare_AppendEventLogRow, full, "FULL")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Engine_UpdateInOutRow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Bare_UpdateInOutRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Bare_UpdateInOutRow, extra, "EXTRA")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Bare_UpdateInOutRow, full, "FULL")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Engine_RefreshInOut1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Bare_RefreshInOut1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Engine_LocateByName1000)->Unit(benchmark::kMicrosecond);

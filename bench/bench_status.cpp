@@ -51,10 +51,13 @@ void Engine_CheckOutAndReturn(benchmark::State& state)
     }
 }
 
-void Bare_CheckOutAndReturn(benchmark::State& state)
+// At the engine's sync level ("EXTRA") and at the one it used before ("FULL").
+void Bare_CheckOutAndReturn(benchmark::State& state, const char* synchronous)
 {
     auto log = folder().bare(QStringLiteral("EventLog.dat"));
     auto people = folder().bare(QStringLiteral("InOut.dat"));
+    for (auto* db : {log.get(), people.get()})
+        db->exec(std::string("PRAGMA synchronous=") + synchronous);
     const int64_t id =
         people->execAndGet("SELECT rowid FROM InOut ORDER BY EmpName, rowid LIMIT 1 OFFSET 300")
             .getInt64();
@@ -102,6 +105,7 @@ void Bare_CheckOutAndReturn(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Engine_CheckOutAndReturn)->Unit(benchmark::kMillisecond);
-BENCHMARK(Bare_CheckOutAndReturn)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Bare_CheckOutAndReturn, extra, "EXTRA")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Bare_CheckOutAndReturn, full, "FULL")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_WITH_QT_MAIN()

@@ -7,6 +7,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <platform/PresenceLock.h>
+
 #include <QFileInfo>
 
 namespace engine {
@@ -43,6 +45,22 @@ void Database::connect()
         return;
     m_folder = m_location.isEmpty() ? QDir(QDir::currentPath()) : QDir(m_location);
     m_connected = true;
+    clearStalePresence();
+}
+
+// A presence file left by a process that crashed says "in use" to anyone
+// looking at the folder until some program next opens that table, which for a
+// table like the history may be hours. Whoever opens the folder removes the
+// ones nobody holds, for every table in it.
+void Database::clearStalePresence() const
+{
+    const QStringList presence = m_folder.entryList({QStringLiteral("*.net")},
+                                                    QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : presence) {
+        const QString table = name.chopped(4);
+        if (QFileInfo::exists(m_folder.filePath(table + QStringLiteral(".dat"))))
+            platform::PresenceLock::removeIfStale(m_folder.filePath(name));
+    }
 }
 
 void Database::disconnect()
@@ -109,6 +127,7 @@ void Database::createTable(const TableDef& table)
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                             defaultBusyTimeoutMs());
         db.exec("PRAGMA journal_mode=DELETE");
+        db.exec("PRAGMA synchronous=EXTRA");
         db.exec(sql.toStdString());
     } catch (const SQLite::Exception& e) {
         throwSqliteError(e.getExtendedErrorCode(), table.fileName(), QString::fromUtf8(e.what()));
@@ -140,6 +159,7 @@ void Database::rebuildIndex(const QString& indexFileName)
     file->execute(
         QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
             .arg(name, TableFile::quoted(file->tableName()), keys.join(QStringLiteral(", "))));
+    file->findIdentity();
 }
 
 void Database::emptyTable(const QString& tableName)

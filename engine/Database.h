@@ -58,6 +58,8 @@ public:
     void unregisterCursor(Table* cursor);
 
 private:
+    void clearStalePresence() const;
+
     QString m_location;
     QDir m_folder;
     bool m_connected = false;

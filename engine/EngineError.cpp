@@ -24,6 +24,9 @@ QString composeMessage(ErrorKind kind, const QString& fileName, const QString& d
     case ErrorKind::Corrupt:
         text = QStringLiteral("Table file \"%1\" is damaged or not a table");
         break;
+    case ErrorKind::Changed:
+        text = QStringLiteral("A row of \"%1\" was changed by another user");
+        break;
     case ErrorKind::Other:
         text = QStringLiteral("Error on \"%1\"");
         break;
@@ -54,6 +57,8 @@ QString EngineError::kindName(ErrorKind kind)
         return QStringLiteral("Access");
     case ErrorKind::Corrupt:
         return QStringLiteral("Corrupt");
+    case ErrorKind::Changed:
+        return QStringLiteral("Changed");
     case ErrorKind::Other:
         return QStringLiteral("Other");
     }

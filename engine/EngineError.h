@@ -14,6 +14,7 @@ enum class ErrorKind
     ReadOnly, // the table file cannot be written
     Access,   // the folder or file refuses access (journal cannot be made, …)
     Corrupt,  // not a database, damaged, or not holding its table
+    Changed,  // the cursor's row was changed or removed by another user since it was read
     Other
 };
 

@@ -7,6 +7,10 @@ namespace engine {
 
 namespace {
 
+// Nesting is parsed by recursion, so a filter nested deeper than any person
+// writes one is refused before it can exhaust the stack.
+constexpr int deepestNesting = 100;
+
 struct Token
 {
     enum Kind
@@ -162,10 +166,12 @@ private:
     {
         if (isKeyword("NOT")) {
             advance();
+            const Nested nested(*this);
             return QStringLiteral("(NOT %1)").arg(unary(params));
         }
         if (m_token.kind == Token::LParen) {
             advance();
+            const Nested nested(*this);
             QString inner = orExpr(params);
             if (m_token.kind != Token::RParen)
                 m_lexer.fail(QStringLiteral("missing )"));
@@ -174,6 +180,18 @@ private:
         }
         return comparison(params);
     }
+
+    struct Nested
+    {
+        explicit Nested(Parser& p) : parser(p)
+        {
+            if (++parser.m_depth > deepestNesting)
+                parser.m_lexer.fail(
+                    QStringLiteral("nested more than %1 levels deep").arg(deepestNesting));
+        }
+        ~Nested() { --parser.m_depth; }
+        Parser& parser;
+    };
 
     QString comparison(QVariantList& params)
     {
@@ -217,6 +235,7 @@ private:
     Lexer m_lexer;
     const QList<FieldDef>& m_fields;
     Token m_token;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -272,6 +272,44 @@ void Table::loadCurrent() const
     m_current = row ? *row : Row(m_file->fields().size());
 }
 
+// A row id names "the same row" only while the row still holds what the
+// cursor read in its identifying fields: another program may have removed the
+// row and added a different one under the same id.
+bool Table::sameIdentity(const Row& read, const Row& now) const
+{
+    for (int c : m_file->identityColumns()) {
+        const QVariant& a = read.at(c);
+        const QVariant& b = now.at(c);
+        if (a.isNull() != b.isNull() || (!a.isNull() && a != b))
+            return false;
+    }
+    return true;
+}
+
+QString Table::identityCondition(const Row& read, QVariantList& params) const
+{
+    QString sql;
+    for (int c : m_file->identityColumns()) {
+        sql += QStringLiteral(" AND %1 IS ?").arg(TableFile::quoted(m_file->fields().at(c).name));
+        params << read.at(c);
+    }
+    return sql;
+}
+
+void Table::throwChanged()
+{
+    // What the cursor shows is no longer what is in the file: read it again so
+    // the cursor stays usable, and let the caller report the failure.
+    if (isEditing())
+        cancel();
+    m_rowCache.remove(m_currentId);
+    m_currentLoaded = false;
+    loadCurrent();
+    emit currentChanged();
+    throw EngineError(ErrorKind::Changed, fileName(),
+                      QStringLiteral("the row was changed or removed by another user"));
+}
+
 void Table::setCurrent(qint64 id, int position)
 {
     m_currentId = id;
@@ -528,11 +566,12 @@ void Table::edit()
         return;
     if (m_currentId < 0)
         throw EngineError(ErrorKind::Other, fileName(), QStringLiteral("there is no row to edit"));
-    // Start from what is in the file now, not from what was read earlier.
+    // Start from what is in the file now, not from what was read earlier, as
+    // long as it is still the row the cursor was showing.
+    loadCurrent();
     auto fresh = readRow(m_currentId);
-    if (!fresh)
-        throw EngineError(ErrorKind::Other, fileName(),
-                          QStringLiteral("the row was deleted by another user"));
+    if (!fresh || !sameIdentity(m_current, *fresh))
+        throwChanged();
     m_current = *fresh;
     m_currentLoaded = true;
     m_buffer = typed(m_current);
@@ -603,12 +642,13 @@ bool Table::post()
         for (const QString& c : columns)
             sets << c + QStringLiteral(" = ?");
         params << m_currentId;
-        const int changed = m_file->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                .arg(table, sets.join(QStringLiteral(", "))),
-                                            params);
+        const QString sameRow = identityCondition(m_current, params);
+        const int changed =
+            m_file->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                .arg(table, sets.join(QStringLiteral(", ")), sameRow),
+                            params);
         if (changed == 0)
-            throw EngineError(ErrorKind::Other, fileName(),
-                              QStringLiteral("the row was deleted by another user"));
+            throwChanged();
     }
     setState(State::Browse);
     m_rowCache.remove(m_currentId);
@@ -646,9 +686,13 @@ void Table::remove()
                           QStringLiteral("there is no row to delete"));
     ensureIds();
     const int pos = position();
-    m_file->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?")
-                        .arg(TableFile::quoted(m_file->tableName())),
-                    {m_currentId});
+    loadCurrent();
+    QVariantList params{m_currentId};
+    const QString sameRow = identityCondition(m_current, params);
+    if (m_file->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?%2")
+                            .arg(TableFile::quoted(m_file->tableName()), sameRow),
+                        params) == 0)
+        throwChanged();
     if (pos >= 0)
         m_ids.erase(m_ids.begin() + pos);
     m_rowCache.remove(m_currentId);

@@ -127,6 +127,9 @@ private:
     void loadCurrent() const;
     void setCurrent(qint64 id, int position);
     int indexOfId(qint64 id) const;
+    bool sameIdentity(const Row& read, const Row& now) const;
+    QString identityCondition(const Row& read, QVariantList& params) const;
+    [[noreturn]] void throwChanged();
     int columnOf(const QString& field) const;
     void setState(State s);
 

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace engine {
 
@@ -65,7 +66,8 @@ struct ResetOnExit
 } // namespace
 
 TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeoutMs)
-    : m_folder(folder), m_tableName(tableName), m_fileName(tableName + QStringLiteral(".dat"))
+    : m_folder(folder), m_tableName(tableName), m_fileName(tableName + QStringLiteral(".dat")),
+      m_busyTimeoutMs(busyTimeoutMs)
 {
     const QString path = folder.filePath(m_fileName);
     const QFileInfo info(path);
@@ -83,11 +85,13 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
         m_db = std::make_unique<SQLite::Database>(
             path.toStdString(), readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE,
             busyTimeoutMs);
-        // Rollback journal and full sync: WAL needs shared memory, which a file
-        // share does not give, and every posted change must survive a crash.
+        // Rollback journal: WAL needs shared memory, which a file share does not
+        // give. EXTRA also syncs the folder after the journal is deleted: without
+        // it a power cut at that moment leaves the journal's name behind and the
+        // next open rolls a change back that the user was told had been stored.
         if (!readOnly)
             m_db->exec("PRAGMA journal_mode=DELETE");
-        m_db->exec("PRAGMA synchronous=FULL");
+        m_db->exec("PRAGMA synchronous=EXTRA");
         SQLite::Statement info(*m_db, "PRAGMA table_info(" + quoted(tableName).toStdString() + ")");
         while (info.executeStep()) {
             const QString name = QString::fromUtf8(info.getColumn(1).getText());
@@ -98,6 +102,7 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
                 f.type = FieldType::AutoInc;
             m_fields << f;
         }
+        findIdentity();
     } catch (const SQLite::Exception& e) {
         const int code = e.getExtendedErrorCode();
         m_db.reset();
@@ -108,6 +113,40 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
         throw EngineError(ErrorKind::Corrupt, m_fileName,
                           QStringLiteral("the file holds no table %1").arg(tableName));
     }
+}
+
+// SQLite hands a deleted highest row id to the next row added, unless the
+// table has an autoincrement key. For such a table the row is recognised by
+// the key fields of its named indexes (the person's name and department on the
+// board, the planned departure and name of a planned check-out): enough to
+// tell a new person's row from the removed one, while a concurrent change of
+// status or notes on the same person's row does not count as "another row".
+// A table with no index has nothing better than all of its fields.
+void TableFile::findIdentity()
+{
+    for (const FieldDef& f : m_fields)
+        if (f.type == FieldType::AutoInc)
+            return;
+    m_identity.clear();
+    QSet<int> keys;
+    try {
+        SQLite::Statement list(*m_db,
+                               "PRAGMA index_list(" + quoted(m_tableName).toStdString() + ")");
+        QStringList indexNames;
+        while (list.executeStep())
+            indexNames << QString::fromUtf8(list.getColumn(1).getText());
+        for (const QString& index : indexNames) {
+            SQLite::Statement info(*m_db, "PRAGMA index_info(" + quoted(index).toStdString() + ")");
+            while (info.executeStep())
+                if (const int column = info.getColumn(1).getInt(); column >= 0)
+                    keys.insert(column);
+        }
+    } catch (const SQLite::Exception& e) {
+        rethrow(e);
+    }
+    for (int c = 0; c < m_fields.size(); ++c)
+        if (keys.isEmpty() || keys.contains(c))
+            m_identity << c;
 }
 
 TableFile::~TableFile()
@@ -235,8 +274,11 @@ void TableFile::addUser()
 {
     if (m_users == 0) {
         const QString netName = m_tableName + QStringLiteral(".net");
-        if (!m_presence.acquire(m_folder.filePath(netName)))
-            throw EngineError(ErrorKind::Access, netName, m_presence.errorText());
+        if (!m_presence.acquire(m_folder.filePath(netName), m_busyTimeoutMs))
+            throw EngineError(m_presence.failure() == platform::PresenceLock::Failure::Busy
+                                  ? ErrorKind::Locked
+                                  : ErrorKind::Access,
+                              netName, m_presence.errorText());
     }
     ++m_users;
 }

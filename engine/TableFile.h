@@ -39,6 +39,12 @@ public:
     const QList<FieldDef>& fields() const { return m_fields; }
     int fieldIndex(const QString& name) const;        // -1 when unknown; case-insensitive
     const FieldDef& field(const QString& name) const; // throws Other when unknown
+    // The columns that tell one row from another when a row id may have been
+    // reused; empty when the table's autoincrement key makes the row id unique
+    // for ever. See identityOf().
+    const QVector<int>& identityColumns() const { return m_identity; }
+    // Reads the identity again, after an index was made or rebuilt.
+    void findIdentity();
 
     // Runs a statement with bound values and returns every row it gives.
     QVector<Row> select(const QString& sql, const QVariantList& params = {});
@@ -65,10 +71,12 @@ private:
     QString m_tableName;
     QString m_fileName;
     QList<FieldDef> m_fields;
+    QVector<int> m_identity;
     std::unique_ptr<SQLite::Database> m_db;
     QHash<QString, std::shared_ptr<SQLite::Statement>> m_statements;
     platform::PresenceLock m_presence;
     int m_users = 0;
+    int m_busyTimeoutMs = 0;
 };
 
 } // namespace engine

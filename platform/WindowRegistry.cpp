@@ -1,9 +1,11 @@
 #include "platform/WindowRegistry.h"
 
+#include "platform/LocalSockets.h"
 #include "platform/LogonName.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QHash>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -65,9 +67,14 @@ WindowAnnouncement* ownOwner(const QString& serverName)
 bool ask(const QString& serverName, const QByteArray& request)
 {
     QLocalSocket socket;
-    socket.connectToServer(serverName);
+    socket.connectToServer(windowServerAddress(serverName));
     if (!socket.waitForConnected(answerTimeoutMs))
         return false;
+    // An answer from another user's process proves nothing about our windows.
+    if (!os::peerIsSameUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     socket.write(request);
     QDeadlineTimer deadline(answerTimeoutMs);
     while (!socket.canReadLine() && !deadline.hasExpired()) {
@@ -96,6 +103,14 @@ QString windowServerName(const QString& className)
                QString::fromLatin1(
                    QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex());
     return name;
+}
+
+QString windowServerAddress(const QString& serverName)
+{
+    // In the shared temporary folder any local user could take the name first
+    // and keep the program from announcing its window.
+    const QString folder = os::privateSocketFolder();
+    return folder.isEmpty() ? serverName : QDir(folder).filePath(serverName);
 }
 
 WindowAnnouncement::WindowAnnouncement(const QString& className, QObject* parent)
@@ -128,13 +143,14 @@ bool WindowAnnouncement::announce()
     auto server = std::make_unique<QLocalServer>(this);
     // Only the same user may talk to the window.
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(m_serverName)) {
+    const QString address = windowServerAddress(m_serverName);
+    if (!server->listen(address)) {
         if (server->serverError() != QAbstractSocket::AddressInUseError)
             return false;
         // Nobody answered above: left behind by a process that ended without
         // withdrawing.
-        QLocalServer::removeServer(m_serverName);
-        if (!server->listen(m_serverName))
+        QLocalServer::removeServer(address);
+        if (!server->listen(address))
             return false;
     }
     m_server = server.release();
@@ -157,6 +173,11 @@ void WindowAnnouncement::withdraw()
 void WindowAnnouncement::acceptConnections()
 {
     while (QLocalSocket* client = m_server->nextPendingConnection()) {
+        if (!os::peerIsSameUser(client->socketDescriptor())) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         // A client that connects and says nothing is dropped.
         QTimer::singleShot(idleClientMs, client, [client] {

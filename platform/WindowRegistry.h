@@ -15,6 +15,9 @@ namespace platform {
 // when the environment variable WHEREBOARD_TEST_SCOPE is set, that scope, so
 // parallel test executables never see each other's windows.
 //
+// The servers live in the user's private runtime folder, and an answer counts
+// only from a process of the same user.
+//
 // A name left behind by a crashed process is recognised because nobody answers
 // on it; announce() then removes it and takes it over.
 class WindowAnnouncement : public QObject
@@ -59,5 +62,10 @@ void raiseAndActivate(QWidget* window);
 // The local server name used for the class under the current user and test
 // scope; holds only [A-Za-z0-9_-]. Exposed so the naming rules can be checked.
 QString windowServerName(const QString& className);
+
+// Where the server of that name listens: the name inside this user's private
+// runtime folder (see os::privateSocketFolder), never the shared temporary
+// folder.
+QString windowServerAddress(const QString& serverName);
 
 } // namespace platform

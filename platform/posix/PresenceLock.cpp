@@ -1,7 +1,10 @@
 #include "PresenceLock.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,13 +15,55 @@
 namespace platform {
 
 namespace {
-int lockRetryingOnSignal(int fd, int operation)
+
+constexpr int pollIntervalMs = 10;
+
+QString systemText()
 {
-    int rc;
-    do {
-        rc = ::flock(fd, operation);
-    } while (rc != 0 && errno == EINTR);
-    return rc;
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Opens the file itself, never what a link points to: a link planted by
+// another user would otherwise make us create or lock a file of their
+// choosing. O_NONBLOCK keeps a FIFO in its place from stalling the open.
+int openPlainFile(const QByteArray& path, bool create, PresenceLock::Failure* failure,
+                  QString* error)
+{
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0);
+    const int fd = ::open(path.constData(), flags, 0666);
+    if (fd < 0) {
+        const bool notAFile = errno == ELOOP || errno == EISDIR || errno == ENXIO;
+        *failure = notAFile ? PresenceLock::Failure::NotAFile : PresenceLock::Failure::System;
+        *error = notAFile ? QStringLiteral("not a plain file") : systemText();
+        return -1;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *failure = PresenceLock::Failure::NotAFile;
+        *error = QStringLiteral("not a plain file");
+        return -1;
+    }
+    return fd;
+}
+
+// Polls rather than blocks, so a holder that never lets go costs the caller
+// the deadline and no more, and signals reach the event loop meanwhile.
+// Returns 0 when locked, EWOULDBLOCK when the deadline passed, else the error.
+int lockBefore(int fd, int operation, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return 0;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return errno;
+        if (deadline.hasExpired())
+            return EWOULDBLOCK;
+        QThread::msleep(
+            static_cast<unsigned long>(std::min<qint64>(pollIntervalMs, deadline.remainingTime())));
+    }
 }
 
 bool sameFile(int fd, const QByteArray& path)
@@ -26,10 +71,11 @@ bool sameFile(int fd, const QByteArray& path)
     struct stat byHandle
     {
     }, byName{};
-    if (::fstat(fd, &byHandle) != 0 || ::stat(path.constData(), &byName) != 0)
+    if (::fstat(fd, &byHandle) != 0 || ::lstat(path.constData(), &byName) != 0)
         return false;
     return byHandle.st_dev == byName.st_dev && byHandle.st_ino == byName.st_ino;
 }
+
 } // namespace
 
 PresenceLock::~PresenceLock()
@@ -37,21 +83,23 @@ PresenceLock::~PresenceLock()
     release();
 }
 
-bool PresenceLock::acquire(const QString& path)
+bool PresenceLock::acquire(const QString& path, int timeoutMs)
 {
     release();
     const QByteArray native = QFile::encodeName(path);
+    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
     // The last closer may remove the file between our open and our lock; then
     // we hold a lock on a name nobody sees, so open again until the file we
     // locked is the one in the folder.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    for (;;) {
+        const int fd = openPlainFile(native, true, &m_failure, &m_error);
+        if (fd < 0)
             return false;
-        }
-        if (lockRetryingOnSignal(fd, LOCK_SH) != 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        if (const int error = lockBefore(fd, LOCK_SH, deadline); error != 0) {
+            const bool busy = error == EWOULDBLOCK;
+            m_failure = busy ? Failure::Busy : Failure::System;
+            m_error = busy ? QStringLiteral("held exclusively by another process")
+                           : QString::fromLocal8Bit(std::strerror(error));
             ::close(fd);
             return false;
         }
@@ -59,12 +107,16 @@ bool PresenceLock::acquire(const QString& path)
             m_handle = fd;
             m_path = path;
             m_error.clear();
+            m_failure = Failure::None;
             return true;
         }
         ::close(fd);
+        if (deadline.hasExpired()) {
+            m_failure = Failure::Busy;
+            m_error = QStringLiteral("the presence file keeps disappearing");
+            return false;
+        }
     }
-    m_error = QStringLiteral("the presence file keeps disappearing");
-    return false;
 }
 
 void PresenceLock::release()
@@ -87,12 +139,29 @@ void PresenceLock::release()
 bool PresenceLock::isHeldByAnyone(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return !free;
+}
+
+bool PresenceLock::removeIfStale(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    Failure failure = Failure::None;
+    QString error;
+    const int fd = openPlainFile(native, false, &failure, &error);
+    if (fd < 0)
+        return false;
+    // Held exclusively, the name can go: anyone opening it meanwhile finds
+    // the file gone once they get their lock, and opens a new one.
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, native))
+        removed = ::unlink(native.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 } // namespace platform

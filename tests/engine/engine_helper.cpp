@@ -3,14 +3,19 @@
 //   engine_helper hold TABLE      open a cursor on TABLE, say ready, wait
 //   engine_helper lock TABLE      hold TABLE's write lock, say ready, wait
 //   engine_helper append NAME     append an InOut row named NAME and exit
+//   engine_helper exclusive TABLE hold TABLE's presence file exclusively, say
+//                                 ready, wait (as anyone in the folder can)
 #include <engine/Database.h>
 #include <engine/Table.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 
 int main(int argc, char* argv[])
 {
@@ -32,6 +37,16 @@ int main(int argc, char* argv[])
         SQLite::Database db((args.at(2) + QStringLiteral(".dat")).toStdString(),
                             SQLite::OPEN_READWRITE);
         db.exec("BEGIN EXCLUSIVE");
+        std::printf("ready\n");
+        std::fflush(stdout);
+        QThread::sleep(600);
+        return 0;
+    }
+    if (command == QLatin1String("exclusive")) {
+        const QByteArray net = QFile::encodeName(args.at(2) + QStringLiteral(".net"));
+        const int fd = ::open(net.constData(), O_RDWR | O_CREAT, 0666);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            return 1;
         std::printf("ready\n");
         std::fflush(stdout);
         QThread::sleep(600);

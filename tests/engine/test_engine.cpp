@@ -7,9 +7,11 @@
 #include <platform/PresenceLock.h>
 #include <support/DataFolderFixture.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -255,6 +257,9 @@ private slots:
         QTest::newRow("typed text stays a constant")
             << "AM_PM = 'x'' OR ''1''=''1'" << QStringList{};
         QTest::newRow("percent is no wildcard") << "AM_PM = '%'" << QStringList{"Fay"};
+        QTest::newRow("nested fifty deep")
+            << QString(50, QLatin1Char('(')) + "AM_PM = 'Sales'" + QString(50, QLatin1Char(')'))
+            << QStringList{"Ann", "Cid"};
     }
 
     void filtersSelectRows()
@@ -289,6 +294,10 @@ private slots:
         QTest::newRow("unclosed quote") << "AM_PM = 'x";
         QTest::newRow("statement smuggled") << "AM_PM = 'x'; DROP TABLE InOut";
         QTest::newRow("no constant") << "AM_PM = Situation";
+        QTest::newRow("nested ten thousand deep")
+            << QString(10000, QLatin1Char('(')) + "AM_PM = 'x'" + QString(10000, QLatin1Char(')'));
+        QTest::newRow("ten thousand NOTs")
+            << QStringLiteral("NOT ").repeated(10000) + "AM_PM = 'x'";
     }
 
     void malformedFilterIsRefused()
@@ -480,6 +489,100 @@ private slots:
         QVERIFY(message.contains(QStringLiteral("InOut.dat")));
     }
 
+    // A row id freed by a delete may be handed to the next row added; a cursor
+    // still on the old row must not write to the new one.
+    void changeFromAnOldCursorNeverHitsAnotherRow_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("victim");
+        QTest::addColumn<bool>("replaced");
+        const QStringList operations{"edit after the change", "post after the change", "delete"};
+        for (const QString& op : operations) {
+            // Zoe has the highest row id, so Yusuf inherits it; Hugo's id stays free.
+            QTest::addRow("%s, highest row replaced", qPrintable(op)) << op << "Zoe" << true;
+            QTest::addRow("%s, middle row replaced", qPrintable(op)) << op << "Hugo" << true;
+            QTest::addRow("%s, only its status changed", qPrintable(op)) << op << "Hugo" << false;
+        }
+    }
+
+    void changeFromAnOldCursorNeverHitsAnotherRow()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, victim);
+        QFETCH(bool, replaced);
+        DataFolderFixture folder;
+        Database mine;
+        Table board(mine, QStringLiteral("InOut"), core::Files::NamesIdx);
+        board.open();
+        for (const char* n : {"Ann", "Hugo", "Zoe"})
+            addPerson(board, QString::fromLatin1(n));
+        QVERIFY(board.locate(kEmpName, victim));
+        const qint64 oldId = board.rowId();
+
+        const auto otherProgramActs = [&] {
+            Database theirs;
+            Table other(theirs, QStringLiteral("InOut"));
+            other.open();
+            QVERIFY(other.locate(kEmpName, victim));
+            if (replaced) {
+                other.remove();
+                addPerson(other, QStringLiteral("Yusuf"));
+            } else {
+                other.edit();
+                other.setValue(QStringLiteral("Situation"), QStringLiteral("Lunch"));
+                other.post();
+            }
+        };
+        const auto ourChange = [&] {
+            if (operation == QLatin1String("delete")) {
+                otherProgramActs();
+                board.remove();
+                return;
+            }
+            if (operation == QLatin1String("post after the change"))
+                board.edit();
+            otherProgramActs();
+            board.edit(); // no-op when already editing
+            board.setValue(QStringLiteral("Back_At"), QStringLiteral("4:00 PM"));
+            board.post();
+        };
+
+        Database check;
+        Table after(check, QStringLiteral("InOut"), core::Files::NamesIdx);
+        if (!replaced) {
+            ourChange(); // a change of status is no reason to refuse
+            after.open();
+            if (operation == QLatin1String("delete")) {
+                QCOMPARE(namesInOrder(after), (QStringList{"Ann", "Zoe"}));
+            } else {
+                QVERIFY(after.locate(kEmpName, victim));
+                QCOMPARE(after.asString(QStringLiteral("Situation")), QStringLiteral("Lunch"));
+                QCOMPARE(after.asString(QStringLiteral("Back_At")), QStringLiteral("4:00 PM"));
+            }
+            return;
+        }
+
+        QString message;
+        QCOMPARE(kindOf(ourChange, &message), ErrorKind::Changed);
+        QVERIFY2(message.contains(QStringLiteral("InOut.dat")), qPrintable(message));
+        after.open();
+        QCOMPARE(namesInOrder(after), (QStringList{"Ann", victim == "Zoe" ? "Hugo" : "Yusuf",
+                                                   victim == "Zoe" ? "Yusuf" : "Zoe"}));
+        QVERIFY(after.locate(kEmpName, QStringLiteral("Yusuf")));
+        if (victim == QLatin1String("Zoe"))
+            QCOMPARE(after.rowId(), oldId); // the id really was handed on
+        QVERIFY(after.isNull(QStringLiteral("Back_At")));
+
+        // The failed cursor is still usable: it shows what is in the file now.
+        QVERIFY(!board.isEditing());
+        board.refresh();
+        QCOMPARE(namesInOrder(board), namesInOrder(after));
+        QVERIFY(board.locate(kEmpName, QStringLiteral("Yusuf")));
+        board.edit();
+        board.setValue(QStringLiteral("Back_At"), QStringLiteral("5:00 PM"));
+        QVERIFY(board.post());
+    }
+
     // --- several processes ---------------------------------------------------
 
     void presenceFileLivesWhileAnyProcessHasTheTable()
@@ -520,6 +623,107 @@ private slots:
             QVERIFY(platform::PresenceLock::isHeldByAnyone(net));
         }
         QVERIFY(!QFileInfo::exists(net));
+    }
+
+    // Anyone who can write the folder can put something in the presence
+    // file's place; opening the table must then fail in time, naming the file,
+    // and never make or lock a file anywhere else.
+    void presenceFileInTheWay_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("expected"); // -1: the table opens
+        QTest::newRow("held exclusively") << "held exclusively" << int(ErrorKind::Locked);
+        QTest::newRow("link to a file elsewhere") << "symlink" << int(ErrorKind::Access);
+        QTest::newRow("link to a missing file") << "dangling symlink" << int(ErrorKind::Access);
+        QTest::newRow("directory") << "directory" << int(ErrorKind::Access);
+        QTest::newRow("stale, left by a crash") << "stale" << -1;
+    }
+
+    void presenceFileInTheWay()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(int, expected);
+        DataFolderFixture folder;
+        QTemporaryDir elsewhere;
+        const QString net = folder.filePath(QStringLiteral("InOut.net"));
+        const QString target = elsewhere.filePath(QStringLiteral("victim"));
+        QProcess holder;
+        if (obstacle == QLatin1String("held exclusively")) {
+            QVERIFY(testsupport::startAndWaitReady(holder, helperPath(), {"exclusive", "InOut"},
+                                                   folder.path()));
+        } else if (obstacle == QLatin1String("symlink")) {
+            QFile victim(target);
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            victim.write("someone else's file");
+            victim.close();
+            QVERIFY(QFile::link(target, net));
+        } else if (obstacle == QLatin1String("dangling symlink")) {
+            QVERIFY(QFile::link(target, net));
+        } else if (obstacle == QLatin1String("directory")) {
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("InOut.net")));
+        } else {
+            QFile stale(net);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+        }
+        const QByteArray targetBefore = [&] {
+            QFile f(target);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+        }();
+
+        Database db(folder.path());
+        Table t(db, QStringLiteral("InOut"));
+        QElapsedTimer waited;
+        waited.start();
+        if (expected < 0) {
+            t.open();
+            QVERIFY(platform::PresenceLock::isHeldByAnyone(net));
+            t.close();
+            QVERIFY(!QFileInfo::exists(net));
+        } else {
+            QString message;
+            QCOMPARE(int(kindOf([&] { t.open(); }, &message)), expected);
+            QVERIFY2(message.contains(QStringLiteral("InOut.net")), qPrintable(message));
+            QVERIFY(!t.isActive());
+            QVERIFY2(waited.elapsed() < 3000, "gave up within the deadline");
+        }
+        // Nothing was made or changed outside the folder.
+        const QByteArray targetAfter = [&] {
+            QFile f(target);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+        }();
+        QCOMPARE(targetAfter, targetBefore);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
+                 obstacle == QLatin1String("symlink") ? 1 : 0);
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished(5000);
+        }
+    }
+
+    // A crash leaves the presence file of a table that may not be opened
+    // again for hours; the next program to open the folder removes it, but
+    // never one that a live process holds.
+    void connectingClearsStalePresenceFiles()
+    {
+        DataFolderFixture folder;
+        const QString stale = folder.filePath(QStringLiteral("EventLog.net"));
+        const QString live = folder.filePath(QStringLiteral("InOut.net"));
+        QProcess crashed, alive;
+        QVERIFY(testsupport::startAndWaitReady(crashed, helperPath(), {"hold", "EventLog"},
+                                               folder.path()));
+        QVERIFY(
+            testsupport::startAndWaitReady(alive, helperPath(), {"hold", "InOut"}, folder.path()));
+        ::kill(static_cast<pid_t>(crashed.processId()), SIGKILL);
+        QVERIFY(crashed.waitForFinished(5000));
+        QVERIFY(QFileInfo::exists(stale));
+
+        Database db(folder.path());
+        db.connect();
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(live));
+        QVERIFY(platform::PresenceLock::isHeldByAnyone(live));
+        alive.kill();
+        alive.waitForFinished(5000);
     }
 
     void writeAgainstAnotherProcessLockFailsAsLocked()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QOperatingSystemVersion>
 #include <QProcess>
@@ -93,6 +94,9 @@ private slots:
     void registryServerAnswersOtherProcesses();
     void registryWithdrawAndDestructor();
     void registrySilentSocketIsNotAWindow();
+    void registryNameTakenInSharedTempIsIgnored();
+    void registryFolderIsPrivate_data();
+    void registryFolderIsPrivate();
     void registryServerNameIsSafe_data();
     void registryServerNameIsSafe();
     void raiseAndActivateRestoresMinimized();
@@ -158,7 +162,7 @@ void TestPlatform::registryAcrossProcesses()
 
     owner.killHard();
     if (QOperatingSystemVersion::currentType() != QOperatingSystemVersion::Windows)
-        QVERIFY2(QFile::exists(QDir::temp().filePath(platform::windowServerName(cls))),
+        QVERIFY2(QFile::exists(platform::windowServerAddress(platform::windowServerName(cls))),
                  "the killed owner should leave its socket behind");
     QVERIFY(!platform::isWindowOpen(cls));
     QVERIFY(!platform::bringToFront(cls));
@@ -223,8 +227,9 @@ void TestPlatform::registrySilentSocketIsNotAWindow()
     // socket of an unrelated or hung program): neither open nor worth keeping.
     const QString cls = QStringLiteral("TfrmSilent");
     QLocalServer silent;
-    QLocalServer::removeServer(platform::windowServerName(cls));
-    QVERIFY(silent.listen(platform::windowServerName(cls)));
+    const QString address = platform::windowServerAddress(platform::windowServerName(cls));
+    QLocalServer::removeServer(address);
+    QVERIFY(silent.listen(address));
 
     Helper check({QStringLiteral("isopen"), cls});
     QCOMPARE(check.nextLine(), QStringLiteral("closed"));
@@ -233,6 +238,68 @@ void TestPlatform::registrySilentSocketIsNotAWindow()
     QVERIFY(mine.announce());
     Helper again({QStringLiteral("isopen"), cls});
     QCOMPARE(again.nextLine(), QStringLiteral("open"));
+}
+
+void TestPlatform::registryNameTakenInSharedTempIsIgnored()
+{
+    // Another local user could listen on the name in the shared temporary
+    // folder before the program starts; that must not keep it from announcing.
+    const QString cls = QStringLiteral("TfrmSquatted");
+    const QString shared = QDir::temp().filePath(platform::windowServerName(cls));
+    QLocalServer squatter;
+    QLocalServer::removeServer(shared);
+    QVERIFY(squatter.listen(shared));
+
+    platform::WindowAnnouncement mine(cls);
+    QVERIFY(mine.announce());
+    Helper check({QStringLiteral("isopen"), cls});
+    QCOMPARE(check.nextLine(), QStringLiteral("open"));
+    QVERIFY(squatter.isListening());
+}
+
+void TestPlatform::registryFolderIsPrivate_data()
+{
+    QTest::addColumn<QString>("runtimeDir"); // "private", "shared" or "unset"
+    QTest::addColumn<bool>("usesRuntimeDir");
+    QTest::newRow("runtime folder of the user") << "private" << true;
+    QTest::newRow("runtime folder others can write") << "shared" << false;
+    QTest::newRow("no runtime folder") << "unset" << false;
+}
+
+void TestPlatform::registryFolderIsPrivate()
+{
+    QFETCH(QString, runtimeDir);
+    QFETCH(bool, usesRuntimeDir);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    QTemporaryDir dir;
+    const auto mode = runtimeDir == QLatin1String("private")
+                          ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), mode));
+    if (runtimeDir == QLatin1String("unset"))
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+
+    const QString address = platform::windowServerAddress(QStringLiteral("whereboard-x"));
+    const QFileInfo folder(QFileInfo(address).absolutePath());
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+
+    QCOMPARE(folder.absoluteFilePath() == QFileInfo(dir.path()).absoluteFilePath(), usesRuntimeDir);
+    QVERIFY2(folder.absoluteFilePath() != QFileInfo(QDir::tempPath()).absoluteFilePath(),
+             qPrintable(address));
+    QVERIFY(folder.isDir() && !folder.isSymLink());
+    QCOMPARE(folder.ownerId(), QFileInfo(dir.path()).ownerId());
+    QCOMPARE(folder.permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+             QFileDevice::Permissions());
 }
 
 void TestPlatform::registryServerNameIsSafe_data()
