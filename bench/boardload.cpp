@@ -16,6 +16,7 @@
 #include <engine/EngineError.h>
 #include <engine/Table.h>
 #include <setup/DataFolderSetup.h>
+#include <support/UserDialogScript.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -40,17 +41,6 @@ namespace {
 const QString kSelfStyle = QStringLiteral("self");
 const QString kDeskStyle = QStringLiteral("desk");
 const QString kWakeStyle = QStringLiteral("wake");
-
-// Collects what a user would have been shown.
-class RecordingDialog : public core::UserDialog
-{
-public:
-    QStringList shown;
-    void information(const QString& text) override { shown << text; }
-    void error(const QString& text) override { shown << text; }
-    bool askYesNo(const QString&) override { return false; }
-    void restoreNormalCursor() override {}
-};
 
 qint64 epochMs()
 {
@@ -106,7 +96,8 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
     engine::Table eventLog(history, QStringLiteral("EventLog"), core::Files::LogonIdx);
     if (style != kSelfStyle)
         core::installNamelessHistoryGuard(eventLog);
-    RecordingDialog dialog;
+    testsupport::UserDialogScript dialog;
+    dialog.unscriptedAnswer = false;
     const core::StatusVariant variant = style == kSelfStyle   ? core::StatusVariant::Selfboard
                                         : style == kDeskStyle ? core::StatusVariant::Deskboard
                                                               : core::StatusVariant::Wakenote;
