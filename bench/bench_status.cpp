@@ -6,6 +6,7 @@
 #include <core/StatusChange.h>
 #include <engine/Database.h>
 #include <engine/Table.h>
+#include <support/UserDialogScript.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,18 +23,6 @@ BenchFolder& folder()
     return f;
 }
 
-class SilentDialog : public core::UserDialog
-{
-public:
-    void information(const QString& text) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    void error(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    bool askYesNo(const QString&) override { return false; }
-    void restoreNormalCursor() override {}
-};
-
 void Engine_CheckOutAndReturn(benchmark::State& state)
 {
     folder();
@@ -43,12 +32,15 @@ void Engine_CheckOutAndReturn(benchmark::State& state)
     core::installNamelessHistoryGuard(eventLog);
     inOut.open();
     inOut.moveTo(300);
-    SilentDialog dialog;
+    testsupport::UserDialogScript dialog;
+    dialog.unscriptedAnswer = false;
     core::StatusChange rules(core::StatusRules::deskboard(), inOut, eventLog, dialog);
     for (auto _ : state) {
         rules.Check_OUT(QStringLiteral("Lunch"));
         rules.Check_IN();
     }
+    for (const QString& text : dialog.shown)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 // At the engine's sync level ("EXTRA") and at the one it used before ("FULL").

@@ -17,6 +17,7 @@
 #include <engine/EngineError.h>
 #include <engine/Table.h>
 #include <setup/DataFolderSetup.h>
+#include <support/UserDialogScript.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -41,17 +42,6 @@ namespace {
 const QString kSelfStyle = QStringLiteral("self");
 const QString kDeskStyle = QStringLiteral("desk");
 const QString kWakeStyle = QStringLiteral("wake");
-
-// Collects what a user would have been shown.
-class RecordingDialog : public core::UserDialog
-{
-public:
-    QStringList shown;
-    void information(const QString& text) override { shown << text; }
-    void error(const QString& text) override { shown << text; }
-    bool askYesNo(const QString&) override { return false; }
-    void restoreNormalCursor() override {}
-};
 
 qint64 epochMs()
 {
@@ -107,7 +97,8 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
     engine::Table eventLog(history, core::TableName::EventLog, core::Files::LogonIdx);
     if (style != kSelfStyle)
         core::installNamelessHistoryGuard(eventLog);
-    RecordingDialog dialog;
+    testsupport::UserDialogScript dialog;
+    dialog.unscriptedAnswer = false;
     core::StatusChange rules(style == kSelfStyle ? core::StatusRules::selfboard()
                                                  : core::StatusRules::deskboard(),
                              inOut, eventLog, dialog);

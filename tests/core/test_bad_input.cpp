@@ -9,24 +9,11 @@
 #include <engine/Table.h>
 #include <engine/Values.h>
 #include <support/DataFolderFixture.h>
+#include <support/UserDialogScript.h>
 
 #include <QtTest>
 
 using engine::Table;
-
-namespace {
-
-class QuietDialog : public core::UserDialog
-{
-public:
-    QStringList shown;
-    void information(const QString& t) override { shown << t; }
-    void error(const QString& t) override { shown << t; }
-    bool askYesNo(const QString&) override { return false; }
-    void restoreNormalCursor() override {}
-};
-
-} // namespace
 
 class TestBadInput : public QObject
 {
@@ -91,7 +78,7 @@ private slots:
         // a check-out copies name, department and notes into the history
         Table log(db, core::TableName::EventLog, core::Files::LogonIdx);
         core::installNamelessHistoryGuard(log);
-        QuietDialog dialog;
+        testsupport::UserDialogScript dialog;
         core::StatusChange rules(core::StatusRules::deskboard(), inOut, log, dialog);
         inOut.first();
         rules.Check_OUT(QStringLiteral("Lunch"));

@@ -6,6 +6,7 @@
 #include <engine/Table.h>
 #include <support/DataFolderFixture.h>
 #include <support/TableRows.h>
+#include <support/UserDialogScript.h>
 
 #include <QFile>
 #include <QtTest>
@@ -17,28 +18,6 @@ using testsupport::DataFolderFixture;
 
 namespace {
 
-// Records what the rules say and answers their questions from a script; a
-// question nobody expected fails the test.
-class ScriptedDialog : public core::UserDialog
-{
-public:
-    QStringList shown;
-    QList<bool> answers;
-    int questions = 0;
-
-    void information(const QString& text) override { shown << text; }
-    void error(const QString& text) override { shown << QStringLiteral("error: ") + text; }
-    bool askYesNo(const QString& text) override
-    {
-        ++questions;
-        shown << QStringLiteral("question: ") + text;
-        if (answers.isEmpty())
-            qFatal("unexpected question: %s", qPrintable(text));
-        return answers.takeFirst();
-    }
-    void restoreNormalCursor() override {}
-};
-
 const QDateTime kFriday4pm(QDate(2026, 12, 11), QTime(16, 0));
 
 struct Board
@@ -47,7 +26,7 @@ struct Board
     engine::Database db;
     Table inOut{db, core::TableName::InOut, core::Files::NamesIdx};
     Table eventLog{db, core::TableName::EventLog, core::Files::LogonIdx};
-    ScriptedDialog dialog;
+    testsupport::UserDialogScript dialog;
 
     Board()
     {

@@ -59,7 +59,7 @@ ErrorKind kindOf(const std::function<void()>& work, QString* message = nullptr)
 
 QString helperPath()
 {
-    return DataFolderFixture::binDir() + QStringLiteral("/engine_helper");
+    return testsupport::programPath(QStringLiteral("engine_helper"));
 }
 
 } // namespace

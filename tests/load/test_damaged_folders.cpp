@@ -101,7 +101,7 @@ private slots:
         QProcess locker;
         if (how == QLatin1String("locked")) {
             QVERIFY(testsupport::startAndWaitReady(
-                locker, DataFolderFixture::binDir() + QStringLiteral("/engine_helper"),
+                locker, testsupport::programPath(QStringLiteral("engine_helper")),
                 {QStringLiteral("lock"), file.section(QLatin1Char('.'), 0, 0)}, folder.path()));
         } else {
             damage(folder.path(), how, file);
@@ -116,7 +116,7 @@ private slots:
         env.insert(QStringLiteral("WHEREBOARD_BUSY_TIMEOUT_MS"), QStringLiteral("300"));
         proc.setProcessEnvironment(env);
         proc.setWorkingDirectory(folder.path());
-        proc.start(DataFolderFixture::binDir() + QLatin1Char('/') + program, {});
+        proc.start(testsupport::programPath(program), {});
         QVERIFY(proc.waitForStarted(10000));
         const bool ended = proc.waitForFinished(expected == Ends ? 20000 : 3000);
         if (!ended) {

@@ -33,6 +33,7 @@ using selfboard::Program;
 using selfboard::StatusWindow;
 using selfboard::EveryoneWindow;
 using testsupport::DataFolderFixture;
+using testsupport::programPath;
 using Kind = ui::MessageBox::Kind;
 
 namespace {
@@ -91,11 +92,6 @@ QStringList presenceFiles(const DataFolderFixture& folder)
         if (QFileInfo::exists(folder.filePath(table + QStringLiteral(".net"))))
             present << table;
     return present;
-}
-
-QString helper(const QString& name)
-{
-    return DataFolderFixture::binDir() + QLatin1Char('/') + name;
 }
 
 // Selfboard started inside the test as Anna Smith.
@@ -449,7 +445,7 @@ private slots:
             QVERIFY(!listed(e).contains(QStringLiteral("Ben Upper")));
             QProcess other;
             other.setWorkingDirectory(s.folder.path());
-            other.start(helper(QStringLiteral("selfboard_helper")),
+            other.start(programPath(QStringLiteral("selfboard_helper")),
                         {"set", "BUPPER", "Situation", "Lunch", "Back_At", "1:30 PM"});
             QVERIFY(other.waitForFinished(10000));
             QCOMPARE(other.exitCode(), 0);
@@ -471,7 +467,8 @@ private slots:
         Session s;
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             QProcess locker;
-            QVERIFY(testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+            QVERIFY(testsupport::startAndWaitReady(locker,
+                                                   programPath(QStringLiteral("engine_helper")),
                                                    {"lock", "InOut"}, s.folder.path()));
             e.Timer1Timer();
             locker.kill();
@@ -484,7 +481,7 @@ private slots:
 
             QProcess other;
             other.setWorkingDirectory(s.folder.path());
-            other.start(helper(QStringLiteral("selfboard_helper")),
+            other.start(programPath(QStringLiteral("selfboard_helper")),
                         {"set", "ASMITH", "Back_At", "2:00 PM"});
             QVERIFY(other.waitForFinished(10000));
             e.Timer1Timer();
@@ -603,8 +600,8 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("WHEREBOARD_LOGON_NAME"), QStringLiteral("asmith"));
         program.setProcessEnvironment(env);
-        QVERIFY(testsupport::startAndWaitReady(program, helper(QStringLiteral("everyone_helper")),
-                                               {}, folder.path(), 20000));
+        QVERIFY(testsupport::startAndWaitReady(
+            program, programPath(QStringLiteral("everyone_helper")), {}, folder.path(), 20000));
         QVERIFY(platform::isWindowOpen(QStringLiteral("TfrmSummary")));
         QVERIFY(
             platform::PresenceLock::isHeldByAnyone(folder.filePath(QStringLiteral("InOut.net"))));

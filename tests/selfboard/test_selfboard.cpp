@@ -36,6 +36,7 @@ using selfboard::MouseRadioButton;
 using selfboard::Program;
 using selfboard::StatusWindow;
 using testsupport::DataFolderFixture;
+using testsupport::programPath;
 using Kind = ui::MessageBox::Kind;
 
 namespace {
@@ -172,11 +173,6 @@ struct Session
         qFatal("no event button %s", qPrintable(title));
     }
 };
-
-QString helper(const QString& name)
-{
-    return DataFolderFixture::binDir() + QLatin1Char('/') + name;
-}
 
 } // namespace
 
@@ -665,7 +661,7 @@ private slots:
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
         QProcess locker;
-        QVERIFY(testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+        QVERIFY(testsupport::startAndWaitReady(locker, programPath(QStringLiteral("engine_helper")),
                                                {"lock", "EventLog"}, s.folder.path()));
         click(s.event(QStringLiteral("Lunch")));
         locker.kill();
@@ -952,7 +948,7 @@ private slots:
 
         QProcess other;
         other.setWorkingDirectory(s.folder.path());
-        other.start(helper(QStringLiteral("selfboard_helper")),
+        other.start(programPath(QStringLiteral("selfboard_helper")),
                     {"set", "BLARSEN", "Back_At", "3:15 PM", "Job_Site", "Stuck in traffic"});
         QVERIFY(other.waitForFinished(10000));
         QCOMPARE(other.exitCode(), 0);
@@ -976,7 +972,8 @@ private slots:
         const QString message = QStringLiteral("Gone to the bank");
         whenMemoDialogOpens([&](selfboard::MemoDialog& d) {
             // The receptionist's program takes the table while the user writes.
-            if (!testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+            if (!testsupport::startAndWaitReady(locker,
+                                                programPath(QStringLiteral("engine_helper")),
                                                 {"lock", "InOut"}, s.folder.path()))
                 qFatal("the lock holder did not start");
             d.editor()->setPlainText(message);
@@ -1011,7 +1008,7 @@ private slots:
         w.pnlShowTheTime->clear();
         QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("4 PM"));
         QProcess locker;
-        QVERIFY(testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+        QVERIFY(testsupport::startAndWaitReady(locker, programPath(QStringLiteral("engine_helper")),
                                                {"lock", "InOut"}, s.folder.path()));
         w.Timer2Timer();
         QVERIFY(!w.Timer2.isActive()); // gives up without a message

@@ -2,6 +2,7 @@
 #include <engine/Database.h>
 #include <engine/Table.h>
 #include <setup/DataFolderSetup.h>
+#include <support/ProgramFolder.h>
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -27,7 +28,7 @@ QByteArray folderFingerprint(const QString& path)
 setup::SetupOptions withPrograms()
 {
     setup::SetupOptions o;
-    o.programFolder = qEnvironmentVariable("WHEREBOARD_BIN_DIR");
+    o.programFolder = testsupport::programFolder();
     return o;
 }
 
@@ -118,8 +119,7 @@ private slots:
     void boardsetupToolRefusesAndReports()
     {
         QTemporaryDir dir;
-        const QString tool =
-            qEnvironmentVariable("WHEREBOARD_BIN_DIR") + QStringLiteral("/boardsetup");
+        const QString tool = testsupport::programPath(QStringLiteral("boardsetup"));
         QProcess first;
         first.start(tool, {dir.path(), QStringLiteral("--demo")});
         QVERIFY(first.waitForFinished(30000));

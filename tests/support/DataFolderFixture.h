@@ -1,65 +1,112 @@
 #pragma once
 
+#include <core/Schema.h>
+#include <engine/Database.h>
+#include <engine/Table.h>
 #include <setup/DataFolderSetup.h>
+#include <support/ProgramFolder.h>
 
+#include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 namespace testsupport {
 
-// A fresh data folder made the way boardsetup makes one, set as the current
-// directory for as long as the fixture lives (every program finds its data
-// folder that way).
+// A row of the board as a test wants it before a program opens the folder.
+struct Person
+{
+    QString name;
+    QString situation = QStringLiteral("In");
+    QString dept;
+    QString phone;
+};
+
+// A fresh data folder made the way boardsetup makes one, with the built
+// programs placed in it, set as the current directory for as long as the
+// fixture lives (every program finds its data folder that way). The company
+// is named, so the folder is past Deskboard's first-start question.
 class DataFolderFixture
 {
 public:
-    explicit DataFolderFixture(setup::SetupOptions options = {})
+    explicit DataFolderFixture(setup::SetupOptions options = {}) : m_previous(QDir::currentPath())
     {
+        if (!m_dir.isValid())
+            qFatal("no temporary folder: %s", qPrintable(m_dir.errorString()));
         if (options.programFolder.isEmpty())
-            options.programFolder = binDir();
-        const setup::SetupResult r = setup::makeDataFolder(m_dir.path(), options);
-        if (!r.ok)
-            qFatal("cannot make a data folder: %s", qPrintable(r.message));
-        m_previous = QDir::currentPath();
+            options.programFolder = programFolder();
+        const setup::SetupResult made = setup::makeDataFolder(m_dir.path(), options);
+        if (!made.ok)
+            qFatal("cannot make a data folder: %s", qPrintable(made.message));
         QDir::setCurrent(m_dir.path());
+        setCompanyName(QStringLiteral("Test Co"));
     }
     ~DataFolderFixture() { QDir::setCurrent(m_previous); }
+    DataFolderFixture(const DataFolderFixture&) = delete;
+    DataFolderFixture& operator=(const DataFolderFixture&) = delete;
 
     QString path() const { return m_dir.path(); }
-    QString filePath(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    // The files that say which programs have the folder open.
+    QStringList netFiles() const
+    {
+        return QDir(m_dir.path()).entryList({QStringLiteral("*.net")}, QDir::Files);
+    }
 
-    static QString binDir() { return qEnvironmentVariable("WHEREBOARD_BIN_DIR"); }
+    void setCompanyName(const QString& name) { setFirstChoice(core::Field::CompanyName, name); }
+    void setEventOneTitle(const QString& title) { setFirstChoice(core::Field::EventName, title); }
+
+    void addPeople(const QList<Person>& people)
+    {
+        engine::Database db(m_dir.path());
+        engine::Table t(db, core::TableName::InOut);
+        t.open();
+        for (const Person& p : people) {
+            t.append();
+            t.setValue(core::Field::EmpName, p.name);
+            t.setValue(core::Field::Logon, p.name.toUpper());
+            t.setValue(core::Field::Situation, p.situation);
+            t.setValue(core::Field::AM_PM, p.dept);
+            t.setValue(core::Field::Cell_Phone, p.phone);
+            if (p.situation != QLatin1String("In"))
+                t.setValue(core::Field::Return_Date, QDate(2026, 3, 2));
+            t.post();
+        }
+    }
+
+    void addNumberedPeople(int count)
+    {
+        QList<Person> people;
+        for (int i = 0; i < count; ++i)
+            people << Person{QStringLiteral("Person %1").arg(i, 2, 10, QLatin1Char('0'))};
+        addPeople(people);
+    }
+
+    // A field of a person's row as the file holds it, read by a connection
+    // of its own.
+    QVariant storedValue(const QString& name, const QString& field) const
+    {
+        engine::Database db(m_dir.path());
+        engine::Table t(db, core::TableName::InOut);
+        t.open();
+        if (!t.locate(core::Field::EmpName, name))
+            return QStringLiteral("<no row>");
+        return t.value(field);
+    }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previous;
-};
-
-// A helper process started in a folder that says "ready" on its first line.
-inline bool startAndWaitReady(QProcess& p, const QString& program, const QStringList& args,
-                              const QString& folder, int timeoutMs = 10000)
-{
-    p.setWorkingDirectory(folder);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(timeoutMs))
-        return false;
-    QByteArray seen;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (p.canReadLine() || p.waitForReadyRead(200)) {
-            seen += p.readLine();
-            if (seen.contains("ready"))
-                return true;
-        }
-        if (p.state() == QProcess::NotRunning)
-            return false;
+    void setFirstChoice(const QString& field, const QString& value)
+    {
+        engine::Database db(m_dir.path());
+        engine::Table t(db, core::TableName::Choices);
+        t.open();
+        t.first();
+        t.edit();
+        t.setValue(field, value);
+        t.post();
     }
-    return false;
-}
+
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
 
 } // namespace testsupport

@@ -595,7 +595,7 @@ private slots:
         p.setWorkingDirectory(b.folder.path());
         QElapsedTimer clock;
         clock.start();
-        p.start(QDir(DataFolderFixture::binDir()).filePath(QStringLiteral("Wakenote")), {});
+        p.start(testsupport::programPath(QStringLiteral("Wakenote")), {});
         QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
         // A window or a message would keep it waiting for a person.
         const bool ended = p.waitForFinished(60000);

@@ -523,4 +523,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_ui.moc"
+#include "test_ui.moc"

@@ -5,6 +5,7 @@
 #include "platform/SettingsFiles.h"
 #include "platform/ShellOpen.h"
 #include "platform/WindowRegistry.h"
+#include <support/ProgramFolder.h>
 
 #include <QDir>
 #include <QFile>
@@ -27,10 +28,7 @@ namespace {
 
 QString helperPath()
 {
-    QString dir = qEnvironmentVariable("WHEREBOARD_BIN_DIR");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath();
-    return QDir(dir).filePath(QStringLiteral("registry_helper"));
+    return testsupport::programPath(QStringLiteral("registry_helper"));
 }
 
 // A registry_helper process; killed (SIGKILL) when it goes out of scope.
@@ -631,4 +629,4 @@ void TestPlatform::memoryStatusIsPlausible()
 }
 
 QTEST_MAIN(TestPlatform)
-#include "tst_platform.moc"
+#include "test_platform.moc"

@@ -4,7 +4,7 @@
 // the shared code; here they are driven through the board's own menus.
 
 #include "BoardFixture.h"
-#include "DataFolderFixture.h"
+#include <support/DataFolderFixture.h>
 
 #include <core/Clock.h>
 #include <core/FixedTexts.h>
@@ -29,6 +29,7 @@
 
 using deskboard::DataModule;
 using deskboard::BoardWindow;
+using testsupport::DataFolderFixture;
 
 namespace {
 
@@ -323,7 +324,7 @@ private slots:
         QFETCH(QStringList, messages);
         DataFolderFixture folder;
         folder.addPeople({{"Ann", before}, {"Bob"}});
-        QVERIFY(QFile::setPermissions(folder.file("EventLog.dat"), QFileDevice::ReadOwner));
+        QVERIFY(QFile::setPermissions(folder.filePath("EventLog.dat"), QFileDevice::ReadOwner));
         ui::MessageBoxScript script;
         Board b;
         b.select("Ann");
@@ -672,4 +673,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_status.moc"
+#include "test_status.moc"

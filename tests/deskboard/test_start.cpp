@@ -1,7 +1,7 @@
 // Deskboard's start: single-instance test, start-up file checks, faults of the
 // table files, and the real program ending on a session end.
 
-#include "DataFolderFixture.h"
+#include <support/DataFolderFixture.h>
 
 #include <deskboard/BoardWindow.h>
 #include <deskboard/Program.h>
@@ -17,15 +17,13 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 
 using deskboard::Program;
+using testsupport::DataFolderFixture;
+using testsupport::programPath;
 
 namespace {
-
-QString programPath(const QString& name)
-{
-    return QDir(qEnvironmentVariable("WHEREBOARD_BIN_DIR")).filePath(name);
-}
 
 QProcessEnvironment childEnvironment(const QString& configHome)
 {
@@ -72,13 +70,13 @@ private slots:
         QFETCH(QStringList, add);
         QFETCH(QStringList, remove);
         QFETCH(QStringList, messages);
-        DataFolderFixture folder(true);
+        DataFolderFixture folder({.demo = true});
         for (const QString& name : add) {
-            QFile f(folder.file(name));
+            QFile f(folder.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         for (const QString& name : remove)
-            QVERIFY(QFile::remove(folder.file(name)));
+            QVERIFY(QFile::remove(folder.filePath(name)));
         ui::MessageBoxScript script;
         Program start;
         const bool runs = start.start();
@@ -87,12 +85,12 @@ private slots:
         if (runs) {
             QVERIFY(start.mainWindow());
             QCOMPARE(start.mainWindow()->windowTitle(), QStringLiteral("   Test Co"));
-            QVERIFY(QFile::exists(folder.file("InOut.net")));
+            QVERIFY(QFile::exists(folder.filePath("InOut.net")));
         } else {
             // No table was touched: nothing opened, nothing made.
             QVERIFY(!start.dataModule());
             QCOMPARE(folder.netFiles(), QStringList());
-            QCOMPARE(QFile::exists(folder.file("InOut.dat")), !remove.contains("InOut.dat"));
+            QCOMPARE(QFile::exists(folder.filePath("InOut.dat")), !remove.contains("InOut.dat"));
         }
         for (const Shown& s : script.shown())
             QCOMPARE(s.kind, ui::MessageBox::Kind::Information);
@@ -116,7 +114,7 @@ private slots:
         QFETCH(QStringList, running);
         QFETCH(QStringList, messages);
         QFETCH(bool, raised);
-        DataFolderFixture folder(true);
+        DataFolderFixture folder({.demo = true});
         std::vector<std::unique_ptr<platform::WindowAnnouncement>> windows;
         std::unique_ptr<QSignalSpy> raiseSpy;
         for (const QString& className : running) {
@@ -150,8 +148,8 @@ private slots:
     void tableFaults()
     {
         QFETCH(QString, fault);
-        DataFolderFixture folder(true);
-        const QString inOut = folder.file("InOut.dat");
+        DataFolderFixture folder({.demo = true});
+        const QString inOut = folder.filePath("InOut.dat");
         QProcess locker;
         if (fault == QLatin1String("locked")) {
             locker.start(programPath(QStringLiteral("lock_helper")), {inOut});
@@ -199,14 +197,14 @@ private slots:
 
     void realProgramEndsOnSessionEnd()
     {
-        DataFolderFixture folder(true);
+        DataFolderFixture folder({.demo = true});
         QTemporaryDir config;
         QProcess deskboard;
         deskboard.setWorkingDirectory(folder.path());
         deskboard.setProcessEnvironment(childEnvironment(config.path()));
         deskboard.start(programPath(QStringLiteral("Deskboard")), {});
         QVERIFY(deskboard.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.file("InOut.net")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("InOut.net")), 20000);
         QVERIFY(platform::isWindowOpen(QStringLiteral("TfrmSummary")));
 
         // A second start on this computer is refused while the first runs.
@@ -224,12 +222,12 @@ private slots:
         QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmSummary")));
         // The grid wrote its layout into this computer's settings, not the data folder.
         QVERIFY(QFile::exists(config.filePath("Whereboard/Deskboard/Column_Settings.ini")));
-        QVERIFY(!QFile::exists(folder.file("Column_Settings.ini")));
+        QVERIFY(!QFile::exists(folder.filePath("Column_Settings.ini")));
     }
 
     void screenshotOption()
     {
-        DataFolderFixture folder(true);
+        DataFolderFixture folder({.demo = true});
         QTemporaryDir config;
         const QString picture = config.filePath("board.png");
         QProcess deskboard;
@@ -258,4 +256,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_start.moc"
+#include "test_start.moc"

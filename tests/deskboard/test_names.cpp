@@ -1,7 +1,7 @@
 // Adding, removing, renaming and finding people on Deskboard's board, driven
 // through the windows' widgets and the MessageBox seam.
 
-#include "DataFolderFixture.h"
+#include <support/DataFolderFixture.h>
 
 #include <deskboard/BoardWindow.h>
 #include <deskboard/NamesCommands.h>
@@ -24,9 +24,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 using deskboard::AddNamesDialog;
+using testsupport::DataFolderFixture;
 
 namespace {
 
@@ -125,9 +127,7 @@ class TableLock
 public:
     explicit TableLock(const QString& file)
     {
-        m_process.start(QDir(qEnvironmentVariable("WHEREBOARD_BIN_DIR"))
-                            .filePath(QStringLiteral("lock_helper")),
-                        {file});
+        m_process.start(testsupport::programPath(QStringLiteral("lock_helper")), {file});
         m_ok = m_process.waitForReadyRead(10000) &&
                m_process.readLine().trimmed() == QByteArray("locked");
     }
@@ -420,7 +420,7 @@ private slots:
         }
         std::unique_ptr<TableLock> lock;
         if (locked) {
-            lock = std::make_unique<TableLock>(folder.file("InOut.dat"));
+            lock = std::make_unique<TableLock>(folder.filePath("InOut.dat"));
             QVERIFY(lock->ok());
         }
         ui::MessageBoxScript script;
@@ -573,7 +573,7 @@ private slots:
         QVERIFY(b.board().locate("EmpName", "Bob"));
         std::unique_ptr<TableLock> lock;
         if (answer == QLatin1String("locked")) {
-            lock = std::make_unique<TableLock>(folder.file("InOut.dat"));
+            lock = std::make_unique<TableLock>(folder.filePath("InOut.dat"));
             QVERIFY(lock->ok());
         }
         ui::MessageBoxScript script;
@@ -844,4 +844,4 @@ private:
 };
 
 QTEST_MAIN(TestNames)
-#include "tst_names.moc"
+#include "test_names.moc"

@@ -2,7 +2,7 @@
 // MessageBox seam.
 
 #include "BoardFixture.h"
-#include "DataFolderFixture.h"
+#include <support/DataFolderFixture.h>
 
 #include <deskboard/CompanyNameDialog.h>
 #include <deskboard/BoardWindow.h>
@@ -29,6 +29,7 @@
 
 using deskboard::DataModule;
 using deskboard::BoardWindow;
+using testsupport::DataFolderFixture;
 
 namespace {
 
@@ -729,4 +730,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_board.moc"
+#include "test_board.moc"
