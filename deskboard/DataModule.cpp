@@ -172,14 +172,12 @@ void DataModule::DeleteBlankLogs()
 
 void DataModule::AppException(const std::exception& error)
 {
-    ui::MessageBox::error(QString::fromUtf8(error.what()));
-    closeAll();
-    end.request(1);
+    end.endAfterError(error);
 }
 
 void DataModule::closeAll()
 {
-    engine::Database::closeQuietly({&TdbDatabase1, &TdbDatabase2});
+    end.closeTables();
 }
 
 } // namespace deskboard

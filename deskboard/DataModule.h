@@ -87,7 +87,7 @@ public:
     void closeAll();
 
     // How the program ends; also routes errors that escape event handlers.
-    ui::ProgramEnd end;
+    ui::ProgramEnd end{&TdbDatabase1, &TdbDatabase2};
 
     // The shown form of "Status Updated": short date, four blanks, short time.
     static QString signOutFormat() { return QStringLiteral("ddddd    t"); }

@@ -17,22 +17,7 @@ namespace deskboard {
 
 Program::Program() = default;
 
-Program::~Program()
-{
-    m_form.reset();
-    m_dm.reset();
-}
-
-int Program::exitCode() const
-{
-    return m_dm ? m_dm->end.result(m_exitCode) : m_exitCode;
-}
-
-int Program::exec()
-{
-    m_exitCode = QApplication::exec();
-    return exitCode();
-}
+Program::~Program() = default;
 
 QStringList Program::repairUnderWayMessages()
 {
@@ -176,22 +161,20 @@ bool Program::start(const QDir& folder)
     if (!fileChecks(folder))
         return false;
     try {
-        m_dm = std::make_unique<DataModule>();
-        m_form = std::make_unique<BoardWindow>(*m_dm);
+        m_window = std::make_unique<BoardWindow>(makeDataModule());
     } catch (const std::exception&) {
-        m_form.reset();
-        m_dm.reset(); // and with it any error route the window set up
+        dropAll(); // and with it any error route the window set up
         ui::restoreNormalCursor();
         ui::MessageBox::information(networkMessage());
         return false;
     }
     if (m_dm->end.isRequested()) {
         // Opening the tables failed and said so; the window never shows.
-        m_form.reset();
+        m_window.reset();
         return false;
     }
     m_exitCode = 0;
-    m_form->show();
+    m_window->show();
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDir>
+#include <ui/ProgramShell.h>
 
-#include <memory>
+#include <QDir>
 
 namespace deskboard {
 
@@ -13,22 +13,16 @@ class BoardWindow;
 // data module, main window, then the message loop. Each start-up step that
 // fails shows its messages and leaves nothing open. Every program has a
 // Program with these verbs.
-class Program
+class Program : public ui::ProgramShell<DataModule, BoardWindow>
 {
 public:
     Program();
-    ~Program(); // the main window goes before the data module
+    ~Program();
 
     // Runs the start-up steps and shows the main window; false when the
     // program ended during them (exitCode() tells how). folder is the data
     // folder (the current directory).
     bool start(const QDir& folder = QDir::current());
-    // Runs the message loop until the program ends; returns its exit code.
-    int exec();
-    int exitCode() const;
-
-    DataModule* dataModule() const { return m_dm.get(); }
-    BoardWindow* mainWindow() const { return m_form.get(); }
 
     // The messages of the start-up checks, in the order they are shown.
     static QStringList repairUnderWayMessages();
@@ -43,10 +37,6 @@ public:
 private:
     bool singleInstance();
     bool fileChecks(const QDir& folder);
-
-    std::unique_ptr<DataModule> m_dm;
-    std::unique_ptr<BoardWindow> m_form;
-    int m_exitCode = 0;
 };
 
 } // namespace deskboard

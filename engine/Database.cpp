@@ -88,12 +88,6 @@ void Database::closeQuietly() noexcept
     m_connected = false;
 }
 
-void Database::closeQuietly(std::initializer_list<Database*> connections) noexcept
-{
-    for (Database* db : connections)
-        db->closeQuietly();
-}
-
 QDir Database::folder() const
 {
     return m_connected ? m_folder

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <initializer_list>
 #include <memory>
 
 namespace engine {
@@ -33,7 +32,6 @@ public:
     // Nothing more can be done for a file that will not close; the process
     // end lets go of it at the latest.
     void closeQuietly() noexcept;
-    static void closeQuietly(std::initializer_list<Database*> connections) noexcept;
     bool isConnected() const { return m_connected; }
     QDir folder() const;
 

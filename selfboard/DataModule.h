@@ -51,7 +51,7 @@ public:
     void closeAll();
 
     // How the program ends; also routes errors that escape event handlers.
-    ui::ProgramEnd end;
+    ui::ProgramEnd end{&TdbDatabase1, &TdbDatabase2};
 
 private:
     ui::MessageBoxDialog m_dialog;

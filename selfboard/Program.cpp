@@ -68,12 +68,7 @@ void showNoDatabaseAccess()
 
 Program::Program(const QStringList& arguments) : m_arguments(arguments) {}
 
-Program::~Program()
-{
-    // The window goes before the data module whose cursors it shows.
-    m_window.reset();
-    m_dm.reset();
-}
+Program::~Program() = default;
 
 bool Program::SingleInstanceTest()
 {
@@ -136,25 +131,20 @@ bool Program::FileChecks()
 bool Program::start()
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("  Whereboard"));
-    if (!SingleInstanceTest()) {
-        m_exitCode = 1;
+    m_exitCode = 1; // until the window stands, ending is a failed start
+    if (!SingleInstanceTest())
         return false;
-    }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (!FileChecks()) {
         ui::restoreNormalCursor();
-        m_exitCode = 1;
         return false;
     }
     try {
-        m_dm = std::make_unique<DataModule>();
-        m_window = std::make_unique<StatusWindow>(*m_dm, m_arguments);
+        m_window = std::make_unique<StatusWindow>(makeDataModule(), m_arguments);
     } catch (const std::exception&) {
         ui::restoreNormalCursor();
         showNoDatabaseAccess();
-        m_window.reset();
-        m_dm.reset();
-        m_exitCode = 1;
+        dropAll();
         return false;
     }
     if (m_dm->end.isRequested()) {
@@ -164,17 +154,6 @@ bool Program::start()
     m_exitCode = 0;
     m_window->show();
     return true;
-}
-
-int Program::exitCode() const
-{
-    return m_dm ? m_dm->end.result(m_exitCode) : m_exitCode;
-}
-
-int Program::exec()
-{
-    m_exitCode = QApplication::exec();
-    return exitCode();
 }
 
 } // namespace selfboard

@@ -2,6 +2,12 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+class Database;
+}
 
 namespace ui {
 
@@ -12,12 +18,14 @@ namespace ui {
 // running yet to exit would instead make the next loop, and with it every
 // modal message still to be shown, return at once.
 //
-// While it lives, the object is also the program's route for errors that
-// escape an event handler (see Application::notify).
+// It knows the program's connections, so that ending after an error closes
+// every table the program has open without a list kept by hand. While it
+// lives, it is also the program's route for errors that escape an event
+// handler (see Application::notify).
 class ProgramEnd
 {
 public:
-    ProgramEnd() = default;
+    explicit ProgramEnd(std::initializer_list<engine::Database*> connections = {});
     ~ProgramEnd();
     ProgramEnd(const ProgramEnd&) = delete;
     ProgramEnd& operator=(const ProgramEnd&) = delete;
@@ -29,11 +37,19 @@ public:
     // The program's exit code once its message loop returned loopResult.
     int result(int loopResult) const { return m_requested ? m_exitCode : loopResult; }
 
+    // Closes every cursor of the program's connections, dropping unstored
+    // changes, and disconnects them; never throws.
+    void closeTables() noexcept;
+    // The end after an error nobody else handled: the error's own text, every
+    // table closed, exit code 1.
+    void endAfterError(const std::exception& error);
+
     // Makes handler the application-wide error handler until another one is
     // routed or this object goes.
     void routeErrorsTo(std::function<void(const std::exception&)> handler);
 
 private:
+    std::vector<engine::Database*> m_connections;
     bool m_requested = false;
     int m_exitCode = 0;
     bool m_routed = false;

@@ -32,9 +32,7 @@ void DataModule::DataModuleCreate()
 
 void DataModule::AppException(const std::exception& error)
 {
-    ui::MessageBox::error(QString::fromUtf8(error.what()));
-    closeAll();
-    end.request(1);
+    end.endAfterError(error);
 }
 
 bool DataModule::locateUser()
@@ -64,7 +62,7 @@ void DataModule::CheckUserIn()
 
 void DataModule::closeAll()
 {
-    TdbDatabase1.closeQuietly();
+    end.closeTables();
 }
 
 } // namespace wakenote

@@ -58,7 +58,7 @@ public:
     void closeAll();
 
     // How the program ends; also routes errors that escape event handlers.
-    ui::ProgramEnd end;
+    ui::ProgramEnd end{&TdbDatabase1};
 
 private:
     bool m_checkingIn = false;

@@ -29,27 +29,17 @@ QString cannotAccessHint(const QString& missingFile)
 
 Program::Program() = default;
 
-// The window goes first: it works on the data module's tables.
-Program::~Program()
-{
-    m_form.reset();
-    m_dm.reset();
-}
-
-int Program::exitCode() const
-{
-    return m_dm ? m_dm->end.result(m_exitCode) : m_exitCode;
-}
+Program::~Program() = default;
 
 bool Program::start()
 {
     ui::BusyCursor hourglass;
     QApplication::setApplicationDisplayName(QStringLiteral("Whereboard  \"Reminder\""));
-    m_dm = std::make_unique<DataModule>();
+    makeDataModule();
     // Creating the window opens InOut and looks the user up, so a user who is
     // In leaves here, before any file test (a repair under way included).
     try {
-        m_form = std::make_unique<ReminderDialog>(*m_dm);
+        m_window = std::make_unique<ReminderDialog>(*m_dm);
     } catch (const std::exception& e) {
         m_dm->AppException(e);
         return false;
@@ -59,7 +49,7 @@ bool Program::start()
     if (!fileChecksPass())
         return false;
     ui::restoreNormalCursor();
-    m_form->showCentred();
+    m_window->showCentred();
     return true;
 }
 
@@ -117,10 +107,9 @@ int Program::exec()
     // A log-off while the question waits ends the program as the time limit
     // does, so the tables are closed and their presence files go away.
     platform::SessionEndWatcher sessionEnd;
-    QObject::connect(&sessionEnd, &platform::SessionEndWatcher::sessionEnding, m_form.get(),
+    QObject::connect(&sessionEnd, &platform::SessionEndWatcher::sessionEnding, m_window.get(),
                      &ReminderDialog::WMQueryEndSession);
-    m_exitCode = QApplication::exec();
-    return exitCode();
+    return ProgramShell::exec();
 }
 
 } // namespace wakenote
