@@ -168,14 +168,7 @@ bool Program::start(const QDir& folder)
         ui::MessageBox::information(networkMessage());
         return false;
     }
-    if (m_dm->end.isRequested()) {
-        // Opening the tables failed and said so; the window never shows.
-        m_window.reset();
-        return false;
-    }
-    m_exitCode = 0;
-    m_window->show();
-    return true;
+    return showMainWindow();
 }
 
 } // namespace deskboard

@@ -147,13 +147,7 @@ bool Program::start()
         dropAll();
         return false;
     }
-    if (m_dm->end.isRequested()) {
-        m_window.reset();
-        return false;
-    }
-    m_exitCode = 0;
-    m_window->show();
-    return true;
+    return showMainWindow();
 }
 
 } // namespace selfboard

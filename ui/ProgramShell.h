@@ -44,6 +44,19 @@ protected:
         m_end = &m_dm->end;
         return *m_dm;
     }
+    // The last start-up step: the window shows, unless the program ended
+    // while it was made (the tables could not be opened, the person is not
+    // on the board ...), which has been said already.
+    bool showMainWindow()
+    {
+        if (m_end && m_end->isRequested()) {
+            m_window.reset();
+            return false;
+        }
+        m_exitCode = 0;
+        m_window->show();
+        return true;
+    }
     void dropAll()
     {
         m_window.reset();
