@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace deskboard {
@@ -44,7 +45,11 @@ const std::array<QString, 5> skippingMessages{
 class DuplicateLogon : public std::runtime_error
 {
 public:
-    DuplicateLogon() : std::runtime_error("duplicate log-on name") {}
+    explicit DuplicateLogon(const QString& logon)
+        : std::runtime_error("duplicate log-on name"), logon(logon)
+    {
+    }
+    QString logon;
 };
 
 QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength)
@@ -190,7 +195,10 @@ QWidget* AddNamesDialog::buildFivePage()
     buttons->addStretch();
     buttons->addWidget(btnAccept2);
     buttons->addWidget(btnCancel2);
-    grid->addLayout(buttons, 6, 0, 1, 4);
+    // The rows of boxes stand right under their titles; the spare height
+    // goes below them, above the buttons.
+    grid->setRowStretch(6, 1);
+    grid->addLayout(buttons, 7, 0, 1, 4);
     grid->setColumnStretch(1, 5);
     grid->setColumnStretch(2, 5);
     grid->setColumnStretch(3, 2);
@@ -227,7 +235,7 @@ void AddNamesDialog::addPerson(const QString& name, const QString& logon, const 
     const QString logonValue = logon.toUpper().trimmed();
     // An empty log-on name finds nobody, so it is no one's duplicate.
     if (!logonValue.isEmpty() && logonTaken(logonValue))
-        throw DuplicateLogon();
+        throw DuplicateLogon(logonValue);
     engine::Table& board = m_dm.mainTblInOut1;
     try {
         board.append();
@@ -289,7 +297,17 @@ bool AddNamesDialog::ProcessTheUser(int row)
 {
     try {
         addPerson(edtNames[row]->text(), edtLogons[row]->text(), edtDepts[row]->text());
+        m_savedRows.insert(row);
         return true;
+    } catch (const DuplicateLogon& taken) {
+        // The receptionist can put this right: the row stays for another
+        // log-on name, and the message says which one is taken.
+        ui::MessageBox::information(
+            QStringLiteral("The log-on name \"%1\" is already on the board.\r\rPlease choose "
+                           "another.")
+                .arg(taken.logon));
+        m_takenRows.insert(row);
+        return false;
     } catch (const std::exception&) {
         // The row is not saved; the rows after it still are, and the
         // receptionist is told once all five have been gone through.
@@ -316,6 +334,8 @@ void AddNamesDialog::btnAccept2Click()
         return;
     }
     m_rowFailed = false;
+    m_savedRows.clear();
+    m_takenRows.clear();
     DoUser1();
     DoUser2();
     DoUser3();
@@ -325,6 +345,18 @@ void AddNamesDialog::btnAccept2Click()
         ui::MessageBox::information(
             QStringLiteral("An error has occured .. returning to main screen"));
         close();
+        return;
+    }
+    if (!m_takenRows.isEmpty()) {
+        // The people added are done with; the rows whose log-on name is
+        // taken wait for another one.
+        for (int row : std::as_const(m_savedRows)) {
+            for (QLineEdit* box : {edtNames[row], edtLogons[row], edtDepts[row]})
+                box->clear();
+        }
+        const int first = *std::min_element(m_takenRows.cbegin(), m_takenRows.cend());
+        edtLogons[first]->setFocus();
+        edtLogons[first]->selectAll();
         return;
     }
     if (ui::MessageBox::confirmYesNo(moreNamesQuestion)) {

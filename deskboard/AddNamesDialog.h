@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 
 #include <array>
 
@@ -78,6 +79,8 @@ private:
     QString m_inStatus;
     bool m_firstKey = true;
     bool m_rowFailed = false;
+    QSet<int> m_savedRows; // five-row page rows added by the last Accept
+    QSet<int> m_takenRows; // ... and rows refused for a log-on name already on the board
 };
 
 } // namespace deskboard

@@ -7,6 +7,7 @@
 
 #include <core/BoardViews.h>
 #include <core/Schema.h>
+#include <engine/EngineError.h>
 #include <engine/Filter.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -84,8 +86,10 @@ BoardWindow::BoardWindow(DataModule& dataModule, QWidget* parent)
 
 BoardWindow::~BoardWindow()
 {
-    // The grid keeps its layout for the next start on this computer.
-    saveColumnLayout();
+    // The grid keeps its layout for the next start on this computer; a window
+    // that never read the stored layout has nothing of its own to keep.
+    if (m_layoutLoaded)
+        saveColumnLayout();
     dm.end.routeErrorsTo([dm = &dm](const std::exception& e) { dm->AppException(e); });
     if (m_announcement)
         m_announcement->withdraw();
@@ -137,6 +141,14 @@ void BoardWindow::buildUi()
     lblPreparing->setObjectName(QStringLiteral("Label1"));
     emergencyLayout->addWidget(lblPreparing, 0, Qt::AlignCenter);
 
+    lblBusy = new QLabel(QStringLiteral("Another program is using the board's tables; the board "
+                                        "shows what it last read and tries again shortly ..."),
+                         this);
+    lblBusy->setObjectName(QStringLiteral("lblBusy"));
+    statusBar()->addWidget(lblBusy);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->hide();
+
     luBackAt = new ui::LookupCombo(theGrid->viewport());
     luBackAt->setObjectName(QStringLiteral("luBackAt"));
     luBackAt->setMaxVisibleItems(25);
@@ -163,6 +175,17 @@ void BoardWindow::buildUi()
             &BoardWindow::theGridTitleButtonClick);
     connect(theGrid, &ui::DataGrid::rowChanged, this, &BoardWindow::theGridRowChanged);
     connect(theGrid, &ui::DataGrid::columnMoved, this, &BoardWindow::theGridColumnMoved);
+    connect(theGrid, &ui::DataGrid::tableBusy, this, [this] { showBusy(true); });
+    connect(theGrid, &ui::DataGrid::memoEditing, this, [this](bool open) {
+        if (open) {
+            Timer1.stop();
+            timerShutDown.stop();
+            return;
+        }
+        // The edited notes are saved like typed ones, a moment later.
+        timerShutDown.start();
+        Timer2.start();
+    });
     connect(luBackAt, &ui::LookupCombo::beforeDropDown, this, &BoardWindow::luBackAtBeforeDropDown);
     connect(luBackAt, &ui::LookupCombo::dropDown, this, &BoardWindow::luBackAtDropDown);
     connect(luBackAt, &ui::LookupCombo::closeUp, this, &BoardWindow::luBackAtCloseUp);
@@ -517,10 +540,12 @@ bool BoardWindow::UpdateEventTitles()
     setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
                                      : QStringLiteral("   ") + company);
     for (int k = 0; k < 12; ++k) {
-        // With fewer than twelve rows the last title repeats.
+        // With fewer than twelve rows the last title repeats. Both menus show
+        // the title the entry acts with.
         const QString title = choices.asString(Field::EventName);
         popupEvents[k]->setData(title);
         popupEvents[k]->setText(literalCaption(title));
+        mainMenuEvents[k]->setText(literalCaption(title));
         choices.next();
     }
     dm.statusChange().setEventOneTitle(eventTitle(1));
@@ -632,8 +657,31 @@ void BoardWindow::AppException(const std::exception& error)
 
 void BoardWindow::Timer1Timer()
 {
-    if (dm.mainTblInOut1.isActive())
+    // An open cell editor holds what the receptionist is changing; re-reading
+    // the rows would close it and lose the change, so the refresh waits.
+    if (theGrid->isEditing() || luBackAt->isDroppedDown())
+        return;
+    if (!dm.mainTblInOut1.isActive())
+        return;
+    try {
         dm.mainTblInOut1.refresh();
+        showBusy(false);
+    } catch (const engine::EngineError& e) {
+        if (e.kind() != engine::ErrorKind::Locked)
+            throw;
+        // Another program is writing: keep what is shown, try at the next tick.
+        showBusy(true);
+    }
+}
+
+void BoardWindow::showBusy(bool busy)
+{
+    statusBar()->setVisible(busy);
+}
+
+bool BoardWindow::isShowingBusy() const
+{
+    return !statusBar()->isHidden();
 }
 
 void BoardWindow::Timer2Timer()
@@ -738,16 +786,23 @@ void BoardWindow::theGridDblClick()
     timerShutDown.stop();
     engine::Table& board = dm.mainTblInOut1;
     if (theGrid->selectedField() == Field::AM_PM && board.isActive()) {
-        if (board.isFiltered()) {
-            board.setFiltered(false);
-        } else {
-            Timer1.stop();
-            board.setFilter(core::BoardViews::departmentFilter(board.asString(Field::AM_PM)));
-            board.setFiltered(true);
+        try {
+            if (board.isFiltered()) {
+                board.setFiltered(false);
+            } else {
+                Timer1.stop();
+                board.setFilter(core::BoardViews::departmentFilter(board.asString(Field::AM_PM)));
+                board.setFiltered(true);
+                Timer1.start();
+                timerShutDown.start();
+                theGrid->selectVisualColumn(0);
+                state.outView = false;
+            }
+        } catch (const engine::EngineError& e) {
+            if (e.kind() != engine::ErrorKind::Locked)
+                throw;
             Timer1.start();
-            timerShutDown.start();
-            theGrid->selectVisualColumn(0);
-            state.outView = false;
+            showBusy(true);
         }
     }
     timerShutDown.start();
@@ -763,10 +818,16 @@ void BoardWindow::theGridTitleButtonClick(const QString& field)
     engine::Table& board = dm.mainTblInOut1;
     if (!board.isActive())
         return;
-    if (field == Field::AM_PM)
-        board.setIndexName(core::Files::DeptIdx);
-    else if (field == Field::EmpName)
-        board.setIndexName(core::Files::NamesIdx);
+    try {
+        if (field == Field::AM_PM)
+            board.setIndexName(core::Files::DeptIdx);
+        else if (field == Field::EmpName)
+            board.setIndexName(core::Files::NamesIdx);
+    } catch (const engine::EngineError& e) {
+        if (e.kind() != engine::ErrorKind::Locked)
+            throw;
+        showBusy(true);
+    }
 }
 
 void BoardWindow::theGridRowChanged()
@@ -807,6 +868,7 @@ void BoardWindow::loadColumnLayout()
             layout << settings->value(QStringLiteral("Column%1").arg(i)).toString();
         settings->endGroup();
         theGrid->restoreColumnLayout(layout);
+        m_layoutLoaded = true;
     } catch (const std::exception&) {
     }
 }

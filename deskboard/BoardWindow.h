@@ -64,6 +64,8 @@ public:
     QWidget* Main = nullptr;
     QWidget* Emergency = nullptr;
     QLabel* lblPreparing = nullptr;
+    // The small hint in the status bar while another program holds the tables.
+    QLabel* lblBusy = nullptr;
     ui::DataGrid* theGrid = nullptr;
     ui::LookupCombo* luBackAt = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -99,6 +101,10 @@ public:
     bool UpdateEventTitles();
 
     void Timer1Timer();
+    // The busy hint: shown when a refresh or a move met another program's
+    // lock, gone after the next refresh that gets through.
+    void showBusy(bool busy);
+    bool isShowingBusy() const;
     void Timer2Timer();
     void timerPreCheckTimer();
     void timerShutDownTimer();
@@ -167,6 +173,7 @@ private:
     platform::WindowAnnouncement* m_announcement = nullptr;
     bool m_shown = false;
     bool m_closed = false;
+    bool m_layoutLoaded = false; // the stored column layout was read
 };
 
 } // namespace deskboard

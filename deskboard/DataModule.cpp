@@ -38,6 +38,7 @@ QList<ui::GridColumn> boardColumns()
          left,
          {},
          false,
+         false,
          true},
         {QStringLiteral("SignOut"), QStringLiteral("Status Updated"), 23, centre,
          DataModule::signOutFormat(), true, false},

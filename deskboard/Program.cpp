@@ -8,6 +8,7 @@
 #include <platform/ProgramFile.h>
 #include <platform/WindowRegistry.h>
 #include <ui/Application.h>
+#include <ui/ApplicationTitle.h>
 #include <ui/BusyCursor.h>
 #include <ui/MessageBox.h>
 
@@ -152,11 +153,11 @@ bool Program::fileChecks(const QDir& folder)
 
 bool Program::start(const QDir& folder)
 {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Whereboard"));
+    ui::ApplicationTitle::set(QStringLiteral("Whereboard"));
     m_exitCode = 1; // until the board stands, ending is a failed start
     if (!singleInstance())
         return false;
-    QGuiApplication::setApplicationDisplayName(QStringLiteral(" Whereboard "));
+    ui::ApplicationTitle::set(QStringLiteral(" Whereboard "));
     ui::BusyCursor busy;
     if (!fileChecks(folder))
         return false;

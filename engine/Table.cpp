@@ -221,14 +221,19 @@ void Table::ensureIds()
     requireActive();
     if (m_idsLoaded)
         return;
+    m_ids = readIds();
+    m_idsLoaded = true;
+    m_position = indexOfId(m_currentId);
+}
+
+std::vector<qint64> Table::readIds() const
+{
     QVariantList params;
     const QString where = whereSql(params);
     const QString sql =
         QStringLiteral("SELECT rowid FROM ") + TableFile::quoted(m_file->tableName()) +
         (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderSql();
-    m_ids = m_file->selectIds(sql, params);
-    m_idsLoaded = true;
-    m_position = indexOfId(m_currentId);
+    return m_file->selectIds(sql, params);
 }
 
 int Table::indexOfId(qint64 id) const
@@ -425,8 +430,21 @@ void Table::moveTo(int pos)
     if (pos < 0 || pos >= static_cast<int>(m_ids.size()))
         return;
     m_bof = m_eof = false;
-    if (m_ids.at(pos) != m_currentId || m_position != pos)
+    if (m_ids.at(pos) == m_currentId && m_position == pos)
+        return;
+    const qint64 oldId = m_currentId;
+    const int oldPosition = m_position;
+    const Row oldValues = m_current;
+    try {
         setCurrent(m_ids.at(pos), pos);
+    } catch (...) {
+        // A move that cannot read its row does not happen: the cursor stays
+        // on the row whose values it holds.
+        m_currentId = oldId;
+        m_position = oldPosition;
+        m_current = oldValues;
+        throw;
+    }
 }
 
 bool Table::locate(const QString& field, const QVariant& value)
@@ -461,25 +479,36 @@ void Table::refresh()
 {
     requireActive();
     checkBrowseMode();
+    // The new list is read before the old one is let go: a refresh that
+    // meets another program's lock leaves the cursor as it was.
+    auto ids = readIds();
     invalidateIds();
-    ensureIds();
-    if (m_ids.empty()) {
-        m_bof = m_eof = true;
-        setCurrent(-1, -1);
-    } else if (m_position >= 0) {
-        setCurrent(m_currentId, m_position);
-    } else {
-        // The current row went away: the row now at its old place, or the last.
-        int pos = 0;
-        if (m_currentId >= 0) {
-            const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), m_currentId);
-            pos = std::min<int>(static_cast<int>(it - m_ids.begin()),
-                                static_cast<int>(m_ids.size()) - 1);
-            if (!m_indexFields.isEmpty())
-                pos = 0;
+    m_ids = std::move(ids);
+    m_idsLoaded = true;
+    m_position = indexOfId(m_currentId);
+    try {
+        if (m_ids.empty()) {
+            m_bof = m_eof = true;
+            setCurrent(-1, -1);
+        } else if (m_position >= 0) {
+            setCurrent(m_currentId, m_position);
+        } else {
+            // The current row went away: the row now at its old place, or the last.
+            int pos = 0;
+            if (m_currentId >= 0) {
+                const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), m_currentId);
+                pos = std::min<int>(static_cast<int>(it - m_ids.begin()),
+                                    static_cast<int>(m_ids.size()) - 1);
+                if (!m_indexFields.isEmpty())
+                    pos = 0;
+            }
+            m_bof = m_eof = false;
+            setCurrent(m_ids.at(pos), pos);
         }
-        m_bof = m_eof = false;
-        setCurrent(m_ids.at(pos), pos);
+    } catch (...) {
+        // The current row could not be read; views still follow the new list.
+        emit rowsReset();
+        throw;
     }
     emit rowsReset();
 }

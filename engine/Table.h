@@ -119,6 +119,7 @@ private:
     void requireEditing(const char* operation) const;
     void checkBrowseMode();
     void ensureIds();
+    std::vector<qint64> readIds() const;
     void invalidateIds();
     QString orderSql() const;
     QString whereSql(QVariantList& params) const;

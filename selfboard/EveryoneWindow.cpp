@@ -1,7 +1,7 @@
 #include "selfboard/EveryoneWindow.h"
 
 #include "selfboard/DataModule.h"
-#include "selfboard/MemoDialog.h"
+#include <ui/MemoDialog.h>
 
 #include <core/BoardViews.h>
 #include <core/FixedTexts.h>
@@ -340,8 +340,8 @@ void EveryoneWindow::showNotes()
     const engine::Table& everyone = dm.summaryTblInOut1;
     if (!everyone.isActive() || everyone.rowId() < 0)
         return;
-    MemoDialog::view(everyone.asString(core::Field::Job_Site),
-                     everyone.asString(core::Field::EmpName), this);
+    ui::MemoDialog::view(everyone.asString(core::Field::Job_Site),
+                         everyone.asString(core::Field::EmpName), this);
 }
 
 void EveryoneWindow::theGridTitleButtonClick(const QString& field)

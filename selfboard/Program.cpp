@@ -7,6 +7,7 @@
 #include <core/FixedTexts.h>
 #include <platform/ProgramFile.h>
 #include <platform/WindowRegistry.h>
+#include <ui/ApplicationTitle.h>
 #include <ui/BusyCursor.h>
 #include <ui/MessageBox.h>
 
@@ -27,7 +28,7 @@ const QString kAccessTrouble = QStringLiteral(
 const QString kShortcutTrouble = QStringLiteral(
     "1. Either the user does not have FULL network permissions to ALL of the program's "
     "files.\r\r                OR\r\r2. The shortcut that was created is defective.\r\rDid "
-    "someone drag or copy & paste the \"Selfboard.exe\"  file from the folder to the desktop to "
+    "someone drag or copy && paste the \"Selfboard.exe\"  file from the folder to the desktop to "
     "create a shortcut ?\r\rTo create a valid shortcut you can either run the \"Shortcut.exe\"  "
     "file OR right click on  \"Selfboard.exe\"  and select\r\"Send to\" and then select "
     "\"desktop (create shortcut)\".");
@@ -130,7 +131,7 @@ bool Program::FileChecks()
 
 bool Program::start()
 {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("  Whereboard"));
+    ui::ApplicationTitle::set(QStringLiteral("  Whereboard"));
     m_exitCode = 1; // until the window stands, ending is a failed start
     if (!SingleInstanceTest())
         return false;

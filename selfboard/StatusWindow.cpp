@@ -1,12 +1,12 @@
 #include "selfboard/StatusWindow.h"
 
-#include "selfboard/MemoDialog.h"
+#include "selfboard/DataModule.h"
+#include "selfboard/EveryoneWindow.h"
 #include "selfboard/MouseRadioButton.h"
 #include "selfboard/QuickStartGuide.h"
 #include "selfboard/ReturnDatePicker.h"
 #include "selfboard/ReturnTimeButtons.h"
-#include "selfboard/EveryoneWindow.h"
-#include "selfboard/DataModule.h"
+#include <ui/MemoDialog.h>
 
 #include <core/Clock.h>
 #include <engine/Filter.h>
@@ -763,7 +763,7 @@ void StatusWindow::btnPostClick()
         return;
     const QString stored = inOut.asString(kNotes);
     const std::optional<QString> edited =
-        MemoDialog::execute(m_unsavedMessage.value_or(stored), this);
+        ui::MemoDialog::execute(m_unsavedMessage.value_or(stored), this);
     m_unsavedMessage.reset();
     if (edited && *edited != stored) {
         bool rowSaved = false;

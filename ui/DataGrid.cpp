@@ -1,10 +1,13 @@
 #include "ui/DataGrid.h"
 
+#include "ui/MemoDialog.h"
 #include "ui/TableModel.h"
 
+#include <engine/EngineError.h>
 #include <engine/Table.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDateEdit>
@@ -12,6 +15,8 @@
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
 
 namespace ui {
 
@@ -27,6 +32,13 @@ QVariant editorValue(const QWidget* editor)
     return p.isValid() ? p.read(editor) : QVariant();
 }
 
+// The first line of a text, without the line break.
+QString firstLineOf(const QString& text)
+{
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    return end < 0 ? text : text.left(end);
+}
+
 } // namespace
 
 DataGridDelegate::DataGridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -35,6 +47,36 @@ void DataGridDelegate::setPersistentEditor(const QString& field, QWidget* editor
 {
     m_persistent.insert(field.toLower(), editor);
     editor->hide();
+}
+
+bool DataGridDelegate::hasDropDown(int column) const
+{
+    const TableModel* model = m_grid->tableModel();
+    if (!model || column < 0 || column >= model->columnCount())
+        return false;
+    return qobject_cast<QComboBox*>(m_persistent.value(model->column(column).field.toLower()));
+}
+
+QRect DataGridDelegate::dropDownButtonRect(const QRect& cell) const
+{
+    const int width =
+        std::min(cell.height(), m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    return QRect(cell.right() - width, cell.top() + 1, width, cell.height() - 2);
+}
+
+void DataGridDelegate::paintDropDownButton(QPainter* painter, const QRect& button) const
+{
+    QStyleOptionButton face;
+    face.initFrom(m_grid);
+    face.rect = button;
+    face.state = QStyle::State_Enabled | QStyle::State_Raised;
+    m_grid->style()->drawControl(QStyle::CE_PushButtonBevel, &face, painter, m_grid);
+    QStyleOption arrow;
+    arrow.initFrom(m_grid);
+    arrow.rect = button.adjusted(3, 3, -3, -3);
+    arrow.state = QStyle::State_Enabled;
+    arrow.palette.setColor(QPalette::ButtonText, Qt::black);
+    m_grid->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, m_grid);
 }
 
 void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -57,17 +99,34 @@ void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
     painter->save();
     painter->fillRect(option.rect, background);
+    QRect textRect = option.rect.adjusted(3, 1, -3, -1);
+    if (hasDropDown(index.column())) {
+        // The list's button stands in every cell of its column, not only in
+        // the one being edited, so the receptionist sees where to click.
+        const QRect button = dropDownButtonRect(option.rect);
+        paintDropDownButton(painter, button);
+        textRect.setRight(button.left() - 2);
+    }
     painter->setFont(style.font);
     painter->setPen(foreground);
-    const QRect textRect = option.rect.adjusted(3, 1, -3, -1);
     const QString text = model->displayText(index.row(), index.column());
-    const Qt::Alignment align = column.alignment | Qt::AlignVCenter;
-    if (column.wordWrap) {
-        painter->drawText(textRect, int(align | Qt::TextWordWrap), text);
-    } else {
+    const QFontMetrics metrics(style.font);
+    if (column.memo) {
+        // One line from the top: a note of many lines would otherwise be
+        // cut above and below, readable nowhere.
+        const QString first = firstLineOf(text);
         const QString shown =
-            QFontMetrics(style.font).elidedText(text, Qt::ElideRight, textRect.width());
-        painter->drawText(textRect, int(align | Qt::TextSingleLine), shown);
+            metrics.elidedText(first.size() < text.trimmed().size() ? first + QChar(0x2026) : first,
+                               Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, int(column.alignment | Qt::AlignTop | Qt::TextSingleLine),
+                          shown);
+    } else if (column.wordWrap) {
+        painter->drawText(textRect, int(column.alignment | Qt::AlignVCenter | Qt::TextWordWrap),
+                          text);
+    } else {
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, int(column.alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+                          shown);
     }
     painter->setPen(style.lineColor.isValid() ? style.lineColor : QColor(128, 128, 128));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
@@ -237,6 +296,9 @@ void DataGrid::setRowHeightPercent(int percent)
 
 void DataGrid::commitPendingEdit()
 {
+    // An editor on its way out has already said what it holds.
+    if (!isEditing())
+        return;
     if (QWidget* editor = m_delegate->openEditor())
         commitData(editor);
 }
@@ -320,8 +382,21 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (m_following || !m_model || !current.isValid())
         return;
     engine::Table& table = m_model->table();
-    if (table.isActive() && table.position() != current.row())
-        table.moveTo(current.row()); // the cursor follows; cursorRowChanged tells the rest
+    if (table.isActive() && table.position() != current.row()) {
+        try {
+            table.moveTo(current.row()); // the cursor follows; cursorRowChanged tells the rest
+        } catch (const engine::EngineError& e) {
+            if (e.kind() != engine::ErrorKind::Locked)
+                throw;
+            // Another program holds the table: the cursor stays on its row,
+            // and so does the grid, so no command acts on a row other than
+            // the one shown.
+            QMetaObject::invokeMethod(
+                this, [this] { followCursor(m_model->currentRow()); }, Qt::QueuedConnection);
+            emit tableBusy();
+            return;
+        }
+    }
     reportRowChange();
 }
 
@@ -361,6 +436,20 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
 
 void DataGrid::mousePressEvent(QMouseEvent* event)
 {
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && under.isValid() &&
+        m_delegate->hasDropDown(under.column()) &&
+        m_delegate->dropDownButtonRect(visualRect(under)).contains(event->position().toPoint())) {
+        // The button painted in the cell opens the list with one click.
+        setCurrentIndex(under);
+        if (m_model->currentRow() != under.row())
+            return; // the row could not be reached
+        edit(under);
+        if (auto* list = qobject_cast<QComboBox*>(m_delegate->openEditor()))
+            list->showPopup();
+        event->accept();
+        return;
+    }
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton) {
         // The row under the pointer becomes current first, so the menu acts on it.
@@ -379,11 +468,23 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     if (index != currentIndex())
         setCurrentIndex(index);
     emit cellDoubleClicked(m_model->column(index.column()).field);
-    // Memo text opens in the grid's own editor.
+    // A memo opens in the memo dialog, where every line of it can be read.
     const QModelIndex now = currentIndex();
-    if (now.isValid() && m_model->column(now.column()).wordWrap &&
+    if (now.isValid() && m_model->column(now.column()).memo &&
         (m_model->flags(now) & Qt::ItemIsEditable))
-        edit(now);
+        editMemo(now);
+}
+
+void DataGrid::editMemo(const QModelIndex& index)
+{
+    if (isEditing())
+        closeEditor(m_delegate->openEditor(), QAbstractItemDelegate::SubmitModelCache);
+    const QString before = m_model->data(index, Qt::EditRole).toString();
+    emit memoEditing(true);
+    const std::optional<QString> edited = MemoDialog::execute(before, this);
+    if (edited && *edited != before)
+        m_model->setData(index, *edited, Qt::EditRole);
+    emit memoEditing(false);
 }
 
 void DataGrid::contextMenuEvent(QContextMenuEvent* event)

@@ -28,6 +28,9 @@ public:
     // over the cell while the cell is edited and hidden, never deleted, after.
     void setPersistentEditor(const QString& field, QWidget* editor);
     QWidget* openEditor() const { return m_open; }
+    // The column's editor is a drop-down list: its cells show the list's button.
+    bool hasDropDown(int column) const;
+    QRect dropDownButtonRect(const QRect& cell) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -39,6 +42,8 @@ public:
                       const QModelIndex& index) const override;
 
 private:
+    void paintDropDownButton(QPainter* painter, const QRect& button) const;
+
     DataGrid* m_grid;
     QHash<QString, QWidget*> m_persistent; // key: lower-case field name
     mutable QPointer<QWidget> m_open;
@@ -95,6 +100,11 @@ signals:
     void titleButtonClicked(const QString& field);
     void cellDoubleClicked(const QString& field);
     void rightButtonPressed(const QPoint& globalPos);
+    // Another program held the table when the grid moved to another row;
+    // the grid stayed where the cursor is.
+    void tableBusy();
+    // The memo dialog of a cell opens (true) and closes (false).
+    void memoEditing(bool open);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -107,6 +117,7 @@ protected:
 private:
     friend class DataGridDelegate;
     void followCursor(int row);
+    void editMemo(const QModelIndex& index);
     void editorCreated(QWidget* editor);
     void reportRowChange();
 

@@ -25,8 +25,11 @@ void LookupCombo::hidePopup()
     const bool wasDropped = m_dropped;
     QComboBox::hidePopup();
     m_dropped = false;
+    // A click or Enter on an item closes the list first and only then makes
+    // the item current; the window hears of the close once the chosen item
+    // stands in the box.
     if (wasDropped)
-        emit closeUp();
+        QMetaObject::invokeMethod(this, &LookupCombo::closeUp, Qt::QueuedConnection);
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/MessageBox.h"
 
+#include "ui/ApplicationTitle.h"
 #include "ui/BusyCursor.h"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ bool isQuestion(MessageBox::Kind kind)
 
 QString captionOrTitle(const QString& caption)
 {
-    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    return caption.isEmpty() ? ApplicationTitle::get() : caption;
 }
 
 QWidget* dialogParent()
@@ -347,6 +348,8 @@ QString MessageBox::displayText(const QString& text)
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The texts double an ampersand, as menu captions do; a box shows one.
+    shown.replace(QLatin1String("&&"), QLatin1String("&"));
     return shown;
 }
 

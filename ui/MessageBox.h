@@ -28,7 +28,7 @@ public:
         Input
     };
 
-    // An empty caption means the application's display name.
+    // An empty caption means the program's title (ApplicationTitle).
     static void information(const QString& text, const QString& caption = {});
     static void warning(const QString& text, const QString& caption = {});
     static void error(const QString& text, const QString& caption = {});
@@ -45,7 +45,7 @@ public:
     // no question is open.
     static void withdrawOpenQuestion();
 
-    // The text as the box shows it: "\r\n" and "\r" become "\n".
+    // The text as the box shows it: "\r\n" and "\r" become "\n", "&&" becomes "&".
     static QString displayText(const QString& text);
 
 private:

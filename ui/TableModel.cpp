@@ -53,8 +53,14 @@ void TableModel::setCellStyler(CellStyler styler)
 CellStyle TableModel::cellStyle(int row, int column) const
 {
     CellStyle style = m_baseStyle;
-    if (m_styler && row >= 0 && row < m_rowCount && column >= 0 && column < m_columns.size())
+    if (!m_styler || row < 0 || row >= m_rowCount || column < 0 || column >= m_columns.size())
+        return style;
+    try {
         m_styler(row, m_columns.at(column).field, style);
+    } catch (const engine::EngineError&) {
+        // A row that cannot be read now is drawn plain until the next refresh.
+        return m_baseStyle;
+    }
     return style;
 }
 
@@ -189,6 +195,14 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     }
     case Qt::FontRole:
         return cellStyle(index.row(), index.column()).font;
+    case Qt::ToolTipRole: {
+        // A memo shows only its first line in the cell; the whole text is
+        // one hover away.
+        if (!c.memo)
+            return {};
+        const QString text = displayText(index.row(), index.column());
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     default:
         return {};
     }

@@ -24,7 +24,10 @@ struct GridColumn
     // stand for the locale's short date and short time. Empty: the engine's text.
     QString displayFormat;
     bool readOnly = false;
-    bool wordWrap = false; // memo text shown over several lines inside the cell
+    bool wordWrap = false; // text shown over several lines inside the cell
+    // Long text: the cell shows its first line from the top, the tooltip the
+    // whole text, and a double click opens it in the memo dialog.
+    bool memo = false;
 };
 
 // What a window's ...CalcCellColors callback may change for one cell.

@@ -5,6 +5,7 @@
 
 #include <core/FileChecks.h>
 #include <platform/SessionEnd.h>
+#include <ui/ApplicationTitle.h>
 #include <ui/BusyCursor.h>
 #include <ui/MessageBox.h>
 
@@ -34,7 +35,7 @@ Program::~Program() = default;
 bool Program::start()
 {
     ui::BusyCursor hourglass;
-    QApplication::setApplicationDisplayName(QStringLiteral("Whereboard  \"Reminder\""));
+    ui::ApplicationTitle::set(QStringLiteral("Whereboard  \"Reminder\""));
     makeDataModule();
     // Creating the window opens InOut and looks the user up, so a user who is
     // In leaves here, before any file test (a repair under way included).

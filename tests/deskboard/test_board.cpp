@@ -3,32 +3,41 @@
 
 #include "BoardFixture.h"
 #include <support/DataFolderFixture.h>
+#include "TableLock.h"
 
-#include <deskboard/CompanyNameDialog.h>
 #include <deskboard/BoardWindow.h>
+#include <deskboard/CompanyNameDialog.h>
 #include <deskboard/DataModule.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
 #include <platform/SettingsFiles.h>
+#include <setup/DataFolderSetup.h>
 #include <ui/Application.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupCombo.h>
+#include <ui/MemoDialog.h>
 #include <ui/MessageBox.h>
 #include <ui/TableModel.h>
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 
-using deskboard::DataModule;
 using deskboard::BoardWindow;
+using deskboard::DataModule;
 using testsupport::DataFolderFixture;
 
 namespace {
@@ -44,7 +53,6 @@ const QColor aqua(0, 255, 255);
 const QColor teal(0, 128, 128);
 const QColor yellow(255, 255, 0);
 const QColor navy(0, 0, 128);
-
 
 void typeInGrid(ui::DataGrid* grid, const QString& text)
 {
@@ -196,34 +204,37 @@ private slots:
         QMenu all;
         for (QAction* a : b.form->menuBar()->actions())
             all.addAction(a);
-        const QString expected = QStringLiteral(
-            "E&xit\n"
-            "    C&hange-A-Status\n"
-            "  In\n  Lunch\n  In Meeting\n  At Job Site\n"
-            "  With Customer\n  Medical / Sick\n  Gone For The Day\n"
-            "  Vacation\n  Other\n  Do Not Disturb\n  Gone For The Day\n"
-            "  Other\n"
-            "    &Add / Remove  Names\n"
-            "  Add Names\n"
-            "    - Add Employee Names Manually\n    -\n"
-            "    - Import Names from CSV File\n"
-            "  -\n  Remove Name\n  -\n  Edit Current Names\n"
-            "    &Tools\n"
-            "  History Logs (off)\n  -\n  Issues - Fix My Program !! (off)\n  -\n"
-            "  Sign Out Choices - Modify (off)\n  -\n"
-            "  - Change everyone  \"In\"  to  \"Gone For The Day\"\n"
-            "  - Change everyone  \"Gone For The Day\"  to  \"In\"\n  -\n"
-            "  Moving To A New Server ? (off)\n  -\n  About ... (off)\n"
-            "      &Views\n"
-            "  Show Out Only\n  Show IN Only\n  Show A Selected Dept Only\n"
-            "  Show All Departments !\n  Show Everyone !\n  -\n  - Change sceen colors (off)\n  -\n"
-            "      &Pre Checkouts (off)\n"
-            "    &Search ( F4 )    \n"
-            "   Moving to a New Server? (off)\n"
-            "         &Quick Start Guide\n"
-            "  -  Quick start guide ! (off)\n  -  Enable / Disable the \"Reminder\" (off)\n  -\n"
-            "  -  Need to relocate the in/out program? (off)\n"
-            "  -  Need to move to a new server? (off)\n  -\n  About ... (off)\n");
+        // Both status menus show the titles read from the folder.
+        const QString events = QStringLiteral("  ") +
+                               setup::installedEventTitles().join(QStringLiteral("\n  ")) +
+                               QStringLiteral("\n");
+        const QString expected =
+            QStringLiteral("E&xit\n"
+                           "    C&hange-A-Status\n") +
+            events +
+            QStringLiteral("    &Add / Remove  Names\n"
+                           "  Add Names\n"
+                           "    - Add Employee Names Manually\n    -\n"
+                           "    - Import Names from CSV File\n"
+                           "  -\n  Remove Name\n  -\n  Edit Current Names\n"
+                           "    &Tools\n"
+                           "  History Logs (off)\n  -\n  Issues - Fix My Program !! (off)\n  -\n"
+                           "  Sign Out Choices - Modify (off)\n  -\n"
+                           "  - Change everyone  \"In\"  to  \"Gone For The Day\"\n"
+                           "  - Change everyone  \"Gone For The Day\"  to  \"In\"\n  -\n"
+                           "  Moving To A New Server ? (off)\n  -\n  About ... (off)\n"
+                           "      &Views\n"
+                           "  Show Out Only\n  Show IN Only\n  Show A Selected Dept Only\n"
+                           "  Show All Departments !\n  Show Everyone !\n  -\n  - Change sceen "
+                           "colors (off)\n  -\n"
+                           "      &Pre Checkouts (off)\n"
+                           "    &Search ( F4 )    \n"
+                           "   Moving to a New Server? (off)\n"
+                           "         &Quick Start Guide\n"
+                           "  -  Quick start guide ! (off)\n  -  Enable / Disable the \"Reminder\" "
+                           "(off)\n  -\n"
+                           "  -  Need to relocate the in/out program? (off)\n"
+                           "  -  Need to move to a new server? (off)\n  -\n  About ... (off)\n");
         QCOMPARE(listing(&all, 0), expected);
         QCOMPARE(b.form->menuAction(QStringLiteral("Search1"))->shortcut(),
                  QKeySequence(Qt::Key_F4));
@@ -472,30 +483,244 @@ private slots:
         QVERIFY(b.form->Timer1.isActive());
     }
 
+    // The receptionist's most common action after a check-out, as Qt
+    // delivers it: the list closes first, then the clicked item is applied.
     void returnTimeFromTheList()
     {
         DataFolderFixture folder;
         folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
         Board b;
         b.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
         b.form->Timer2Timer();
-        b.select("Ann", "Back_At");
+        QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
+                          b.cellRect("Ann", "Back_At").topLeft() + QPoint(4, 4));
+        QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Ann"));
         QTest::keyClick(b.grid(), Qt::Key_F2);
-        QCOMPARE(b.grid()->gridDelegate()->openEditor(), b.form->luBackAt);
-        b.form->luBackAt->showPopup();
+        ui::LookupCombo* list = b.form->luBackAt;
+        QCOMPARE(b.grid()->gridDelegate()->openEditor(), list);
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 4, list->height() / 2));
+        QTRY_VERIFY(list->view()->isVisible());
         QVERIFY(b.dm->mainTblBackAt.isActive());
         QVERIFY(!b.form->Timer1.isActive());
-        QVERIFY(b.form->luBackAt->count() > 0);
-        const QString chosen = b.form->luBackAt->itemText(2);
-        b.form->luBackAt->setCurrentIndex(2);
-        b.form->luBackAt->hidePopup();
-        QVERIFY(!b.dm->mainTblBackAt.isActive());
+        QVERIFY(list->count() > 2);
+        const QString chosen = list->itemText(2);
+        // A release too soon after the opening click is taken as part of it.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect item = list->view()->visualRect(list->model()->index(2, 0));
+        QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!b.dm->mainTblBackAt.isActive());
         QVERIFY(b.form->Timer1.isActive());
         QCOMPARE(b.board().asString(QStringLiteral("Back_At")), chosen.left(8));
         // The selection jumps to the fifth column of the layout.
         QCOMPARE(b.grid()->horizontalHeader()->visualIndex(b.grid()->currentIndex().column()), 4);
         b.form->Timer1Timer(); // the refresh saves the row
         QCOMPARE(folder.storedValue("Ann", "Back_At").toString(), chosen.left(8));
+    }
+
+    // The list's button stands in every return-time cell, and one click on
+    // it opens the list.
+    void returnTimeButtonAlwaysShown()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+        b.select("Ann", "EmpName");
+        const QRect cell = b.cellRect("Bob", "Back_At");
+        const QRect button = b.grid()->gridDelegate()->dropDownButtonRect(cell);
+        const QImage shot = b.grid()->viewport()->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const auto colourAt = [&](QPoint p) {
+            return shot.pixelColor((QPointF(p) * ratio).toPoint());
+        };
+        // Bob is In: his row is silver, except where the button is drawn.
+        QCOMPARE(colourAt(cell.topLeft() + QPoint(4, cell.height() / 2)), silver);
+        QVERIFY(colourAt(button.center()) != silver);
+
+        QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Bob"));
+        QCOMPARE(b.grid()->gridDelegate()->openEditor(), b.form->luBackAt);
+        QTRY_VERIFY(b.form->luBackAt->view()->isVisible());
+        b.form->luBackAt->hidePopup();
+    }
+
+    // Another program holding InOut while the receptionist moves between
+    // rows, or while the board refreshes, does not end Deskboard: the board
+    // keeps what it shows, says it is busy and catches up at a later tick.
+    void lockedTableKeepsTheBoard()
+    {
+        engine::Database::setDefaultBusyTimeoutMs(200);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}, {"Cid", "In"}});
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+        b.form->Timer2Timer();
+        const auto click = [&](const QString& name) {
+            QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
+                              b.cellRect(name, "EmpName").center());
+        };
+        click("Ann");
+        QVERIFY(!b.form->isShowingBusy());
+        ui::MessageBoxScript script;
+        {
+            TableLock lock(folder.filePath("InOut.dat"));
+            QVERIFY(lock.ok());
+            click("Cid");
+            QCoreApplication::processEvents();
+            QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Ann"));
+            QCOMPARE(b.grid()->currentIndex().row(), b.rowOf("Ann"));
+            QVERIFY(b.form->isShowingBusy());
+            b.form->Timer1Timer();
+            QVERIFY(b.form->isShowingBusy());
+            QCOMPARE(b.shownNames(), (QStringList{"Ann", "Bob", "Cid"}));
+            QCOMPARE(b.model()->displayText(b.rowOf("Ann"), b.model()->columnOf("Situation")),
+                     QStringLiteral("Lunch"));
+        }
+        QVERIFY(script.texts().isEmpty());
+        QVERIFY(!b.dm->end.isRequested());
+        folder.addPeople({{"Abe"}});
+        b.form->Timer1Timer();
+        QVERIFY(!b.form->isShowingBusy());
+        QCOMPARE(b.shownNames(), (QStringList{"Abe", "Ann", "Bob", "Cid"}));
+        click("Cid");
+        QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Cid"));
+        engine::Database::setDefaultBusyTimeoutMs(5000);
+    }
+
+    // The refresh does not close an editor the receptionist is using.
+    void refreshWaitsForAnOpenEditor()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+        b.form->Timer2Timer();
+        QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
+                          b.cellRect("Ann", "Return_Date").center());
+        QTest::keyClick(b.grid(), Qt::Key_F2);
+        auto* editor = qobject_cast<QDateEdit*>(b.grid()->gridDelegate()->openEditor());
+        QVERIFY(editor);
+        const QDate before = editor->date();
+        editor->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(editor, Qt::Key_Up);
+        const QDate typed = editor->date();
+        QVERIFY(typed != before);
+        QVERIFY(b.form->Timer1.isActive());
+
+        b.form->Timer1Timer();
+        QCOMPARE(b.grid()->gridDelegate()->openEditor(), editor);
+        QCOMPARE(editor->date(), typed);
+
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!b.grid()->isEditing());
+        b.form->Timer1Timer(); // now the refresh runs, and saves the row first
+        QCOMPARE(folder.storedValue("Ann", "Return_Date").toDate(), typed);
+    }
+
+    // A long note shows its first line, the whole note on hovering, and
+    // opens in the memo dialog on a double click.
+    void longNotes()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
+        const QString note = QStringLiteral(
+            "At the client in Springfield until about three\nthen the dentist on Main Street\n"
+            "call the mobile for anything urgent");
+        {
+            engine::Database db(folder.path());
+            engine::Table t(db, QStringLiteral("InOut"));
+            t.open();
+            QVERIFY(t.locate(QStringLiteral("EmpName"), QStringLiteral("Ann")));
+            t.edit();
+            t.setValue(QStringLiteral("Job_Site"), note);
+            t.post();
+        }
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+        b.form->Timer2Timer();
+        const QRect cell = b.cellRect("Ann", "Job_Site");
+        QHelpEvent hover(QEvent::ToolTip, cell.center(),
+                         b.grid()->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(b.grid()->viewport(), &hover);
+        QTRY_COMPARE(QToolTip::text(), note);
+        QToolTip::hideText();
+
+        QString shownInDialog;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ui::MemoDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shownInDialog = dialog->editor()->toPlainText();
+            dialog->editor()->setPlainText(QStringLiteral("Back at four"));
+            dialog->accept();
+        });
+        QTest::mouseDClick(b.grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(shownInDialog, note);
+        QVERIFY(!b.grid()->isEditing());
+        QVERIFY(b.form->Timer2.isActive());
+        b.form->Timer2Timer();
+        QCOMPARE(folder.storedValue("Ann", "Job_Site").toString(), QStringLiteral("Back at four"));
+    }
+
+    // Every Change-A-Status entry shows the title it acts with: in a new
+    // folder the eleventh event is "Business Trip", whatever the entry was
+    // called when installed.
+    void changeAStatusEntriesShowTheirTitles()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        ui::MessageBoxScript script;
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+        b.form->Timer2Timer();
+        QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
+                          b.cellRect("Bob", "EmpName").center());
+        QMenuBar* bar = b.form->menuBar();
+        QAction* changeAStatus = b.form->menuAction(QStringLiteral("ChangeStatus1"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(changeAStatus).center());
+        QMenu* menu = changeAStatus->menu();
+        QTRY_VERIFY(menu->isVisible());
+        QAction* eleventh = b.form->menuAction(QStringLiteral("No112"));
+        QCOMPARE(eleventh->text(), QStringLiteral("Business Trip"));
+        for (int k = 1; k <= 12; ++k)
+            QCOMPARE(b.form->mainMenuEvents[k - 1]->text(), b.form->popupEvents[k - 1]->text());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(eleventh).center());
+        QTRY_COMPARE(folder.storedValue("Bob", "Situation").toString(),
+                     QStringLiteral("Business Trip"));
+        QCOMPARE(folder.storedValue("Ann", "Situation").toString(), QStringLiteral("In"));
+    }
+
+    // A start that never read the stored column layout leaves it alone.
+    void failedStartKeepsTheColumnLayout()
+    {
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        const QString file = platform::settingsFilePath(QStringLiteral("Column_Settings.ini"));
+        {
+            Board b;
+            QHeaderView* h = b.grid()->horizontalHeader();
+            h->moveSection(h->visualIndex(b.model()->columnOf("Cell_Phone")), 0);
+            b.form->theGridColumnMoved();
+        }
+        QFile stored(file);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray layout = stored.readAll();
+        stored.close();
+        QVERIFY(layout.contains("Cell_Phone"));
+
+        QVERIFY(QFile::remove(folder.filePath("BackAt.dat")));
+        {
+            ui::MessageBoxScript script;
+            Board b;
+            QVERIFY(b.dm->end.isRequested());
+        }
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), layout);
     }
 
     void returnDateChangeSelectsFifthColumn()

@@ -2,13 +2,14 @@
 // through the windows' widgets and the MessageBox seam.
 
 #include <support/DataFolderFixture.h>
+#include "TableLock.h"
 
-#include <deskboard/BoardWindow.h>
-#include <deskboard/NamesCommands.h>
 #include <deskboard/AddNamesDialog.h>
-#include <deskboard/SearchDialog.h>
+#include <deskboard/BoardWindow.h>
 #include <deskboard/DataModule.h>
 #include <deskboard/EditNamesDialog.h>
+#include <deskboard/NamesCommands.h>
+#include <deskboard/SearchDialog.h>
 #include <engine/EngineError.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SettingsFiles.h>
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -120,31 +122,6 @@ void fillRow(AddNamesDialog& w, int row, const QString& name, const QString& log
     w.edtLogons[row]->setText(logon);
     w.edtDepts[row]->setText(dept);
 }
-
-// Holds InOut.dat locked the way a writer on another computer does.
-class TableLock
-{
-public:
-    explicit TableLock(const QString& file)
-    {
-        m_process.start(testsupport::programPath(QStringLiteral("lock_helper")), {file});
-        m_ok = m_process.waitForReadyRead(10000) &&
-               m_process.readLine().trimmed() == QByteArray("locked");
-    }
-    ~TableLock() { release(); }
-    bool ok() const { return m_ok; }
-    void release()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
-    bool m_ok = false;
-};
 
 // The window a command opened, looked at while it is open, then closed.
 template <typename Window> void whileOpen(QWidget* owner, std::function<void(Window*)> look)
@@ -392,7 +369,6 @@ private slots:
     void fiveRowFailure_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("duplicate log-on") << "duplicate";
         QTest::newRow("save fails") << "save";
         QTest::newRow("table locked by another program") << "locked";
     }
@@ -433,6 +409,72 @@ private slots:
         QVERIFY(!b.board().isEditing()); // nothing left half-saved
         const QStringList bob{"Bob|BOB|In|"};
         QCOMPARE(storedPeople(), locked ? bob : (bob + QStringList{"Ann|ANN|In|", "Cy|CY|In|"}));
+    }
+
+    // A log-on name already on the board is named, and its row waits for
+    // another one; the rows that were added are done with. Driven by the
+    // mouse on the Accept button, as the receptionist does.
+    void fiveRowDuplicateLogon()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Bob"}});
+        Board b;
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.AddMoreNames();
+        fillRow(w, 0, "Ann", "ann");
+        fillRow(w, 1, "Bobby", "bob", "Sales");
+        fillRow(w, 2, "Cy", "cy");
+        ui::MessageBoxScript script;
+        script.expectYes();
+        QTest::mouseClick(w.btnAccept2, Qt::LeftButton);
+        QCOMPARE(script.texts(),
+                 (QStringList{everyoneCorrect,
+                              "The log-on name \"BOB\" is already on the board.\r\rPlease "
+                              "choose another."}));
+        QVERIFY(w.isVisible());
+        QCOMPARE(storedPeople(), (QStringList{"Bob|BOB|In|", "Ann|ANN|In|", "Cy|CY|In|"}));
+        QCOMPARE(w.edtNames[0]->text(), QString());
+        QCOMPARE(w.edtNames[2]->text(), QString());
+        QCOMPARE(w.edtNames[1]->text(), QStringLiteral("Bobby"));
+        QCOMPARE(w.edtDepts[1]->text(), QStringLiteral("Sales"));
+        QCOMPARE(QApplication::focusWidget(), w.edtLogons[1]);
+
+        // Another name, and the row goes in.
+        QTest::keyClicks(w.edtLogons[1], QStringLiteral("bobby"));
+        script.clear();
+        script.expectYes().expectNo();
+        QTest::mouseClick(w.btnAccept2, Qt::LeftButton);
+        QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore, closingMessage}));
+        QVERIFY(storedPeople().contains("Bobby|BOBBY|In|Sales"));
+    }
+
+    // The five rows stand right under their column titles.
+    void fiveRowPageHasNoGapUnderTheTitles()
+    {
+        DataFolderFixture folder;
+        Board b;
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
+        w.show();
+        w.AddMoreNames();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLabel* title = nullptr;
+        for (QLabel* label : w.TabSheet2->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("Display Name"))
+                title = label;
+        QVERIFY(title);
+        // From the middle of the title's text to the top of the first box.
+        const int gap = w.edtNames[0]->geometry().top() - title->geometry().center().y();
+        const int textHeight = title->fontMetrics().height();
+        // WHEREBOARD_SHOTS=DIR keeps a picture of the page for the documentation.
+        if (const QString shots = qEnvironmentVariable("WHEREBOARD_SHOTS"); !shots.isEmpty()) {
+            fillRow(w, 0, "Ann Lee", "ALEE", "Sales");
+            fillRow(w, 1, "Bob Smith", "BSMITH", "IT");
+            w.grab().save(QDir(shots).filePath(QStringLiteral("add-names-five-rows.png")));
+        }
+        QVERIFY2(gap <= textHeight,
+                 qPrintable(QStringLiteral("gap %1, text height %2").arg(gap).arg(textHeight)));
     }
 
     void enterMovesOnAndFirstKeyRule()
@@ -684,8 +726,9 @@ private slots:
         Board b;
         b.form->Timer1.start();
         bool looked = false;
-        whileOpen<deskboard::EditNamesDialog>(
-            b.form.get(), [&](deskboard::EditNamesDialog*) { looked = !b.form->Timer1.isActive(); });
+        whileOpen<deskboard::EditNamesDialog>(b.form.get(), [&](deskboard::EditNamesDialog*) {
+            looked = !b.form->Timer1.isActive();
+        });
         b.names().EditCurrentNames1Click();
         QVERIFY(looked);
         QVERIFY(b.form->Timer1.isActive());

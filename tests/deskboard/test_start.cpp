@@ -4,8 +4,8 @@
 #include <support/DataFolderFixture.h>
 
 #include <deskboard/BoardWindow.h>
-#include <deskboard/Program.h>
 #include <deskboard/DataModule.h>
+#include <deskboard/Program.h>
 #include <engine/Database.h>
 #include <platform/ProgramFile.h>
 #include <platform/WindowRegistry.h>
@@ -57,11 +57,10 @@ private slots:
             << Program::filesNotReachableMessages();
         QTest::newRow("program missing alone is no fault")
             << QStringList() << QStringList{program} << QStringList();
-        QTest::newRow("Namesidx.ind missing") << QStringList() << QStringList{"Namesidx.ind"}
-                                              << Program::namesIndexMissingMessages();
-        QTest::newRow("EventLog.dat missing")
-            << QStringList() << QStringList{"EventLog.dat"}
-            << QStringList{Program::eventLogMissingMessage()};
+        QTest::newRow("Namesidx.ind missing")
+            << QStringList() << QStringList{"Namesidx.ind"} << Program::namesIndexMissingMessages();
+        QTest::newRow("EventLog.dat missing") << QStringList() << QStringList{"EventLog.dat"}
+                                              << QStringList{Program::eventLogMissingMessage()};
         QTest::newRow("InOut.dat missing") << QStringList() << QStringList{"InOut.dat"}
                                            << QStringList{Program::inOutMissingMessage()};
     }
@@ -92,8 +91,13 @@ private slots:
             QCOMPARE(folder.netFiles(), QStringList());
             QCOMPARE(QFile::exists(folder.filePath("InOut.dat")), !remove.contains("InOut.dat"));
         }
-        for (const Shown& s : script.shown())
+        for (const Shown& s : script.shown()) {
             QCOMPARE(s.kind, ui::MessageBox::Kind::Information);
+            QCOMPARE(s.caption, QStringLiteral(" Whereboard "));
+        }
+        // The title captions the boxes only: a display name would be appended
+        // to every window's caption on Linux desktops.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     }
 
     void singleInstance_data()
@@ -106,8 +110,8 @@ private slots:
         QTest::newRow("board or Everyone window open")
             << QStringList{"TfrmSummary"} << Program::summaryOpenMessages() << true;
         QTest::newRow("both: only the logs message")
-            << QStringList{"TfrmSummary", "TfrmLogForm"}
-            << QStringList{Program::logsOpenMessage()} << false;
+            << QStringList{"TfrmSummary", "TfrmLogForm"} << QStringList{Program::logsOpenMessage()}
+            << false;
     }
     void singleInstance()
     {

@@ -9,8 +9,8 @@
 #include <core/Clock.h>
 #include <core/FixedTexts.h>
 #include <deskboard/BoardWindow.h>
-#include <deskboard/StatusCommands.h>
 #include <deskboard/DataModule.h>
+#include <deskboard/StatusCommands.h>
 #include <engine/Query.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SettingsFiles.h>
@@ -27,8 +27,8 @@
 #include <QStandardPaths>
 #include <QUrlQuery>
 
-using deskboard::DataModule;
 using deskboard::BoardWindow;
+using deskboard::DataModule;
 using testsupport::DataFolderFixture;
 
 namespace {
@@ -43,7 +43,6 @@ const QString notesQuestion = QStringLiteral("Do you wish to have the notes or c
 const QString tooManyLogsQuestion = QStringLiteral(
     "Warning!  There are more than 20,000 records in the \"Logs\"!   This can significantly "
     "slow down your in/out program!\r\rWould you like me to \"empty\" the Log's database now?");
-
 
 // Writes one field of a person's row through a connection of its own, as
 // another program would.
@@ -401,7 +400,7 @@ private slots:
         QVERIFY(b.form->UpdateEventTitles());
         QCOMPARE(b.form->eventTitle(5), QStringLiteral("Site & Visit"));
         QCOMPARE(popupEntry(b, 5)->text(), QStringLiteral("Site && Visit"));
-        QCOMPARE(mainEntry(b, 5)->text(), QStringLiteral("With Customer"));
+        QCOMPARE(mainEntry(b, 5)->text(), QStringLiteral("Site && Visit"));
         b.select("Ann");
         popupEntry(b, 5)->trigger();
         b.select("Bob");

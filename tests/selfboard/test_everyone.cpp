@@ -1,11 +1,11 @@
 // Selfboard's Everyone window: opened from the main window, its colours, views,
 // department filter, order, refresh, idle close and the end of the session.
-#include <selfboard/StatusWindow.h>
-#include <selfboard/MemoDialog.h>
+#include <selfboard/DataModule.h>
+#include <selfboard/EveryoneWindow.h>
 #include <selfboard/MouseRadioButton.h>
 #include <selfboard/Program.h>
-#include <selfboard/EveryoneWindow.h>
-#include <selfboard/DataModule.h>
+#include <selfboard/StatusWindow.h>
+#include <ui/MemoDialog.h>
 
 #include <core/Schema.h>
 #include <deskboard/Program.h>
@@ -29,9 +29,9 @@
 
 #include <functional>
 
+using selfboard::EveryoneWindow;
 using selfboard::Program;
 using selfboard::StatusWindow;
-using selfboard::EveryoneWindow;
 using testsupport::DataFolderFixture;
 using testsupport::programPath;
 using Kind = ui::MessageBox::Kind;
@@ -385,8 +385,7 @@ private slots:
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (auto* memo =
-                        qobject_cast<selfboard::MemoDialog*>(QApplication::activeModalWidget())) {
+                if (auto* memo = qobject_cast<ui::MemoDialog*>(QApplication::activeModalWidget())) {
                     poll.stop();
                     shown = memo->text();
                     readOnly = memo->editor()->isReadOnly();

@@ -1,12 +1,12 @@
-#include <selfboard/StatusWindow.h>
-#include <selfboard/MemoDialog.h>
+#include <selfboard/DataModule.h>
 #include <selfboard/MouseRadioButton.h>
 #include <selfboard/Program.h>
 #include <selfboard/QuickStartGuide.h>
 #include <selfboard/ReturnDatePicker.h>
 #include <selfboard/ReturnTimeButtons.h>
-#include <selfboard/DataModule.h>
+#include <selfboard/StatusWindow.h>
 #include <support/TableRows.h>
+#include <ui/MemoDialog.h>
 
 #include <core/Clock.h>
 #include <core/Schema.h>
@@ -116,14 +116,13 @@ void click(QAbstractButton* button)
 
 // Acts on the memo dialog as soon as it is open; gives up loudly rather than
 // leave a test waiting on a dialog nobody answers.
-void whenMemoDialogOpens(std::function<void(selfboard::MemoDialog&)> act)
+void whenMemoDialogOpens(std::function<void(ui::MemoDialog&)> act)
 {
     auto* poll = new QTimer;
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(poll, &QTimer::timeout, [poll, started, act] {
-        if (auto* dialog =
-                qobject_cast<selfboard::MemoDialog*>(QApplication::activeModalWidget())) {
+        if (auto* dialog = qobject_cast<ui::MemoDialog*>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
             act(*dialog);
@@ -137,7 +136,7 @@ void whenMemoDialogOpens(std::function<void(selfboard::MemoDialog&)> act)
 
 void answerMemo(const QString& text)
 {
-    whenMemoDialogOpens([text](selfboard::MemoDialog& d) {
+    whenMemoDialogOpens([text](ui::MemoDialog& d) {
         d.editor()->setPlainText(text);
         d.accept();
     });
@@ -145,7 +144,7 @@ void answerMemo(const QString& text)
 
 void cancelMemo()
 {
-    whenMemoDialogOpens([](selfboard::MemoDialog& d) { d.reject(); });
+    whenMemoDialogOpens([](ui::MemoDialog& d) { d.reject(); });
 }
 
 // One run of Selfboard inside the test: a fresh data folder, a scripted
@@ -970,7 +969,7 @@ private slots:
         StatusWindow& w = s.w();
         QProcess locker;
         const QString message = QStringLiteral("Gone to the bank");
-        whenMemoDialogOpens([&](selfboard::MemoDialog& d) {
+        whenMemoDialogOpens([&](ui::MemoDialog& d) {
             // The receptionist's program takes the table while the user writes.
             if (!testsupport::startAndWaitReady(locker,
                                                 programPath(QStringLiteral("engine_helper")),
@@ -990,7 +989,7 @@ private slots:
 
         // The next try starts from what was typed.
         QString offered;
-        whenMemoDialogOpens([&](selfboard::MemoDialog& d) {
+        whenMemoDialogOpens([&](ui::MemoDialog& d) {
             offered = d.text();
             d.accept();
         });

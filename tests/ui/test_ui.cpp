@@ -168,6 +168,10 @@ void TestUi::displayText_data()
                              << "a\nb";
     QTest::newRow("plain") << "In"
                            << "In";
+    QTest::newRow("doubled ampersand shows once") << "drag or copy && paste the file"
+                                                  << "drag or copy & paste the file";
+    QTest::newRow("single ampersand kept") << "R&D"
+                                           << "R&D";
 }
 
 void TestUi::displayText()

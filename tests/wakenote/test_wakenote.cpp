@@ -4,9 +4,10 @@
 #include <platform/LogonName.h>
 #include <support/DataFolderFixture.h>
 #include <support/TableRows.h>
+#include <ui/ApplicationTitle.h>
 #include <ui/MessageBox.h>
-#include <wakenote/Program.h>
 #include <wakenote/DataModule.h>
+#include <wakenote/Program.h>
 #include <wakenote/ReminderDialog.h>
 
 #include <SQLiteCpp/Database.h>
@@ -527,8 +528,7 @@ private slots:
         Program program;
         QVERIFY(program.start());
         auto* form = program.mainWindow();
-        QCOMPARE(QGuiApplication::applicationDisplayName(),
-                 QStringLiteral("Whereboard  \"Reminder\""));
+        QCOMPARE(ui::ApplicationTitle::get(), QStringLiteral("Whereboard  \"Reminder\""));
         QCOMPARE(form->windowTitle(), QStringLiteral(" Confirm"));
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));

@@ -1,10 +1,10 @@
-#include "selfboard/MemoDialog.h"
+#include "ui/MemoDialog.h"
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace selfboard {
+namespace ui {
 
 MemoDialog::MemoDialog(const QString& text, QWidget* parent)
     : QDialog(parent), m_editor(new QPlainTextEdit(this))
@@ -49,4 +49,4 @@ void MemoDialog::view(const QString& text, const QString& caption, QWidget* pare
     dialog.exec();
 }
 
-} // namespace selfboard
+} // namespace ui

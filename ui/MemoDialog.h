@@ -6,9 +6,10 @@
 
 class QPlainTextEdit;
 
-namespace selfboard {
+namespace ui {
 
-// The dialog in which the employee writes or reads their whole message.
+// The dialog in which a whole note is written or read: the employee's
+// message in Selfboard, a person's notes on the receptionist's board.
 class MemoDialog : public QDialog
 {
     Q_OBJECT
@@ -27,4 +28,4 @@ private:
     QPlainTextEdit* m_editor;
 };
 
-} // namespace selfboard
+} // namespace ui
