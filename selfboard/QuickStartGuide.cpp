@@ -18,8 +18,11 @@ QLabel* label(const QString& text, const QColor& colour, QFont font, QWidget* pa
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(font);
+    // The disabled look stays the style's own, so a line about a switched-off
+    // entry reads as such.
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::WindowText, colour);
     l->setPalette(p);
     return l;
 }
@@ -80,11 +83,14 @@ QuickStartGuide::QuickStartGuide(QWidget* parent) : QFrame(parent)
     addLine(QStringLiteral("3.  Double click in the \"Department\" column again to"),
             QStringLiteral("Show Everyone"));
 
+    m_preCheckOutFrom = children().size();
     addHeading(QStringLiteral("Using The Pre Check Out Feature"));
     addLine(QStringLiteral("1.  Click "), QStringLiteral("Pre-Check Out"),
             QStringLiteral("on the menu bar at the top"));
     addLine(QStringLiteral("2.  Click 'New Entry' and follow the simple prompts."));
     addLine(QStringLiteral("3.  Click the 'Save' button when finished."));
+
+    m_preCheckOutTo = children().size();
 
     outer->addStretch(1);
     Button1 = new QPushButton(QStringLiteral("Return"), this);
@@ -92,6 +98,14 @@ QuickStartGuide::QuickStartGuide(QWidget* parent) : QFrame(parent)
     Button1->setFont(arial(13, true));
     Button1->setFixedWidth(120);
     outer->addWidget(Button1, 0, Qt::AlignHCenter);
+}
+
+void QuickStartGuide::setPreCheckOutOffered(bool offered)
+{
+    const QObjectList all = children();
+    for (qsizetype i = m_preCheckOutFrom; i < m_preCheckOutTo && i < all.size(); ++i)
+        if (auto* line = qobject_cast<QLabel*>(all.at(i)))
+            line->setEnabled(offered);
 }
 
 void QuickStartGuide::addHeading(const QString& text, const QString& aside)

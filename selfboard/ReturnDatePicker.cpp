@@ -74,12 +74,6 @@ QDateTime ReturnDatePicker::dateTimeFromText(const QString& text) const
     return QDateEdit::dateTimeFromText(text);
 }
 
-void ReturnDatePicker::focusInEvent(QFocusEvent* event)
-{
-    QDateEdit::focusInEvent(event);
-    emit entered();
-}
-
 bool ReturnDatePicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == calendarWidget()->window()) {

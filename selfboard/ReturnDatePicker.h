@@ -11,8 +11,7 @@ QDate readTwoDigitYearDate(const QString& text, const QString& format);
 
 // The drop-down return-date picker. It shows the locale's short date and
 // reads a typed two-digit year into 1950-2049. A date that is not set shows
-// as blank. It tells when it receives the focus (the user reaches for the
-// drop-down) and when its calendar closes.
+// as blank. It tells when its calendar closes.
 class ReturnDatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -25,12 +24,10 @@ public:
     QDate shownDate() const;
 
 signals:
-    void entered();
     void closedUp();
 
 protected:
     QDateTime dateTimeFromText(const QString& text) const override;
-    void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

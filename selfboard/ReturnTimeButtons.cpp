@@ -1,6 +1,6 @@
 #include "selfboard/ReturnTimeButtons.h"
 
-#include "selfboard/MouseRadioButton.h"
+#include "selfboard/CommandRadioButton.h"
 
 #include <QGridLayout>
 
@@ -47,14 +47,14 @@ ReturnTimeButtons::ReturnTimeButtons(QWidget* parent) : QWidget(parent)
         int column = 0;
         for (int minute : kMinutes) {
             const QString caption = captionOf(hour, minute);
-            auto* button = new MouseRadioButton(caption, this);
+            auto* button = new CommandRadioButton(caption, this);
             button->setObjectName(QStringLiteral("rbTime%1%2")
                                       .arg(hour, 2, 10, QLatin1Char('0'))
                                       .arg(minute, 2, 10, QLatin1Char('0')));
             button->setFont(font);
-            button->setFocusPolicy(Qt::NoFocus);
-            connect(button, &MouseRadioButton::mouseUp, this,
-                    [this, caption] { emit timeReleased(returnTimeText(caption)); });
+            const auto choose = [this, caption] { emit timeChosen(returnTimeText(caption)); };
+            connect(button, &CommandRadioButton::mouseUp, this, choose);
+            connect(button, &CommandRadioButton::activated, this, choose);
             grid->addWidget(button, row, column++);
             m_buttons << button;
         }
@@ -62,17 +62,24 @@ ReturnTimeButtons::ReturnTimeButtons(QWidget* parent) : QWidget(parent)
     }
 }
 
-MouseRadioButton* ReturnTimeButtons::button(const QString& caption) const
+CommandRadioButton* ReturnTimeButtons::button(const QString& caption) const
 {
-    for (MouseRadioButton* b : m_buttons)
+    for (CommandRadioButton* b : m_buttons)
         if (b->text() == caption)
             return b;
     return nullptr;
 }
 
+void ReturnTimeButtons::showWritten(const QString& text)
+{
+    for (CommandRadioButton* b : m_buttons)
+        if (returnTimeText(b->text()) == text)
+            b->setChecked(true);
+}
+
 void ReturnTimeButtons::ClearTimes()
 {
-    for (MouseRadioButton* b : m_buttons)
+    for (CommandRadioButton* b : m_buttons)
         b->uncheck();
 }
 

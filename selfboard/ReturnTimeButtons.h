@@ -5,7 +5,7 @@
 
 namespace selfboard {
 
-class MouseRadioButton;
+class CommandRadioButton;
 
 // The captions of the 48 return-time buttons, row by row: the hours 6 in the
 // morning to 5 in the afternoon, each with the minutes :00, :15, :30, :45.
@@ -22,18 +22,21 @@ class ReturnTimeButtons : public QWidget
 public:
     explicit ReturnTimeButtons(QWidget* parent = nullptr);
 
-    const QList<MouseRadioButton*>& buttons() const { return m_buttons; }
-    MouseRadioButton* button(const QString& caption) const;
+    const QList<CommandRadioButton*>& buttons() const { return m_buttons; }
+    CommandRadioButton* button(const QString& caption) const;
 
+    // Checks the button that writes text, once the row holds it.
+    void showWritten(const QString& text);
     // Unchecks all 48 buttons.
     void ClearTimes();
 
 signals:
-    // The mouse was released on a button; text is what it writes.
-    void timeReleased(const QString& text);
+    // A button was clicked or activated from the keyboard; text is what it
+    // writes. The button is not checked until the row holds the time.
+    void timeChosen(const QString& text);
 
 private:
-    QList<MouseRadioButton*> m_buttons;
+    QList<CommandRadioButton*> m_buttons;
 };
 
 } // namespace selfboard

@@ -2,13 +2,15 @@
 
 #include "selfboard/DataModule.h"
 #include "selfboard/EveryoneWindow.h"
-#include "selfboard/MouseRadioButton.h"
+#include "selfboard/CommandRadioButton.h"
 #include "selfboard/QuickStartGuide.h"
 #include "selfboard/ReturnDatePicker.h"
 #include "selfboard/ReturnTimeButtons.h"
 #include <ui/MemoDialog.h>
 
 #include <core/Clock.h>
+#include <core/Schema.h>
+#include <engine/EngineError.h>
 #include <engine/Filter.h>
 #include <platform/LogonName.h>
 #include <platform/ScreenDpi.h>
@@ -16,6 +18,7 @@
 #include <ui/BusyCursor.h>
 #include <ui/MessageBox.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -41,12 +44,26 @@ namespace selfboard {
 
 namespace {
 
-const QString kLogon = QStringLiteral("Logon");
-const QString kEmpName = QStringLiteral("EmpName");
-const QString kSituation = QStringLiteral("Situation");
-const QString kBackAt = QStringLiteral("Back_At");
-const QString kNotes = QStringLiteral("Job_Site");
-const QString kReturnDate = QStringLiteral("Return_Date");
+const QString& kLogon = core::Field::Logon;
+const QString& kEmpName = core::Field::EmpName;
+const QString& kSituation = core::Field::Situation;
+const QString& kBackAt = core::Field::Back_At;
+const QString& kNotes = core::Field::Job_Site;
+const QString& kReturnDate = core::Field::Return_Date;
+
+const QString kBusyText =
+    QStringLiteral("Database is busy .....  please try again  .... if error persists have "
+                   "Receptionist click \"Fix My Program\" !");
+const QString kCommentFailureText =
+    QStringLiteral("An error has occurred ... possibly the receptionist was posting a comment at "
+                   "the same time!\r\rPlease try again in a minute!");
+
+// Another program holds a table: worth another try, never the end of the program.
+bool isBusy(const std::exception& error)
+{
+    const auto* engineError = dynamic_cast<const engine::EngineError*>(&error);
+    return engineError && engineError->kind() == engine::ErrorKind::Locked;
+}
 
 const char* const kEventNames[12] = {"rbIN",      "rbLUNCH",    "rbTAKEmsg", "rbCUSTOMER",
                                      "rbMEDICAL", "rbVACATION", "rbOTHER",   "rbBREAK",
@@ -95,6 +112,10 @@ StatusWindow::StatusWindow(DataModule& dataModule, const QStringList& arguments,
     Timer2.setInterval(2000);
     Timer3.setObjectName(QStringLiteral("Timer3"));
     Timer3.setInterval(3000);
+    BusyRetry.setObjectName(QStringLiteral("BusyRetry"));
+    BusyRetry.setInterval(3000);
+    BusyRetry.setSingleShot(true);
+    connect(&BusyRetry, &QTimer::timeout, this, &StatusWindow::BusyRetryTimer);
     connect(&TimerMain, &QTimer::timeout, this, &StatusWindow::TimerMainTimer);
     connect(&Timer2, &QTimer::timeout, this, &StatusWindow::Timer2Timer);
     connect(&Timer3, &QTimer::timeout, this, &StatusWindow::Timer3Timer);
@@ -145,9 +166,7 @@ void StatusWindow::buildUi()
     pnlShowName->setFixedHeight(36);
     column->addWidget(pnlShowName);
 
-    Label1 = new QLabel(QStringLiteral("Database is busy .....  please try again  .... if error "
-                                       "persists have Receptionist click \"Fix My Program\" !"),
-                        work);
+    Label1 = new QLabel(kBusyText, work);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(arial(12, true));
     Label1->setAlignment(Qt::AlignCenter);
@@ -223,17 +242,20 @@ QWidget* StatusWindow::buildEventGroup()
     layout->setContentsMargins(10, 6, 6, 6);
     layout->setSpacing(0);
     for (int k = 0; k < 12; ++k) {
-        auto* button = new MouseRadioButton(QString(), GroupBox1);
+        auto* button = new CommandRadioButton(QString(), GroupBox1);
         button->setObjectName(QLatin1String(kEventNames[k]));
         button->setFont(arial(12, true));
         setTextColour(button, kMaroon);
         layout->addWidget(button);
         events[k] = button;
-        if (k == 0)
-            connect(button, &MouseRadioButton::mouseDown, this, &StatusWindow::rbINMouseDown);
-        else
-            connect(button, &MouseRadioButton::mouseUp, this,
-                    [this, button] { eventMouseUp(button); });
+        if (k == 0) {
+            connect(button, &CommandRadioButton::mouseDown, this, &StatusWindow::rbINMouseDown);
+            connect(button, &CommandRadioButton::activated, this, &StatusWindow::rbINMouseDown);
+        } else {
+            const auto act = [this, button] { eventMouseUp(button); };
+            connect(button, &CommandRadioButton::mouseUp, this, act);
+            connect(button, &CommandRadioButton::activated, this, act);
+        }
     }
     rbIN = events[0];
     return GroupBox1;
@@ -253,7 +275,7 @@ QWidget* StatusWindow::buildReturnTimeGroup()
     pnlShowTheTime->setObjectName(QStringLiteral("pnlShowTheTime"));
     pnlShowTheTime->setFont(arial(32, true));
     pnlShowTheTime->setAlignment(Qt::AlignCenter);
-    pnlShowTheTime->setMaxLength(8); // the width of Back_At
+    pnlShowTheTime->setMaxLength(8); // until the table tells the width of Back_At
     pnlShowTheTime->setFixedHeight(44);
     pnlShowTheTime->installEventFilter(this);
     layout->addWidget(pnlShowTheTime, 0, 0);
@@ -261,7 +283,7 @@ QWidget* StatusWindow::buildReturnTimeGroup()
     timeButtons = new ReturnTimeButtons(GroupBox3);
     timeButtons->setObjectName(QStringLiteral("pnlTimes"));
     setTextColour(timeButtons, Qt::black);
-    connect(timeButtons, &ReturnTimeButtons::timeReleased, this, &StatusWindow::ProcessReturnTime);
+    connect(timeButtons, &ReturnTimeButtons::timeChosen, this, &StatusWindow::ProcessReturnTime);
     layout->addWidget(timeButtons, 1, 0);
 
     lblReturnTime = new QLabel(QStringLiteral("Click on or type in  a return time !"), GroupBox3);
@@ -330,8 +352,6 @@ QWidget* StatusWindow::buildReturnDateGroup()
     pnlReturnDate->setTextFormat(Qt::PlainText);
     pnlReturnDate->setStyleSheet(QStringLiteral("background-color: #0000ff; color: #ffff00;"));
     pnlReturnDate->raise();
-    connect(wwDBDateTimePicker1, &ReturnDatePicker::entered, this,
-            &StatusWindow::wwDBDateTimePicker1Enter);
     connect(wwDBDateTimePicker1, &ReturnDatePicker::closedUp, this,
             &StatusWindow::wwDBDateTimePicker1CloseUp);
     layout->addWidget(stack, 0, Qt::AlignHCenter);
@@ -419,6 +439,11 @@ bool StatusWindow::locatePerson(const QString& key)
 void StatusWindow::userWasFound()
 {
     state.userFound = true;
+    // The box holds what the field holds, so what is shown is what is stored.
+    // Setting it drops a selection, which the next key would then not replace.
+    if (const int width = dm.mainTblInOut1.fieldDef(kBackAt).size;
+        width > 0 && width != pnlShowTheTime->maxLength())
+        pnlShowTheTime->setMaxLength(width);
     pnlShowName->setText(dm.mainTblInOut1.asString(kEmpName));
     dm.statusChange().setLogonName(state.currentLogon);
     dsmainTblInOut1DataChange();
@@ -466,21 +491,71 @@ bool StatusWindow::FindTheUser()
 
 bool StatusWindow::DoShortReconnect()
 {
+    return reconnect() == Reconnect::Done;
+}
+
+StatusWindow::Reconnect StatusWindow::reconnect()
+{
     TimerMain.stop();
+    BusyRetry.stop();
     try {
-        if (!dm.mainTblInOut1.isActive())
+        // While InOut is open only the row is found again: the history is
+        // opened by whatever writes it, and its lock must not stop a status
+        // change.
+        if (!dm.mainTblInOut1.isActive()) {
             dm.TdbDatabase1.connect();
-        for (engine::Table* t : {&dm.mainTblChoices1, &dm.mainTblInOut1, &dm.mainTblEventLog1})
-            if (!t->isActive())
-                t->open();
-        return FindTheUser();
-    } catch (const std::exception&) {
+            for (engine::Table* t : {&dm.mainTblChoices1, &dm.mainTblInOut1, &dm.mainTblEventLog1})
+                if (!t->isActive())
+                    t->open();
+        }
+        // Finding the row shows it: buttons, return time and date follow what is stored.
+        if (!FindTheUser())
+            return Reconnect::Ended;
+        Label1->hide();
+        return Reconnect::Done;
+    } catch (const std::exception& error) {
+        if (isBusy(error)) {
+            // What is shown stays; the next command or tick tries again.
+            Label1->show();
+            return Reconnect::Busy;
+        }
         ui::MessageBox::information(QStringLiteral(
             "Error in the \"Reconnect\" procedure ... \r\rTo prevent corruption to the "
             "index files be sure to CLOSE your program after changing your status, "
             "checking the \"Everyone\" screen, or creating a pre-check out!"));
         endProgram();
+        return Reconnect::Ended;
+    }
+}
+
+bool StatusWindow::reconnectForCommand(const QString& failureText)
+{
+    switch (reconnect()) {
+    case Reconnect::Done:
+        return true;
+    case Reconnect::Busy:
+        ui::restoreNormalCursor();
+        ui::MessageBox::information(failureText);
+        TimerMain.start();
         return false;
+    case Reconnect::Ended:
+        break;
+    }
+    return false;
+}
+
+void StatusWindow::BusyRetryTimer()
+{
+    switch (reconnect()) {
+    case Reconnect::Done:
+        SyncRadioButtons();
+        TimerMain.start();
+        break;
+    case Reconnect::Busy:
+        BusyRetry.start();
+        break;
+    case Reconnect::Ended:
+        break;
     }
 }
 
@@ -525,7 +600,43 @@ void StatusWindow::dsmainTblInOut1DataChange()
         boxComments->setText(notes);
         boxComments->setCursorPosition(0);
     }
-    wwDBDateTimePicker1->showDate(inOut.asDate(kReturnDate));
+    m_rowReturnDate = inOut.asDate(kReturnDate);
+    wwDBDateTimePicker1->showDate(m_rowReturnDate);
+    showStatus(inOut.asString(kSituation), inOut.asString(kReturnDate));
+}
+
+void StatusWindow::showStatus(const QString& situation, const QString& returnDate)
+{
+    m_shownSituation = situation;
+    CommandRadioButton* match = nullptr;
+    for (CommandRadioButton* button : events) {
+        if (button->text() == situation) {
+            match = button;
+            break;
+        }
+    }
+    if (match) {
+        match->setChecked(true);
+    } else {
+        for (CommandRadioButton* button : events)
+            button->uncheck();
+    }
+    if (situation == rbIN->text()) {
+        ShowInAppearance();
+    } else {
+        ShowOutAppearance();
+        pnlReturnDate->setText(returnDate);
+    }
+}
+
+void StatusWindow::showStoredStatus()
+{
+    try {
+        dsmainTblInOut1DataChange();
+    } catch (const std::exception&) {
+        // The row cannot be read now: the status it was last seen with.
+        showStatus(m_shownSituation, pnlReturnDate->text());
+    }
 }
 
 void StatusWindow::endProgram()
@@ -533,6 +644,7 @@ void StatusWindow::endProgram()
     TimerMain.stop();
     Timer2.stop();
     Timer3.stop();
+    BusyRetry.stop();
     dm.end.request(1);
     hide();
 }
@@ -549,7 +661,7 @@ void StatusWindow::SetUpEvents()
                                      : QStringLiteral("   ") + company);
     // When the rows run out the last title is repeated on the remaining buttons.
     QString title;
-    for (MouseRadioButton* button : events) {
+    for (CommandRadioButton* button : events) {
         if (!choices.eof())
             title = choices.asString(QStringLiteral("EventName"));
         button->setText(title);
@@ -562,35 +674,25 @@ void StatusWindow::SetUpEvents()
 void StatusWindow::SyncRadioButtons()
 {
     const engine::Table& inOut = dm.mainTblInOut1;
-    const QString situation = inOut.asString(kSituation);
-    for (MouseRadioButton* button : events) {
-        if (button->text() == situation) {
-            button->setChecked(true);
-            if (isVisible())
-                button->setFocus();
+    showStatus(inOut.asString(kSituation), inOut.asString(kReturnDate));
+    if (!isVisible())
+        return;
+    for (CommandRadioButton* button : events) {
+        if (button->isChecked()) {
+            button->setFocus();
             break;
         }
-    }
-    if (rbIN->isChecked()) {
-        ShowInAppearance();
-    } else {
-        ShowOutAppearance();
-        pnlReturnDate->setText(inOut.asString(kReturnDate));
     }
 }
 
 void StatusWindow::rbINMouseDown()
 {
-    if (rbIN->isChecked())
-        return;
+    // The check mark may be older than the row: whether there is anything
+    // to do is decided on the stored status, after the reconnect.
     ChangeStatus_New(rbIN->text());
-    // A question asked on the way takes the release of the mouse away from
-    // the button, which would then stay unchecked although the person is In.
-    if (!dm.end.isRequested())
-        rbIN->setChecked(true);
 }
 
-void StatusWindow::eventMouseUp(MouseRadioButton* button)
+void StatusWindow::eventMouseUp(CommandRadioButton* button)
 {
     ChangeStatus_New(button->text());
 }
@@ -600,9 +702,14 @@ void StatusWindow::ChangeStatus_New(const QString& title)
     Timer2.stop();
     TimerMain.stop();
     ui::BusyCursor busy;
-    if (!dm.mainTblInOut1.isActive() && !DoShortReconnect())
+    // Always: the row may have been changed by another program meanwhile.
+    if (!reconnectForCommand(kBusyText))
         return;
     if (title == rbIN->text()) {
+        if (dm.mainTblInOut1.asString(kSituation) == rbIN->text()) {
+            TimerMain.start(); // already In
+            return;
+        }
         GroupBox3->setEnabled(false);
         ClearAll();
         closeHistory();
@@ -618,6 +725,8 @@ void StatusWindow::ChangeStatus_New(const QString& title)
         if (outcome.returnDate)
             pnlReturnDate->setText(shortDate(*outcome.returnDate));
     }
+    // Never a status the row did not get.
+    showStoredStatus();
     ui::restoreNormalCursor();
     Timer2.stop();
     TimerMain.start();
@@ -627,13 +736,21 @@ void StatusWindow::ProcessReturnTime(const QString& text)
 {
     TimerMain.stop();
     lblReturnTime->hide();
-    if (!DoShortReconnect())
+    switch (reconnect()) {
+    case Reconnect::Done:
+        break;
+    case Reconnect::Busy:
+        TimerMain.start(); // the busy label tells; the button stays as the row is
         return;
+    case Reconnect::Ended:
+        return;
+    }
     engine::Table& inOut = dm.mainTblInOut1;
     try {
         inOut.edit();
         inOut.setValue(kBackAt, text);
         inOut.post();
+        timeButtons->showWritten(inOut.asString(kBackAt));
     } catch (const std::exception&) {
         if (inOut.isEditing())
             inOut.cancel();
@@ -694,11 +811,16 @@ void StatusWindow::Timer2Timer()
         }
         Timer2.stop();
         TimerMain.start();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (inOut.isEditing())
             inOut.cancel();
-        Timer2.stop();
         pnlShowTheTime->setText(typed);
+        // Another program's lock passes: the next tick saves what was typed.
+        if (isBusy(error)) {
+            Label1->show();
+            return;
+        }
+        Timer2.stop();
     }
 }
 
@@ -709,27 +831,48 @@ void StatusWindow::Timer3Timer()
     Timer3.stop();
 }
 
-void StatusWindow::wwDBDateTimePicker1Enter()
-{
-    if (!dm.TdbDatabase1.isConnected() && DoShortReconnect())
-        TimerMain.start();
-}
-
 void StatusWindow::wwDBDateTimePicker1CloseUp()
 {
+    // Finding the row again shows its stored date; the pick is kept first.
+    const QDate picked = wwDBDateTimePicker1->shownDate();
     engine::Table& inOut = dm.mainTblInOut1;
-    if (!inOut.isActive())
+    // The tables may have closed while the picker kept the focus: the pick
+    // itself reconnects.
+    if (!inOut.isActive()) {
+        switch (reconnect()) {
+        case Reconnect::Done:
+            break;
+        case Reconnect::Busy:
+            wwDBDateTimePicker1->showDate(m_rowReturnDate);
+            TimerMain.start();
+            return;
+        case Reconnect::Ended:
+            return;
+        }
+    }
+    // A person checked back In meanwhile has no return date to change.
+    if (picked == m_rowReturnDate || inOut.asString(kSituation) == rbIN->text()) {
+        wwDBDateTimePicker1->showDate(m_rowReturnDate);
+        TimerMain.start();
         return;
+    }
+    TimerMain.stop();
     try {
         inOut.edit();
-        inOut.setValue(kReturnDate, wwDBDateTimePicker1->shownDate());
+        inOut.setValue(kReturnDate, picked);
         inOut.post();
-    } catch (...) {
+    } catch (const std::exception& error) {
         if (inOut.isEditing())
             inOut.cancel();
-        throw; // the application-wide error handler reports it
+        if (!isBusy(error))
+            throw; // the application-wide error handler reports it
+        Label1->show();
+        wwDBDateTimePicker1->showDate(m_rowReturnDate);
+        TimerMain.start();
+        return;
     }
     pnlReturnDate->setText(wwDBDateTimePicker1->text());
+    TimerMain.start();
 }
 
 bool StatusWindow::FilterAndGoToEnd()
@@ -759,7 +902,7 @@ void StatusWindow::btnPostClick()
 {
     TimerMain.stop();
     engine::Table& inOut = dm.mainTblInOut1;
-    if (!inOut.isActive() && !DoShortReconnect())
+    if (!inOut.isActive() && !reconnectForCommand(kCommentFailureText))
         return;
     const QString stored = inOut.asString(kNotes);
     const std::optional<QString> edited =
@@ -792,9 +935,7 @@ void StatusWindow::btnPostClick()
             if (!rowSaved)
                 m_unsavedMessage = *edited;
             ui::restoreNormalCursor();
-            ui::MessageBox::information(
-                QStringLiteral("An error has occurred ... possibly the receptionist was posting a "
-                               "comment at the same time!\r\rPlease try again in a minute!"));
+            ui::MessageBox::information(kCommentFailureText);
         }
     }
     TimerMain.start();
@@ -804,7 +945,7 @@ void StatusWindow::BitBtn2Click()
 {
     Timer2.stop();
     TimerMain.stop();
-    if (!DoShortReconnect())
+    if (!reconnectForCommand(kCommentFailureText))
         return;
     if (boxComments->text().isEmpty()) {
         ui::MessageBox::information(QStringLiteral("There are no comments to remove!"));
@@ -812,10 +953,18 @@ void StatusWindow::BitBtn2Click()
                    QStringLiteral("Clicking back  \"In\"  will also let you remove your message.  "
                                   "Delete your message from the program?"))) {
         engine::Table& inOut = dm.mainTblInOut1;
-        inOut.edit();
-        inOut.clear(kNotes);
-        inOut.post();
-        m_unsavedMessage.reset();
+        try {
+            inOut.edit();
+            inOut.clear(kNotes);
+            inOut.post();
+            m_unsavedMessage.reset();
+        } catch (const std::exception& error) {
+            if (inOut.isEditing())
+                inOut.cancel();
+            if (!isBusy(error))
+                throw; // the application-wide error handler reports it
+            ui::MessageBox::information(kCommentFailureText);
+        }
     }
     TimerMain.start();
 }
@@ -865,11 +1014,16 @@ void StatusWindow::Summary1Click()
         closeTablesAndEnd();
         return;
     }
-    if (!DoShortReconnect())
-        return;
-    SyncRadioButtons();
+    const Reconnect back = reconnect();
     ui::restoreNormalCursor();
+    if (back == Reconnect::Ended)
+        return;
     lblReturnTime->hide();
+    if (back == Reconnect::Busy) {
+        BusyRetry.start(); // what is shown stays until the tables can be read
+        return;
+    }
+    SyncRadioButtons();
     Label1->hide();
     QCoreApplication::processEvents();
     TimerMain.start();
@@ -879,6 +1033,7 @@ void StatusWindow::QuickStartGuide1Click()
 {
     for (QAction* a : {Exit1, Summary1, PreCheckOut1, QuickStartGuide1})
         a->setVisible(false);
+    pnlInstructions->setPreCheckOutOffered(PreCheckOut1->isEnabled());
     m_clientArea->setCurrentWidget(pnlInstructions);
 }
 
@@ -929,6 +1084,7 @@ void StatusWindow::closeEvent(QCloseEvent* event)
         Timer2Timer(); // a return time typed just now is not lost
     Timer2.stop();
     Timer3.stop();
+    BusyRetry.stop();
     dm.TdbDatabase1.disconnect();
     m_announcement.withdraw();
     event->accept();
@@ -941,6 +1097,12 @@ bool StatusWindow::eventFilter(QObject* watched, QEvent* event)
             pnlShowTheTimeKeyDown();
             if (dm.end.isRequested())
                 return true;
+            // A full box refuses a character audibly rather than in silence.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+                !pnlShowTheTime->hasSelectedText() &&
+                pnlShowTheTime->text().size() >= pnlShowTheTime->maxLength())
+                QApplication::beep();
         } else if (event->type() == QEvent::KeyRelease) {
             pnlShowTheTimeKeyUp(static_cast<QKeyEvent*>(event)->key());
         }

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <QDate>
+
 #include <array>
 #include <optional>
 
@@ -22,7 +24,7 @@ class SessionEndWatcher;
 namespace selfboard {
 
 class DataModule;
-class MouseRadioButton;
+class CommandRadioButton;
 class ReturnTimeButtons;
 class ReturnDatePicker;
 class QuickStartGuide;
@@ -63,8 +65,8 @@ public:
     QGroupBox* GroupBox1 = nullptr;
     // rbIN, rbLUNCH, rbTAKEmsg, rbCUSTOMER, rbMEDICAL, rbVACATION, rbOTHER,
     // rbBREAK, rbDISTURB, rbHOME, rbGONE, rbMEETING: event 1 to 12.
-    std::array<MouseRadioButton*, 12> events{};
-    MouseRadioButton* rbIN = nullptr;
+    std::array<CommandRadioButton*, 12> events{};
+    CommandRadioButton* rbIN = nullptr;
     QGroupBox* GroupBox3 = nullptr; // " Return Time "
     QLineEdit* pnlShowTheTime = nullptr;
     ReturnTimeButtons* timeButtons = nullptr;
@@ -83,6 +85,7 @@ public:
     QTimer TimerMain; // idle disconnect
     QTimer Timer2;    // saves a typed return time
     QTimer Timer3;    // hides the hint and busy labels
+    QTimer BusyRetry; // reads the row again after another program held a table
 
     // Start-up and identification.
     void FormCreate();
@@ -92,10 +95,20 @@ public:
     // not found and the program ended.
     bool FindTheUser();
     static QString WinUserName();
-    // Reopens what is closed and finds the person's row again; false when
-    // the program ended, and the calling command must then do nothing.
+    // Reopens what is closed and finds the person's row again, which brings
+    // the buttons, return time and date in step with it; false when the
+    // program ended or another program holds a table, and the calling command
+    // must then do nothing.
     bool DoShortReconnect();
+    enum class Reconnect
+    {
+        Done,
+        Busy, // another program holds a table: the busy label shows, nothing ended
+        Ended
+    };
+    Reconnect reconnect();
     void TimerMainTimer();
+    void BusyRetryTimer();
 
     // The status entry.
     void SetUpEvents();
@@ -111,10 +124,9 @@ public:
     void Timer3Timer();
     void btnPostClick();
     void BitBtn2Click();
-    void wwDBDateTimePicker1Enter();
     void wwDBDateTimePicker1CloseUp();
     void rbINMouseDown();
-    void eventMouseUp(MouseRadioButton* button);
+    void eventMouseUp(CommandRadioButton* button);
     void pnlShowTheTimeKeyDown();
     void pnlShowTheTimeKeyUp(int key);
 
@@ -145,6 +157,13 @@ private:
     void buildMenu();
     void ShowInAppearance();
     void ShowOutAppearance();
+    // The event button and appearance of a status, and the return date shown while out.
+    void showStatus(const QString& situation, const QString& returnDate);
+    // The status of the person's row as the cursor holds it after a command.
+    void showStoredStatus();
+    // The reconnect at the start of a command the user gave; when another
+    // program holds a table the command reports failureText and does nothing.
+    bool reconnectForCommand(const QString& failureText);
     void userWasFound();
     bool locatePerson(const QString& key);
     void closeHistory();
@@ -158,6 +177,9 @@ private:
     platform::SessionEndWatcher* m_sessionWatcher = nullptr;
     // A message whose save failed, offered again by the next " Create or View".
     std::optional<QString> m_unsavedMessage;
+    // What the person's row held when last read.
+    QString m_shownSituation;
+    QDate m_rowReturnDate;
 };
 
 } // namespace selfboard

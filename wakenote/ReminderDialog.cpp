@@ -21,6 +21,22 @@
 
 namespace wakenote {
 
+namespace {
+
+const int kMargin = 8;
+
+void fitOnOneLine(QLabel* label, int width)
+{
+    QFont font = label->font();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
+} // namespace
+
 ReminderDialog::ReminderDialog(DataModule& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     buildUi();
@@ -69,8 +85,11 @@ void ReminderDialog::buildUi()
     Label3 = label("Label3",
                    QStringLiteral("- Click  \"OK\"  to have the Reminder check you back  \"In\""));
     Label4 = label("Label4", QStringLiteral("- Click  \"Cancel\"  to remain checked out"));
-    Label3->setWordWrap(true);
-    Label4->setWordWrap(true);
+    // Each hint is one phrase: it keeps to one line, in a smaller font where
+    // the window's fixed width asks for it, rather than wrap in the middle.
+    const int room = width() - 2 * kMargin - 2 * Panel1->frameWidth();
+    for (QLabel* hint : {Label3, Label4})
+        fitOnOneLine(hint, room);
 
     BitBtn2 = new QPushButton(QStringLiteral("Ok"), Panel1);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
@@ -92,7 +111,7 @@ void ReminderDialog::buildUi()
     buttons->addWidget(BitBtn1);
     buttons->addStretch();
     auto* column = new QVBoxLayout(Panel1);
-    column->setContentsMargins(8, 8, 8, 8);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->addLayout(heading);
     column->addWidget(Label2);
     column->addWidget(Label3);

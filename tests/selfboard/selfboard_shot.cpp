@@ -6,7 +6,7 @@
 // With an event title the person is checked out on it first (and given the
 // return time), so the picture shows the out appearance.
 #include <selfboard/StatusWindow.h>
-#include <selfboard/MouseRadioButton.h>
+#include <selfboard/CommandRadioButton.h>
 #include <selfboard/Program.h>
 #include <selfboard/ReturnTimeButtons.h>
 #include <selfboard/EveryoneWindow.h>
@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
     if (args.size() > 3 && args.at(3) == QLatin1String("--instructions")) {
         w.QuickStartGuide1Click();
     } else if (args.size() > 3) {
-        for (selfboard::MouseRadioButton* b : w.events)
+        for (selfboard::CommandRadioButton* b : w.events)
             if (b->text() == args.at(3)) {
                 click(b);
                 break;

@@ -2,7 +2,7 @@
 // department filter, order, refresh, idle close and the end of the session.
 #include <selfboard/DataModule.h>
 #include <selfboard/EveryoneWindow.h>
-#include <selfboard/MouseRadioButton.h>
+#include <selfboard/CommandRadioButton.h>
 #include <selfboard/Program.h>
 #include <selfboard/StatusWindow.h>
 #include <ui/MemoDialog.h>

@@ -1,5 +1,5 @@
 #include <selfboard/DataModule.h>
-#include <selfboard/MouseRadioButton.h>
+#include <selfboard/CommandRadioButton.h>
 #include <selfboard/Program.h>
 #include <selfboard/QuickStartGuide.h>
 #include <selfboard/ReturnDatePicker.h>
@@ -21,18 +21,24 @@
 #include <support/DataFolderFixture.h>
 #include <ui/MessageBox.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
 
-using selfboard::MouseRadioButton;
+using selfboard::CommandRadioButton;
 using selfboard::Program;
 using selfboard::StatusWindow;
 using testsupport::DataFolderFixture;
@@ -44,6 +50,10 @@ namespace {
 // A Friday afternoon: "Gone For The Day" comes back on Monday.
 const QDateTime kFriday4pm(QDate(2026, 12, 11), QTime(16, 0));
 const QDate kMonday(2026, 12, 14);
+
+const QString kBusy =
+    QStringLiteral("Database is busy .....  please try again  .... if error persists have "
+                   "Receptionist click \"Fix My Program\" !");
 
 const QStringList kTables = {QStringLiteral("InOut"), QStringLiteral("EventLog"),
                              QStringLiteral("Choices"), QStringLiteral("BackAt"),
@@ -114,6 +124,37 @@ void click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
 }
 
+// Opens the picker's calendar with a click on its drop-down button and
+// clicks the day of the month shown; false when the calendar did not open.
+bool pickDay(selfboard::ReturnDatePicker* picker, int day)
+{
+    // A picker with a calendar is drawn as an editable combo box.
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect button = picker->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxArrow, picker);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, button.center());
+    QCalendarWidget* calendar = picker->calendarWidget();
+    if (!QTest::qWaitForWindowExposed(calendar->window()))
+        return false;
+    auto* view = calendar->findChild<QTableView*>();
+    if (!view)
+        return false;
+    // Days 15 and 16 show once in every month's grid.
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QModelIndex cell = view->model()->index(row, column);
+            if (cell.data().toString() == QString::number(day)) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(cell).center());
+                return !calendar->window()->isVisible();
+            }
+        }
+    return false;
+}
+
 // Acts on the memo dialog as soon as it is open; gives up loudly rather than
 // leave a test waiting on a dialog nobody answers.
 void whenMemoDialogOpens(std::function<void(ui::MemoDialog&)> act)
@@ -164,9 +205,9 @@ struct Session
 
     StatusWindow& w() { return *program.mainWindow(); }
     selfboard::DataModule& dm() { return *program.dataModule(); }
-    MouseRadioButton* event(const QString& title)
+    CommandRadioButton* event(const QString& title)
     {
-        for (MouseRadioButton* b : w().events)
+        for (CommandRadioButton* b : w().events)
             if (b->text() == title)
                 return b;
         qFatal("no event button %s", qPrintable(title));
@@ -466,7 +507,7 @@ private slots:
         QVERIFY(s.program.start());
         QCOMPARE(s.w().windowTitle(), caption);
         QStringList shown;
-        for (MouseRadioButton* b : s.w().events)
+        for (CommandRadioButton* b : s.w().events)
             shown << b->text();
         QCOMPARE(shown, titles);
         QStringList menu;
@@ -503,7 +544,7 @@ private slots:
         QVERIFY(s.program.start());
         StatusWindow& w = s.w();
         QString found;
-        for (MouseRadioButton* b : w.events)
+        for (CommandRadioButton* b : w.events)
             if (b->isChecked())
                 found = b->objectName();
         QCOMPARE(found, checked);
@@ -602,7 +643,7 @@ private slots:
         click(w.rbIN); // already In: nothing happens
         QVERIFY(historyRows().isEmpty());
 
-        MouseRadioButton* lunch = s.event(QStringLiteral("Lunch"));
+        CommandRadioButton* lunch = s.event(QStringLiteral("Lunch"));
         click(lunch);
         click(lunch);
         const auto rows = historyRows();
@@ -630,7 +671,7 @@ private slots:
         QVERIFY(!w.Timer3.isActive());
 
         // Selfboard reads "Gone For The Day" in any letter case.
-        MouseRadioButton* gone = s.event(QStringLiteral("Gone For The Day"));
+        CommandRadioButton* gone = s.event(QStringLiteral("Gone For The Day"));
         gone->setText(QStringLiteral("GONE for the day"));
         click(gone);
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Return_Date").toDate(), kMonday);
@@ -649,7 +690,7 @@ private slots:
         QVERIFY(!w.pnlShowTheTime->isEnabled());
         QVERIFY(!w.GroupBox3->isEnabled());
         QVERIFY(!w.pnlReturnDate->isVisible());
-        for (MouseRadioButton* b : w.timeButtons->buttons())
+        for (CommandRadioButton* b : w.timeButtons->buttons())
             QVERIFY2(!b->isChecked(), qPrintable(b->text()));
         QVERIFY(w.TimerMain.isActive());
         QVERIFY(s.script.texts().isEmpty());
@@ -713,7 +754,7 @@ private slots:
         QFETCH(QString, written);
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        MouseRadioButton* button = s.w().timeButtons->button(caption);
+        CommandRadioButton* button = s.w().timeButtons->button(caption);
         QVERIFY(button);
         click(button);
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(), written);
@@ -753,6 +794,22 @@ private slots:
         QVERIFY(w.TimerMain.isActive());
     }
 
+    void typedReturnTimeKeepsToTheFieldWidth()
+    {
+        Session s(QStringLiteral("blarsen"));
+        QVERIFY(s.program.start());
+        StatusWindow& w = s.w();
+        QCOMPARE(w.pnlShowTheTime->maxLength(),
+                 s.dm().mainTblInOut1.fieldDef(QStringLiteral("Back_At")).size);
+        w.pnlShowTheTime->selectAll();
+        QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("back after lunch"));
+        w.Timer2Timer();
+        // What the box shows is what the row holds: nothing is cut out of sight.
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
+                 w.pnlShowTheTime->text());
+        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("back aft"));
+    }
+
     void returnTimeBoxLeftAtQuestionMarkIsNotWritten()
     {
         Session s(QStringLiteral("asmith"));
@@ -773,25 +830,29 @@ private slots:
         QVERIFY(!w.Timer2.isActive());
     }
 
-    void returnDatePicker()
+    void returnDatePickAfterTheIdleClose()
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
         StatusWindow& w = s.w();
-        const QDate chosen(2026, 12, 24);
-        w.wwDBDateTimePicker1->showDate(chosen);
-        w.wwDBDateTimePicker1CloseUp();
-        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Return_Date").toDate(), chosen);
-        QCOMPARE(w.pnlReturnDate->text(), w.wwDBDateTimePicker1->text());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        selfboard::ReturnDatePicker* picker = w.wwDBDateTimePicker1;
 
-        // With the tables closed the calendar writes nothing; reaching for it reconnects.
+        QVERIFY(pickDay(picker, 15));
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Return_Date").toDate(),
+                 QDate(2026, 12, 15));
+        QCOMPARE(w.pnlReturnDate->text(), shortDate(QDate(2026, 12, 15)));
+
+        // The tables close while the picker keeps the focus; the next pick
+        // reconnects by itself.
+        QVERIFY(picker->hasFocus());
         w.TimerMainTimer();
-        w.wwDBDateTimePicker1->showDate(chosen.addDays(1));
-        w.wwDBDateTimePicker1CloseUp();
-        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Return_Date").toDate(), chosen);
-        w.wwDBDateTimePicker1Enter();
-        QVERIFY(s.dm().TdbDatabase1.isConnected());
+        QVERIFY(pickDay(picker, 16));
+        QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Return_Date").toDate(),
+                 QDate(2026, 12, 16));
+        QCOMPARE(w.pnlReturnDate->text(), shortDate(QDate(2026, 12, 16)));
         QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.script.texts().isEmpty());
     }
 
     void twoDigitYears_data()
@@ -1010,17 +1071,246 @@ private slots:
         QVERIFY(testsupport::startAndWaitReady(locker, programPath(QStringLiteral("engine_helper")),
                                                {"lock", "InOut"}, s.folder.path()));
         w.Timer2Timer();
-        QVERIFY(!w.Timer2.isActive()); // gives up without a message
+        QVERIFY(w.Timer2.isActive()); // the next tick tries again, without a message
+        QVERIFY(w.Label1->isVisible());
         QVERIFY(s.script.texts().isEmpty());
         QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("4 PM"));
         locker.kill();
         QVERIFY(locker.waitForFinished(5000));
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(), before);
 
-        QTest::keyClick(w.pnlShowTheTime, Qt::Key_Return); // the next key saves it
         w.Timer2Timer();
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
                  QStringLiteral("4 PM"));
+    }
+
+    void lockedRowKeepsTheProgramAndShowsNoNewStatus_data()
+    {
+        QTest::addColumn<bool>("idleClosed");
+        QTest::newRow("tables open") << false;
+        QTest::newRow("after the idle close") << true;
+    }
+
+    void lockedRowKeepsTheProgramAndShowsNoNewStatus()
+    {
+        QFETCH(bool, idleClosed);
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        StatusWindow& w = s.w();
+        if (idleClosed)
+            w.TimerMainTimer();
+        QProcess locker;
+        QVERIFY(testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+                                               {"lock", "InOut"}, s.folder.path()));
+        CommandRadioButton* meeting = s.event(QStringLiteral("In Meeting"));
+
+        click(meeting);
+
+        QVERIFY(!s.dm().end.isRequested());
+        QVERIFY(w.isVisible());
+        QCOMPARE(s.script.texts(), QStringList{kBusy});
+        QVERIFY(w.Label1->isVisible());
+        QVERIFY(!meeting->isChecked());
+        QVERIFY(w.rbIN->isChecked());
+        QVERIFY(!w.pnlShowTheTime->isEnabled());
+        QVERIFY(historyRows().isEmpty());
+        QVERIFY(w.TimerMain.isActive());
+
+        locker.kill();
+        QVERIFY(locker.waitForFinished(5000));
+        click(meeting);
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
+                 QStringLiteral("In Meeting"));
+        QVERIFY(meeting->isChecked());
+        QVERIFY(!w.Label1->isVisible());
+        QCOMPARE(s.script.texts().size(), 1);
+    }
+
+    void statusChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("shownAtStart");
+        QTest::addColumn<QString>("changedTo"); // by another program, while Selfboard runs
+        QTest::addColumn<bool>("idleClosed");
+        QTest::addColumn<QString>("clicked"); // an event title, or a return-time caption
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("historyRows");
+        QTest::addColumn<QString>("checked"); // the checked event's title, "" none
+        QTest::newRow("Vacation elsewhere, In") << "In"
+                                                << "Vacation" << false << "In"
+                                                << "In" << 1 << "In";
+        QTest::newRow("Vacation elsewhere while idle, In") << "In"
+                                                           << "Vacation" << true << "In"
+                                                           << "In" << 1 << "In";
+        QTest::newRow("back In elsewhere, In") << "Lunch"
+                                               << "In" << false << "In"
+                                               << "In" << 0 << "In";
+        QTest::newRow("a status no event has, In") << "In"
+                                                   << "Sailing" << false << "In"
+                                                   << "In" << 1 << "In";
+        QTest::newRow("Vacation elsewhere, Lunch") << "In"
+                                                   << "Vacation" << false << "Lunch"
+                                                   << "Lunch" << 1 << "Lunch";
+        QTest::newRow("Vacation elsewhere, a return time") << "Lunch"
+                                                           << "Vacation" << true << " 1:30"
+                                                           << "Vacation" << 0 << "Vacation";
+        QTest::newRow("a status no event has, a return time") << "Lunch"
+                                                              << "Sailing" << false << " 1:30"
+                                                              << "Sailing" << 0 << "";
+    }
+
+    void statusChangedElsewhere()
+    {
+        QFETCH(QString, shownAtStart);
+        QFETCH(QString, changedTo);
+        QFETCH(bool, idleClosed);
+        QFETCH(QString, clicked);
+        QFETCH(QString, stored);
+        QFETCH(int, historyRows);
+        QFETCH(QString, checked);
+        Session s(QStringLiteral("asmith"));
+        setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Situation"), shownAtStart);
+        QVERIFY(s.program.start());
+        StatusWindow& w = s.w();
+        if (idleClosed)
+            w.TimerMainTimer();
+        setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Situation"), changedTo);
+        if (changedTo != QLatin1String("In"))
+            setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Return_Date"),
+                           QDate(2026, 12, 24));
+
+        if (CommandRadioButton* time = w.timeButtons->button(clicked))
+            click(time);
+        else
+            click(s.event(clicked));
+
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(), stored);
+        QCOMPARE(::historyRows().size(), historyRows);
+        QString found;
+        for (CommandRadioButton* b : w.events)
+            if (b->isChecked())
+                found = b->text();
+        QCOMPARE(found, checked);
+        const bool out = stored != QLatin1String("In");
+        QCOMPARE(w.pnlShowTheTime->isEnabled(), out);
+        QCOMPARE(w.GroupBox3->isEnabled(), out);
+        QCOMPARE(w.wwDBDateTimePicker1->isEnabled(), out);
+        QCOMPARE(w.pnlReturnDate->isVisibleTo(&w), out);
+        if (out && clicked.contains(QLatin1Char(':'))) {
+            QCOMPARE(w.pnlReturnDate->text(), shortDate(QDate(2026, 12, 24)));
+            QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("1:30 PM"));
+        }
+        QVERIFY(s.script.texts().isEmpty());
+    }
+
+    // ------------------------------------------------- keyboard and assistive
+
+    void keyboardGivesTheCommands_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void keyboardGivesTheCommands()
+    {
+        QFETCH(int, key);
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        StatusWindow& w = s.w();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto press = [&](QWidget* control) {
+            control->setFocus(Qt::TabFocusReason);
+            QVERIFY(control->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        };
+
+        CommandRadioButton* lunch = s.event(QStringLiteral("Lunch"));
+        press(lunch);
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
+                 QStringLiteral("Lunch"));
+        QVERIFY(lunch->isChecked());
+
+        CommandRadioButton* time = w.timeButtons->button(QStringLiteral(" 1:30"));
+        press(time);
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Back_At").toString(),
+                 QStringLiteral("1:30 PM"));
+        QVERIFY(time->isChecked());
+
+        // Arrow keys only move the focus.
+        lunch->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(!lunch->hasFocus());
+        time->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(historyRows().size(), 1);
+        QVariantMap row = personRow(QStringLiteral("ASMITH"));
+        QCOMPARE(row.value("Situation").toString(), QStringLiteral("Lunch"));
+        QCOMPARE(row.value("Back_At").toString(), QStringLiteral("1:30 PM"));
+        QVERIFY(lunch->isChecked());
+        QVERIFY(time->isChecked());
+
+        press(w.rbIN);
+        row = personRow(QStringLiteral("ASMITH"));
+        QCOMPARE(row.value("Situation").toString(), QStringLiteral("In"));
+        QVERIFY(w.rbIN->isChecked());
+        QCOMPARE(historyRows().size(), 2);
+        QVERIFY(s.script.texts().isEmpty());
+    }
+
+    void assistiveTechnologyGivesTheCommands_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+        QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+    }
+
+    void assistiveTechnologyGivesTheCommands()
+    {
+        QFETCH(QString, action);
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        StatusWindow& w = s.w();
+        const auto act = [&](QWidget* control) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(face && face->actionInterface());
+            QVERIFY(face->actionInterface()->actionNames().contains(action));
+            face->actionInterface()->doAction(action);
+        };
+        CommandRadioButton* vacation = s.event(QStringLiteral("Vacation"));
+        act(vacation);
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
+                 QStringLiteral("Vacation"));
+        QVERIFY(vacation->isChecked());
+        QVERIFY(QAccessible::queryAccessibleInterface(vacation)->state().checked);
+        act(w.timeButtons->button(QStringLiteral("10:15")));
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Back_At").toString(),
+                 QStringLiteral("10:15 AM"));
+        act(w.rbIN);
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
+                 QStringLiteral("In"));
+        QVERIFY(w.rbIN->isChecked());
+    }
+
+    void instructionsShowThePreCheckOutAsUnavailable()
+    {
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        StatusWindow& w = s.w();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QMenuBar* bar = w.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(w.QuickStartGuide1).center());
+        QVERIFY(w.pnlInstructions->isVisible());
+        // The entry is switched off, and so are the lines that send the user there.
+        QVERIFY(!w.PreCheckOut1->isEnabled());
+        QStringList greyed;
+        for (QLabel* l : w.pnlInstructions->findChildren<QLabel*>())
+            if (!l->isEnabled())
+                greyed << l->text();
+        QVERIFY2(greyed.contains(QStringLiteral("Pre-Check Out")), qPrintable(greyed.join('|')));
+        QVERIFY(greyed.contains(QStringLiteral("Using The Pre Check Out Feature")));
+        QVERIFY(!greyed.contains(QStringLiteral("Everyone")));
     }
 
     void realProgramAnnouncesItselfAndEndsWithTheSession()

@@ -553,6 +553,14 @@ private slots:
         form->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
+        // Each hint stays on one line, whatever the screen's font.
+        for (const char* name : {"Label3", "Label4"}) {
+            auto* hint = form->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY2(hint->fontMetrics().horizontalAdvance(hint->text()) <=
+                         hint->contentsRect().width(),
+                     name);
+            QVERIFY2(hint->height() < 2 * hint->fontMetrics().lineSpacing(), name);
+        }
         // Escape is not "Cancel": the question stays.
         QTest::keyClick(form, Qt::Key_Escape);
         QVERIFY(form->isVisible());
