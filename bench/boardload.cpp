@@ -306,9 +306,12 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
         const QList<Change> mine = byPerson.value(name);
         if (mine.isEmpty())
             continue;
+        // A killed writer's change is stored whole or not at all, so the
+        // last finished change stays a candidate after a later one was killed.
         qint64 lastBegin = 0;
         for (const Change& c : mine)
-            lastBegin = std::max(lastBegin, c.begin);
+            if (c.end >= 0)
+                lastBegin = std::max(lastBegin, c.begin);
         const QString situation = inOut.asString(core::Field::Situation);
         const QString backAt = inOut.asString(core::Field::Back_At);
         const qint64 signOut = inOut.asDateTime(core::Field::SignOut).toMSecsSinceEpoch();

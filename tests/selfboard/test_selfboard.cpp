@@ -660,7 +660,7 @@ private slots:
         QVERIFY(s.script.texts().isEmpty());
     }
 
-    void historyLockedStillChangesTheRow()
+    void historyLockedLeavesTheRowAsItWas()
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
@@ -679,7 +679,7 @@ private slots:
         QVERIFY(texts.at(1).startsWith(QStringLiteral("Please do the following:\r\r1. Close your "
                                                       "Whereboard program.")));
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
-                 QStringLiteral("Lunch"));
+                 QStringLiteral("In"));
         QVERIFY(historyRows().isEmpty());
     }
 
