@@ -1,10 +1,16 @@
 // A receptionist's check-out and return to In on a large folder (1,000 people,
-// 1,000,000 history rows), beside the same two writes each in bare SQLite.
+// 1,000,000 history rows; WHEREBOARD_BENCH_HISTORY sets another size), beside
+// the same writes in bare SQLite: each write on its own, and the history row
+// and the board row in one transaction over the attached files, as the
+// engine now writes them. The receptionist's whole path adds the
+// history-size check and the blank-row clean-up that follow a return.
 #include "BenchFolder.h"
 
+#include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <core/StatusChange.h>
 #include <engine/Database.h>
+#include <engine/Query.h>
 #include <engine/Table.h>
 #include <support/UserDialogScript.h>
 
@@ -27,8 +33,8 @@ void Engine_CheckOutAndReturn(benchmark::State& state)
 {
     folder();
     engine::Database board, history;
-    engine::Table inOut(board, QStringLiteral("InOut"), core::Files::NamesIdx);
-    engine::Table eventLog(history, QStringLiteral("EventLog"), core::Files::LogonIdx);
+    engine::Table inOut(board, core::TableName::InOut, core::Files::NamesIdx);
+    engine::Table eventLog(history, core::TableName::EventLog, core::Files::LogonIdx);
     core::installNamelessHistoryGuard(eventLog);
     inOut.open();
     inOut.moveTo(300);
@@ -41,6 +47,91 @@ void Engine_CheckOutAndReturn(benchmark::State& state)
     }
     for (const QString& text : dialog.shown)
         std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// The Deskboard command as the receptionist runs it: after the return the
+// history is over the bound, the offer to empty it is declined, and the rows
+// without a name are cleared out.
+void Engine_ReceptionistPath(benchmark::State& state)
+{
+    folder();
+    engine::Database board, history;
+    engine::Table inOut(board, core::TableName::InOut, core::Files::NamesIdx);
+    engine::Table eventLog(history, core::TableName::EventLog, core::Files::LogonIdx);
+    core::installNamelessHistoryGuard(eventLog);
+    inOut.open();
+    inOut.moveTo(300);
+    testsupport::UserDialogScript dialog;
+    dialog.unscriptedAnswer = false;
+    core::StatusChange rules(core::StatusRules::deskboard(), inOut, eventLog, dialog);
+    engine::Query deleteBlanks(history);
+    deleteBlanks.setSql(core::HistoryQueries::deleteBlanks());
+    for (auto _ : state) {
+        rules.Check_OUT(QStringLiteral("Lunch"));
+        rules.Check_IN();
+        if (core::HistoryQueries::hasMoreRowsThan(history, 20000))
+            deleteBlanks.execSql();
+    }
+}
+
+// The same writes in bare SQLite, each pair in one transaction over the two
+// files attached to one connection.
+void Bare_CheckOutAndReturnAttached(benchmark::State& state)
+{
+    auto db = folder().bare(QStringLiteral("EventLog.dat"));
+    {
+        SQLite::Statement attach(*db, "ATTACH DATABASE ? AS board");
+        attach.bind(1, folder().filePath(QStringLiteral("InOut.dat")).toStdString());
+        attach.exec();
+    }
+    db->exec("PRAGMA board.journal_mode=DELETE");
+    db->exec("PRAGMA board.synchronous=EXTRA");
+    const int64_t id =
+        db->execAndGet("SELECT rowid FROM board.InOut ORDER BY EmpName, rowid LIMIT 1 OFFSET 300")
+            .getInt64();
+    SQLite::Statement insert(*db,
+                             "INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM, Job_Site) "
+                             "VALUES (?,?,?,?,?)");
+    SQLite::Statement out(*db, "UPDATE board.InOut SET Situation = ?, SignOut = ?, Back_At = '?', "
+                               "Return_Date = ? WHERE rowid = ?");
+    SQLite::Statement in(*db, "UPDATE board.InOut SET Situation = ?, SignOut = ?, Back_At = NULL, "
+                              "Return_Date = NULL WHERE rowid = ?");
+    const auto now = [] {
+        return QDateTime::currentDateTime()
+            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+            .toStdString();
+    };
+    for (auto _ : state) {
+        db->exec("BEGIN IMMEDIATE");
+        insert.bind(1, "Person");
+        insert.bind(2, now());
+        insert.bind(3, "Lunch");
+        insert.bind(4, "Sales");
+        insert.bind(5);
+        insert.exec();
+        insert.reset();
+        out.bind(1, "Lunch");
+        out.bind(2, now());
+        out.bind(3, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+        out.bind(4, id);
+        out.exec();
+        out.reset();
+        db->exec("COMMIT");
+        db->exec("BEGIN IMMEDIATE");
+        insert.bind(1, "Person");
+        insert.bind(2, now());
+        insert.bind(3, "In");
+        insert.bind(4, "Sales");
+        insert.bind(5);
+        insert.exec();
+        insert.reset();
+        in.bind(1, "In");
+        in.bind(2, now());
+        in.bind(3, id);
+        in.exec();
+        in.reset();
+        db->exec("COMMIT");
+    }
 }
 
 // At the engine's sync level ("EXTRA") and at the one it used before ("FULL").
@@ -97,6 +188,8 @@ void Bare_CheckOutAndReturn(benchmark::State& state, const char* synchronous)
 } // namespace
 
 BENCHMARK(Engine_CheckOutAndReturn)->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine_ReceptionistPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(Bare_CheckOutAndReturnAttached)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Bare_CheckOutAndReturn, extra, "EXTRA")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Bare_CheckOutAndReturn, full, "FULL")->Unit(benchmark::kMillisecond);
 

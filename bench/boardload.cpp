@@ -2,6 +2,7 @@
 // the shared rules, then a check that nothing was lost, doubled or damaged.
 //
 //   boardload --writers N --changes M [--folder DIR] [--kills K] [--seed S]
+//             [--think MS] [--slow MS] [--expect-no-failures]
 //
 // Writers take turns at three styles: an employee on their own row (as from
 // their status window), a receptionist on random people, and the log-on
@@ -9,6 +10,13 @@
 // every change it begins and ends (outside the data folder); the check
 // compares the folder with the journals. With --kills, random writers are
 // killed with SIGKILL at random moments and replaced, until K kills are done.
+// While the writers run, the board row and the last history row of every
+// person are sampled together, and must agree at every sample. --think sets
+// the longest pause between two changes of a writer (0: none), --slow holds
+// every commit that long with its locks taken, as a slow file share does.
+// A change that was not stored counts as lost; a lost change that nobody was
+// told about counts as silent. --expect-no-failures makes any lost change a
+// problem.
 #include <core/Clock.h>
 #include <core/Schema.h>
 #include <core/SingleWriteReturn.h>
@@ -16,6 +24,7 @@
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/Table.h>
+#include <engine/Transaction.h>
 #include <setup/DataFolderSetup.h>
 #include <support/UserDialogScript.h>
 
@@ -78,8 +87,11 @@ QStringList readTitles()
 
 // ---- a writer ---------------------------------------------------------------
 
-int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
+int runWriter(int index, int changes, const QString& journalPath, quint32 seed, int thinkMs,
+              int slowMs)
 {
+    if (slowMs > 0)
+        engine::Transaction::setBeforeCommit([slowMs] { QThread::msleep(slowMs); });
     QFile journal(journalPath);
     if (!journal.open(QIODevice::Append | QIODevice::Unbuffered))
         return 3;
@@ -107,7 +119,8 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
     core::SingleWriteReturn reminderReturn(inOut, eventLog, dialog);
 
     for (int n = 0; n < changes; ++n) {
-        QThread::msleep(random.bounded(5, 40)); // think time
+        if (thinkMs > 0)
+            QThread::msleep(random.bounded(thinkMs / 8, thinkMs + 1)); // think time
         const Person who = style == kDeskStyle ? people.at(random.bounded(people.size())) : own;
         QString status = titles.at(random.bounded(titles.size()));
         if (style == kWakeStyle)
@@ -121,8 +134,7 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed)
             if (!inOut.locate(core::Field::EmpName, who.name))
                 throw std::runtime_error("person not found");
             if (style == kWakeStyle) {
-                reminderReturn.UpdateEventLog();
-                reminderReturn.UpdateTableOutin({});
+                reminderReturn.UpdateTableOutin();
             } else if (status == titles.first()) {
                 rules.Check_IN();
             } else {
@@ -204,6 +216,7 @@ struct CheckResult
 {
     QStringList problems;
     int finished = 0, unfinished = 0, seenFailures = 0;
+    int silent = 0; // history rows missing for changes reported as stored
     qint64 slowestMs = 0, p99Ms = 0;
 };
 
@@ -257,6 +270,7 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
     }
     for (const auto& [key, counts] : expected) {
         const int got = found.count(key) ? found.at(key) : 0;
+        r.silent += std::max(0, counts.first - got);
         if (got < counts.first || got > counts.first + counts.second)
             r.problems << QStringLiteral(
                               "history of %1 / %2: %3 rows for %4 finished changes (%5 unfinished)")
@@ -283,9 +297,12 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
         const QList<Change> mine = byPerson.value(name);
         if (mine.isEmpty())
             continue;
+        // A killed writer's change is stored whole or not at all, so the
+        // last finished change stays a candidate after a later one was killed.
         qint64 lastBegin = 0;
         for (const Change& c : mine)
-            lastBegin = std::max(lastBegin, c.begin);
+            if (c.end >= 0)
+                lastBegin = std::max(lastBegin, c.begin);
         const QString situation = inOut.asString(core::Field::Situation);
         const QString backAt = inOut.asString(core::Field::Back_At);
         const qint64 signOut = inOut.asDateTime(core::Field::SignOut).toMSecsSinceEpoch();
@@ -306,6 +323,36 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
     for (const QString& net : folder.entryList({QStringLiteral("*.net")}, QDir::Files))
         r.problems << QStringLiteral("%1 left behind").arg(net);
     return r;
+}
+
+// The board row and the last history row of every person, read at one
+// moment: one read over both files, the history first, in the order in which
+// a change takes their locks. Returns the people whose two rows disagree.
+QStringList disagreeingPeople(SQLite::Database& both)
+{
+    QHash<QString, QString> lastStatus;
+    QStringList disagree;
+    both.exec("BEGIN");
+    try {
+        SQLite::Statement history(both, "SELECT Logon, Situation, max(TheRecNo) FROM main.EventLog "
+                                        "GROUP BY Logon");
+        while (history.executeStep())
+            lastStatus.insert(QString::fromUtf8(history.getColumn(0).getText()),
+                              QString::fromUtf8(history.getColumn(1).getText()));
+        SQLite::Statement board(both, "SELECT EmpName, Situation FROM board.InOut");
+        while (board.executeStep()) {
+            const QString name = QString::fromUtf8(board.getColumn(0).getText());
+            const QString situation = QString::fromUtf8(board.getColumn(1).getText());
+            if (lastStatus.contains(name) && lastStatus.value(name) != situation)
+                disagree << QStringLiteral("%1 (board %2, history %3)")
+                                .arg(name, situation, lastStatus.value(name));
+        }
+    } catch (...) {
+        both.exec("ROLLBACK");
+        throw;
+    }
+    both.exec("COMMIT");
+    return disagree;
 }
 
 // The programs must start on the folder as left by the writers (crashed ones
@@ -383,19 +430,28 @@ int main(int argc, char* argv[])
         QStringLiteral("programs"),
         QStringLiteral("afterwards, start Deskboard and Selfboard from DIR on the folder"),
         QStringLiteral("DIR"));
+    const QCommandLineOption thinkOpt(QStringLiteral("think"),
+                                      QStringLiteral("longest pause between changes, ms"),
+                                      QStringLiteral("MS"), QStringLiteral("40"));
+    const QCommandLineOption slowOpt(QStringLiteral("slow"),
+                                     QStringLiteral("hold every commit this long, ms"),
+                                     QStringLiteral("MS"), QStringLiteral("0"));
+    const QCommandLineOption strictOpt(QStringLiteral("expect-no-failures"),
+                                       QStringLiteral("a change that was not stored is a problem"));
     const QCommandLineOption childOpt(QStringLiteral("child"), QStringLiteral("internal"),
                                       QStringLiteral("I"));
     const QCommandLineOption journalOpt(QStringLiteral("journal"), QStringLiteral("internal"),
                                         QStringLiteral("FILE"));
-    p.addOptions(
-        {writersOpt, changesOpt, folderOpt, killsOpt, seedOpt, programsOpt, childOpt, journalOpt});
+    p.addOptions({writersOpt, changesOpt, folderOpt, killsOpt, seedOpt, programsOpt, thinkOpt,
+                  slowOpt, strictOpt, childOpt, journalOpt});
     p.addHelpOption();
     p.process(app);
 
     const int changes = p.value(changesOpt).toInt();
     const quint32 seed = p.value(seedOpt).toUInt();
     if (p.isSet(childOpt))
-        return runWriter(p.value(childOpt).toInt(), changes, p.value(journalOpt), seed);
+        return runWriter(p.value(childOpt).toInt(), changes, p.value(journalOpt), seed,
+                         p.value(thinkOpt).toInt(), p.value(slowOpt).toInt());
 
     const int writers = std::max(1, p.value(writersOpt).toInt());
     const int kills = p.value(killsOpt).toInt();
@@ -434,11 +490,25 @@ int main(int argc, char* argv[])
         proc->start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--child"), QString::number(index), QStringLiteral("--changes"),
                      QString::number(changes), QStringLiteral("--seed"),
-                     QString::number(seed * 1000 + started), QStringLiteral("--journal"),
+                     QString::number(seed * 1000 + started), QStringLiteral("--think"),
+                     p.value(thinkOpt), QStringLiteral("--slow"), p.value(slowOpt),
+                     QStringLiteral("--journal"),
                      journals.filePath(QStringLiteral("w%1.journal").arg(started))});
         ++started;
         return proc;
     };
+
+    SQLite::Database both(folder.filePath(QStringLiteral("EventLog.dat")).toStdString(),
+                          SQLite::OPEN_READWRITE, 60000);
+    {
+        SQLite::Statement attach(both, "ATTACH DATABASE ? AS board");
+        attach.bind(1, folder.filePath(QStringLiteral("InOut.dat")).toStdString());
+        attach.exec();
+    }
+    QStringList sampleProblems;
+    int samples = 0;
+    QElapsedTimer lastSample;
+    lastSample.start();
 
     QElapsedTimer wall;
     wall.start();
@@ -462,6 +532,20 @@ int main(int argc, char* argv[])
                 continue;
             }
         }
+        if (lastSample.elapsed() >= 100) {
+            lastSample.restart();
+            try {
+                ++samples;
+                for (const QString& who : disagreeingPeople(both))
+                    if (sampleProblems.size() < 20)
+                        sampleProblems
+                            << QStringLiteral("at sample %1 %2 disagree").arg(samples).arg(who);
+            } catch (const std::exception& e) {
+                sampleProblems << QStringLiteral("sample %1 failed: %2")
+                                      .arg(samples)
+                                      .arg(QString::fromUtf8(e.what()));
+            }
+        }
         QCoreApplication::processEvents();
         for (int i = running.size() - 1; i >= 0; --i) {
             running.at(i)->waitForFinished(0); // lets QProcess notice an ended child
@@ -479,8 +563,11 @@ int main(int argc, char* argv[])
                 r.finished, r.unfinished, killed);
     std::printf("changes per second %.1f, slowest change %lld ms, 99th percentile %lld ms\n",
                 r.finished / seconds, r.slowestMs, r.p99Ms);
-    std::printf("failures a user saw %d\n", r.seenFailures);
-    QStringList problems = r.problems;
+    std::printf("changes lost %d, of them silently %d\n", r.seenFailures + r.silent, r.silent);
+    std::printf("samples of board and history taken together %d\n", samples);
+    QStringList problems = r.problems + sampleProblems;
+    if (p.isSet(strictOpt) && r.seenFailures > 0)
+        problems << QStringLiteral("%1 changes were not stored").arg(r.seenFailures);
     if (p.isSet(programsOpt))
         problems << startPrograms(QDir(p.value(programsOpt)), folder, readPeople().value(0).logon);
     for (const QString& problem : problems)

@@ -6,7 +6,7 @@
 
 namespace core {
 
-bool HistoryRow::appendTo(engine::Table& eventLog) const
+void HistoryRow::append(engine::Table& eventLog) const
 {
     try {
         eventLog.open();
@@ -15,17 +15,17 @@ bool HistoryRow::appendTo(engine::Table& eventLog) const
         eventLog.setValue(Field::Time_Out, timeOut);
         eventLog.setValue(Field::Situation, status);
         eventLog.setValue(Field::AM_PM, department);
-        if (notes.isValid())
+        // No notes are stored as no value, never as empty text.
+        if (notes.isValid() && !notes.toString().isEmpty())
             eventLog.setValue(Field::Job_Site, notes);
         eventLog.post();
         eventLog.close();
-        return true;
-    } catch (const std::exception&) {
+    } catch (...) {
         try {
             eventLog.close();
         } catch (...) {
         }
-        return false;
+        throw;
     }
 }
 

@@ -20,9 +20,9 @@ struct HistoryRow
     QVariant notes; // left unset when invalid
 
     // Opens the history cursor, appends and stores the row and closes the
-    // cursor again. False when any step failed; the unstored row is dropped
+    // cursor again. Throws when any step failed; the unstored row is dropped
     // with the cursor, so a later open cannot store it after all.
-    bool appendTo(engine::Table& eventLog) const;
+    void append(engine::Table& eventLog) const;
 };
 
 // Drops the pending edit of a cursor whose post failed. The failed post left

@@ -6,6 +6,7 @@
 #include "Schema.h"
 
 #include <engine/Table.h>
+#include <engine/Transaction.h>
 
 namespace core {
 
@@ -23,18 +24,19 @@ void SingleWriteReturn::UpdateEventLog()
         row.department = m_inOut.value(Field::AM_PM).toString();
     } catch (const std::exception&) {
     }
-    row.appendTo(m_eventLog);
+    row.append(m_eventLog);
 }
 
-void SingleWriteReturn::UpdateTableOutin(const std::function<bool()>& stillWanted)
+void SingleWriteReturn::UpdateTableOutin()
 {
-    const bool hasComments = !m_inOut.isNull(Field::Job_Site);
+    // Empty text counts as no comments: there is nothing to ask about.
+    const bool hasComments = !m_inOut.value(Field::Job_Site).toString().isEmpty();
     const bool clearComments =
         hasComments &&
         m_dialog.askYesNo(QStringLiteral("Would you like to have your  \"Comments\"  cleared ?"));
-    if (stillWanted && !stillWanted())
-        return;
     try {
+        engine::Transaction write({&m_eventLog, &m_inOut});
+        UpdateEventLog();
         m_inOut.edit();
         m_inOut.setValue(Field::Situation, FixedTexts::In);
         m_inOut.clear(Field::Back_At);
@@ -43,6 +45,7 @@ void SingleWriteReturn::UpdateTableOutin(const std::function<bool()>& stillWante
             m_inOut.clear(Field::Job_Site);
         m_inOut.setValue(Field::SignOut, Clock::now());
         m_inOut.post();
+        write.commit();
     } catch (...) {
         dropPendingEdit(m_inOut);
         throw;

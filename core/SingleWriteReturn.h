@@ -2,8 +2,6 @@
 
 #include "UserDialog.h"
 
-#include <functional>
-
 namespace engine {
 class Table;
 }
@@ -11,22 +9,24 @@ class Table;
 namespace core {
 
 // The reminder's return to In of the person at the current row of the InOut
-// cursor: a history row, whose failure is dropped without a word, then one
-// write of the person's row. That write's failure is not reported here: it
-// is thrown to the caller, whose error handler ends the program.
+// cursor: the comments question when there are comments, then in one write
+// over both table files a history row and one write of the person's row. A
+// failure of either stores neither and is thrown to the caller, whose error
+// handler reports it and ends the program.
 class SingleWriteReturn
 {
 public:
     SingleWriteReturn(engine::Table& inOut, engine::Table& eventLog, UserDialog& dialog);
 
-    // Appends the history row of the return.
-    void UpdateEventLog();
-    // Asks about clearing the comments when there are any, then writes the
-    // row as In. stillWanted is asked after the question: false leaves the
-    // row as it was (the question was withdrawn while it was open).
-    void UpdateTableOutin(const std::function<bool()>& stillWanted);
+    // Asks about clearing the comments, then writes the history row
+    // (UpdateEventLog) and the row as In together. A question withdrawn by
+    // the time limit counts as unanswered: the comments stay and the return
+    // goes ahead, as the user asked with "Ok".
+    void UpdateTableOutin();
 
 private:
+    void UpdateEventLog();
+
     engine::Table& m_inOut;
     engine::Table& m_eventLog;
     UserDialog& m_dialog;

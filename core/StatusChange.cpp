@@ -7,6 +7,9 @@
 
 #include <engine/EngineError.h>
 #include <engine/Table.h>
+#include <engine/Transaction.h>
+
+#include <optional>
 
 namespace core {
 
@@ -30,6 +33,14 @@ const QString kAskTheReceptionistRepairAdvice =
     QStringLiteral("Please do the following:\r\r1. Close your Whereboard program.\r\r2. Have your "
                    "\"receptionist\" "
                    "click TOOLS on the menu bar and select \"Fix My Program - Try Me FIRST\".");
+
+// Whether a failure came from the given table's file (a write that could not
+// even start names the file whose lock it could not take).
+bool failedOn(const std::exception& e, const engine::Table& table)
+{
+    const auto* engineError = dynamic_cast<const engine::EngineError*>(&e);
+    return engineError && engineError->fileName() == table.fileName();
+}
 
 } // namespace
 
@@ -112,6 +123,10 @@ void StatusChange::reportInOutFailure(bool returning, const QString& engineMessa
     }
 }
 
+// Everything a check-out stores goes in one write over the history and the
+// board: a failure of either, a lock that does not come free, or a process
+// stopped before the commit leaves both as they were, so the board never
+// says "out" without the history saying so too, nor the other way round.
 CheckOutOutcome StatusChange::Check_OUT(const QString& status)
 {
     HistoryRow row{.timeOut = Clock::now(), .status = status};
@@ -130,36 +145,54 @@ CheckOutOutcome StatusChange::Check_OUT(const QString& status)
         }
     } catch (const std::exception&) {
         reportHistoryFailure(false);
-        return m_preCheck ? CheckOutOutcome{} : UpdateInOutTable(status);
+        return {.inOutWriteFailed = !m_preCheck};
     }
-    if (!row.notes.isValid())
-        row.notes = QString();
-    if (!row.appendTo(m_eventLog))
-        reportHistoryFailure(false);
-    return m_preCheck ? CheckOutOutcome{} : UpdateInOutTable(status);
-}
-
-CheckOutOutcome StatusChange::UpdateInOutTable(const QString& status)
-{
+    bool historyWritten = false;
     try {
-        m_inOut.edit();
-        m_inOut.setValue(Field::Situation, status);
-        m_inOut.setValue(Field::SignOut, Clock::now());
-        if (!(m_everyoneChange && m_rules.massCheckOutKeepsReturnTime))
-            m_inOut.setValue(Field::Back_At, FixedTexts::ReturnTimeNotGiven);
-        const QDate returnDate = returnDateFor(status, m_rules, Clock::today());
-        m_inOut.setValue(Field::Return_Date, returnDate);
-        m_inOut.post();
+        std::optional<engine::Transaction> write;
+        if (m_preCheck)
+            write.emplace(std::initializer_list<engine::Table*>{&m_eventLog});
+        else
+            write.emplace(std::initializer_list<engine::Table*>{&m_eventLog, &m_inOut});
+        row.append(m_eventLog);
+        historyWritten = true;
+        if (m_preCheck) {
+            write->commit();
+            return {};
+        }
+        const QDate returnDate = UpdateInOutTable(status);
+        write->commit();
         return {.returnDate = returnDate};
     } catch (const std::exception& e) {
         dropPendingEdit(m_inOut);
-        const auto* engineError = dynamic_cast<const engine::EngineError*>(&e);
-        reportInOutFailure(false,
-                           engineError ? engineError->message() : QString::fromUtf8(e.what()));
-        return {.inOutWriteFailed = true};
+        if ((!historyWritten && !failedOn(e, m_inOut)) || m_preCheck) {
+            reportHistoryFailure(false);
+        } else {
+            const auto* engineError = dynamic_cast<const engine::EngineError*>(&e);
+            reportInOutFailure(false,
+                               engineError ? engineError->message() : QString::fromUtf8(e.what()));
+        }
+        return {.inOutWriteFailed = !m_preCheck};
     }
 }
 
+QDate StatusChange::UpdateInOutTable(const QString& status)
+{
+    m_inOut.edit();
+    m_inOut.setValue(Field::Situation, status);
+    m_inOut.setValue(Field::SignOut, Clock::now());
+    if (!(m_everyoneChange && m_rules.massCheckOutKeepsReturnTime))
+        m_inOut.setValue(Field::Back_At, FixedTexts::ReturnTimeNotGiven);
+    const QDate returnDate = returnDateFor(status, m_rules, Clock::today());
+    m_inOut.setValue(Field::Return_Date, returnDate);
+    m_inOut.post();
+    return returnDate;
+}
+
+// The notes question comes before anything is written, so a question that is
+// withdrawn (a time limit, the end of the session) cannot leave the history
+// saying "In" while the board still says out: an unanswered question keeps
+// the notes, and the return goes ahead as the user asked.
 bool StatusChange::Check_IN()
 {
     HistoryRow row{.timeOut = Clock::now(), .status = m_eventOneTitle};
@@ -168,34 +201,53 @@ bool StatusChange::Check_IN()
         row.department = m_inOut.value(Field::AM_PM).toString();
     } catch (const std::exception&) {
     }
-    if (!row.appendTo(m_eventLog))
-        reportHistoryFailure(true);
 
+    bool rowGone = false;
+    bool clearNotes = false;
     try {
-        if (m_rules.returnFindsRowByLogon) {
-            if (!m_inOut.locate(Field::Logon, m_logonName.trimmed()))
-                return true; // the row is gone: nothing more to write
-        } else if (m_inOut.isEditing()) {
-            m_inOut.post();
+        if (m_rules.returnFindsRowByLogon)
+            rowGone = !m_inOut.locate(Field::Logon, m_logonName.trimmed());
+        if (!rowGone) {
+            // Empty text counts as no notes: there is nothing to clear.
+            const bool hasNotes = !m_inOut.value(Field::Job_Site).toString().isEmpty();
+            const bool ask = hasNotes && !(m_everyoneChange && m_rules.massReturnKeepsNotes);
+            clearNotes = ask && m_dialog.askYesNo(QStringLiteral(
+                                    "Do you wish to have the notes or comments cleared?"));
         }
-        const QString notes = m_inOut.value(Field::Job_Site).toString();
-        const bool ask = !notes.isEmpty() && !(m_everyoneChange && m_rules.massReturnKeepsNotes);
-        if (ask && m_dialog.askYesNo(
-                       QStringLiteral("Do you wish to have the notes or comments cleared?"))) {
-            m_inOut.edit();
-            m_inOut.setValue(Field::Job_Site, QString());
-            m_inOut.post();
-        }
-        m_inOut.edit();
-        m_inOut.clear(Field::Back_At);
-        m_inOut.clear(Field::Return_Date);
-        m_inOut.setValue(Field::SignOut, Clock::now());
-        m_inOut.setValue(Field::Situation, m_eventOneTitle);
-        m_inOut.post();
-        return true;
     } catch (const std::exception& e) {
         dropPendingEdit(m_inOut);
         reportInOutFailure(true, QString::fromUtf8(e.what()));
+        return false;
+    }
+
+    bool historyWritten = false;
+    try {
+        std::optional<engine::Transaction> write;
+        if (rowGone)
+            write.emplace(std::initializer_list<engine::Table*>{&m_eventLog});
+        else
+            write.emplace(std::initializer_list<engine::Table*>{&m_eventLog, &m_inOut});
+        row.append(m_eventLog);
+        historyWritten = true;
+        if (!rowGone) {
+            // What the receptionist was typing into the row is stored with it.
+            m_inOut.edit();
+            if (clearNotes)
+                m_inOut.clear(Field::Job_Site);
+            m_inOut.clear(Field::Back_At);
+            m_inOut.clear(Field::Return_Date);
+            m_inOut.setValue(Field::SignOut, Clock::now());
+            m_inOut.setValue(Field::Situation, m_eventOneTitle);
+            m_inOut.post();
+        }
+        write->commit();
+        return true;
+    } catch (const std::exception& e) {
+        dropPendingEdit(m_inOut);
+        if ((!historyWritten && !failedOn(e, m_inOut)) || rowGone)
+            reportHistoryFailure(true);
+        else
+            reportInOutFailure(true, QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -28,7 +28,8 @@ struct CheckOutOutcome
     // The return date stored with the new status; empty when the row was not
     // written.
     std::optional<QDate> returnDate;
-    // The write was tried and failed; its messages have been shown.
+    // The change was not stored (neither the history row nor the person's
+    // row); its messages have been shown.
     bool inOutWriteFailed = false;
 };
 
@@ -58,16 +59,19 @@ public:
     // the rules say so.
     void setLogonName(const QString& logon) { m_logonName = logon; }
 
-    // A history row with the status, then (unless the pre-check-out flag is
-    // set) the write of the person's row.
+    // In one write over both table files: a history row with the status,
+    // then (unless the pre-check-out flag is set) the person's row. Either
+    // failure stores neither and is reported.
     CheckOutOutcome Check_OUT(const QString& status);
-    // A history row with the title of event 1, the notes question, then the
-    // write of the person's row. False when that write failed.
+    // The notes question first; then in one write a history row with the
+    // title of event 1 and the person's row. False when nothing was stored.
     bool Check_IN();
-    // The write of the person's row for a check-out.
-    CheckOutOutcome UpdateInOutTable(const QString& status);
 
 private:
+    // The check-out's write of the person's row, inside Check_OUT's write;
+    // returns the return date it stored. Throws on failure.
+    QDate UpdateInOutTable(const QString& status);
+
     void reportHistoryFailure(bool returning);
     void reportInOutFailure(bool returning, const QString& engineMessage);
 

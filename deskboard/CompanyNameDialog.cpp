@@ -104,6 +104,16 @@ void CompanyNameDialog::btnOKClick()
     accept();
 }
 
+int CompanyNameDialog::exec()
+{
+    if (!ui::MessageBox::isUnattended())
+        return QDialog::exec();
+    ui::MessageBox::inputBox(windowTitle(),
+                             QStringLiteral("Before you begin\rPlease enter your company name !"),
+                             QString());
+    return QDialog::Rejected;
+}
+
 void CompanyNameDialog::reject()
 {
     if (hasName())

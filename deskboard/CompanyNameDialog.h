@@ -25,6 +25,10 @@ public:
 
     // Refused while the box is empty after trimming blanks.
     void reject() override;
+    // With nobody in front of the program the window would wait for ever:
+    // the question goes through the message seam instead, which reports it
+    // and answers Cancel, and the name is asked again at the next start.
+    int exec() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

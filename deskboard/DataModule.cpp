@@ -1,10 +1,12 @@
 #include "deskboard/DataModule.h"
 
 #include <core/FixedTexts.h>
+#include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <engine/EngineError.h>
 #include <ui/Application.h>
 #include <ui/BusyCursor.h>
+#include <ui/LockWaitCursor.h>
 #include <ui/MessageBox.h>
 #include <ui/TableModel.h>
 
@@ -82,15 +84,16 @@ DataModule::DataModule(QObject* parent)
       dsmainTblInOut1(new ui::TableModel(mainTblInOut1, boardColumns(), this)),
       m_statusChange(core::StatusRules::deskboard(), mainTblInOut1, eventlogTblEventLog1, m_dialog)
 {
-    // The engine stores an empty name as null, so a blank row is either.
-    sqlDeleteBlanks.setSql(
-        QStringLiteral("Delete from EventLog\nWhere Logon = '' Or Logon Is Null"));
+    // The engine stores an empty name as null; older files may hold empty
+    // text, so a blank row is either.
+    sqlDeleteBlanks.setSql(core::HistoryQueries::deleteBlanks());
     // eventlogTblEventLog1BeforePost: a history row without a name is
     // dropped silently rather than stored.
     core::installNamelessHistoryGuard(eventlogTblEventLog1);
     qryDEPT.setSql(QStringLiteral("SELECT DISTINCT AM_PM\nFROM InOut"));
     // DataModuleCreate. The handler is installed once the connection stands,
     // so a module that could not be made leaves no handler behind.
+    ui::showBusyWhileWaitingForLocks();
     TdbDatabase1.connect();
     end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
     preCheckBusy = false;
@@ -135,8 +138,9 @@ void DataModule::CheckEventLogs()
 {
     ui::restoreNormalCursor();
     engine::Table& history = eventlogTblEventLog1;
-    history.open();
-    if (history.recordCount() > MostHistoryRows) {
+    // Whether a row past the bound exists, not how many there are: the
+    // answer costs the same on any size of history.
+    if (core::HistoryQueries::hasMoreRowsThan(TdbDatabase2, MostHistoryRows)) {
         if (ui::MessageBox::confirmYesNo(QStringLiteral(
                 "Warning!  There are more than 20,000 records in the \"Logs\"!   This can "
                 "significantly slow down your in/out program!\r\rWould you like me to \"empty\" "

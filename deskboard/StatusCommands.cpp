@@ -4,6 +4,7 @@
 #include "deskboard/DataModule.h"
 
 #include <core/FixedTexts.h>
+#include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <engine/Values.h>
 #include <platform/ShellOpen.h>
@@ -199,11 +200,8 @@ void StatusCommands::InsertCommentInLogs()
     // in them is stored as typed. Errors are left to the error handler.
     engine::Query& sql = f.dm.sqlUpDate;
     sql.close();
-    sql.setSql(QStringLiteral("SELECT max(TheRecNo) FROM EventLog\nWhere EventLog.Logon = ?"));
-    sql.addParam(name);
-    sql.open();
-    const qint64 latest = sql.value(QStringLiteral("Column1")).toLongLong(); // 0: no history
-    sql.close();
+    // The person's latest history row by an index search; 0 when there is none.
+    const qint64 latest = core::HistoryQueries::latestRecNo(f.dm.TdbDatabase1, name);
     sql.setSql(QStringLiteral("Update EventLog Set Job_Site = ?\nWHERE EventLog.TheRecNo = ?"));
     sql.addParam(engine::cutToSize(notes, historyNotesSize()));
     sql.addParam(latest);

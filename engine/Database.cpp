@@ -15,6 +15,22 @@ namespace engine {
 
 namespace {
 int g_busyTimeoutMs = -1;
+std::function<void(bool)>& lockWaitNotice()
+{
+    static std::function<void(bool)> notice;
+    return notice;
+}
+} // namespace
+
+void Database::setLockWaitNotice(std::function<void(bool waiting)> notice)
+{
+    lockWaitNotice() = std::move(notice);
+}
+
+void Database::announceLockWait(bool waiting)
+{
+    if (lockWaitNotice())
+        lockWaitNotice()(waiting);
 }
 
 Database::Database(const QString& location) : m_location(location) {}

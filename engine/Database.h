@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace engine {
@@ -39,6 +41,11 @@ public:
     // ErrorKind::Locked. WHEREBOARD_BUSY_TIMEOUT_MS overrides the default.
     static int defaultBusyTimeoutMs();
     static void setDefaultBusyTimeoutMs(int ms);
+    // Told true when a call has waited a second for another process's lock,
+    // and false when that call is over, so the program can show that it is
+    // busy. Empty by default.
+    static void setLockWaitNotice(std::function<void(bool waiting)> notice);
+    static void announceLockWait(bool waiting);
 
     // The open table file; connects first when needed.
     std::shared_ptr<TableFile> tableFile(const QString& tableName);

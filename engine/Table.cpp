@@ -513,6 +513,25 @@ void Table::refresh()
     emit rowsReset();
 }
 
+void Table::rereadCurrent() noexcept
+{
+    if (!m_file)
+        return;
+    if (isEditing())
+        cancel();
+    m_rowCache.clear();
+    m_idsLoaded = false;
+    m_ids.clear();
+    m_currentLoaded = false;
+    try {
+        loadCurrent();
+    } catch (...) {
+        m_currentLoaded = false;
+    }
+    emit rowsReset();
+    emit currentChanged();
+}
+
 QVariant Table::value(const QString& field) const
 {
     const int c = columnOf(field);

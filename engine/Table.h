@@ -79,6 +79,9 @@ public:
     bool locate(const QString& field, const QVariant& value);
     // Re-reads the rows from the file; the current row stays current if it still exists.
     void refresh();
+    // Forgets the rows read so far and reads the current row again, after a
+    // write that was rolled back; a failure leaves the row to be read later.
+    void rereadCurrent() noexcept;
 
     const QList<FieldDef>& fields() const;
     bool hasField(const QString& name) const;

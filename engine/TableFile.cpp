@@ -1,5 +1,6 @@
 #include "TableFile.h"
 
+#include "Database.h"
 #include "EngineError.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -7,6 +8,8 @@
 
 #include <QFileInfo>
 #include <QSet>
+
+#include <chrono>
 
 namespace engine {
 
@@ -63,7 +66,60 @@ struct ResetOnExit
     }
 };
 
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
+
+// Sets how long the call now running may wait for another process's lock, on
+// the connection that carries it, and ends the "waiting" notice when the call
+// is over.
+struct WaitScope
+{
+    TableFile& owner;
+    WaitScope(TableFile& file, int limitMs) : owner(file.m_host ? *file.m_host : file)
+    {
+        owner.m_waitLimitMs = limitMs;
+        owner.m_waitStartedMs = -1;
+    }
+    ~WaitScope()
+    {
+        owner.m_waitStartedMs = -1;
+        owner.m_waitLimitMs = owner.m_busyTimeoutMs;
+        if (owner.m_waitAnnounced) {
+            owner.m_waitAnnounced = false;
+            Database::announceLockWait(false);
+        }
+    }
+};
+
+// SQLite's own busy timeout waits in silence. This one waits as long as the
+// call allows (a write longer than a read), and after a second says that it
+// is waiting, so the program can show it.
+int TableFile::waitForLock(void* self, int count)
+{
+    auto* file = static_cast<TableFile*>(self);
+    const qint64 now = steadyMs();
+    if (file->m_waitStartedMs < 0)
+        file->m_waitStartedMs = now;
+    const qint64 waited = now - file->m_waitStartedMs;
+    if (waited >= file->m_waitLimitMs)
+        return 0;
+    if (!file->m_waitAnnounced && waited >= 1000) {
+        file->m_waitAnnounced = true;
+        Database::announceLockWait(true);
+    }
+    // Short naps first, as the lock is usually let go within milliseconds;
+    // then no more than 20 ms, so a waiting writer takes a freed lock soon.
+    static constexpr int naps[] = {1, 2, 5, 10, 15, 20};
+    const int nap = count < 6 ? naps[count] : 20;
+    sqlite3_sleep(static_cast<int>(std::min<qint64>(nap, file->m_waitLimitMs - waited)));
+    return 1;
+}
 
 TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeoutMs)
     : m_folder(folder), m_tableName(tableName), m_fileName(tableName + QStringLiteral(".dat")),
@@ -82,9 +138,12 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
         const auto writeBits =
             QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
         const bool readOnly = !(info.permissions() & writeBits) || !info.isWritable();
+        m_readOnly = readOnly;
         m_db = std::make_unique<SQLite::Database>(
             path.toStdString(), readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE,
             busyTimeoutMs);
+        m_waitLimitMs = busyTimeoutMs;
+        sqlite3_busy_handler(m_db->getHandle(), &TableFile::waitForLock, this);
         // Rollback journal: WAL needs shared memory, which a file share does not
         // give. EXTRA also syncs the folder after the journal is deleted: without
         // it a power cut at that moment leaves the journal's name behind and the
@@ -151,6 +210,8 @@ void TableFile::findIdentity()
 
 TableFile::~TableFile()
 {
+    endHosting();
+    m_hostedStatements.clear();
     m_statements.clear();
     m_db.reset();
     m_presence.release();
@@ -179,13 +240,116 @@ QString TableFile::quoted(const QString& identifier)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+SQLite::Database& TableFile::connection() const
+{
+    return m_host ? *m_host->m_db : *m_db;
+}
+
 SQLite::Statement& TableFile::prepared(const QString& sql)
 {
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end())
-        it =
-            m_statements.insert(sql, std::make_shared<SQLite::Statement>(*m_db, sql.toStdString()));
+    auto& statements = m_host ? m_hostedStatements : m_statements;
+    auto it = statements.find(sql);
+    if (it == statements.end())
+        it = statements.insert(
+            sql, std::make_shared<SQLite::Statement>(connection(), sql.toStdString()));
     return *it.value();
+}
+
+void TableFile::beginHosting(const std::vector<TableFile*>& guests)
+{
+    for (const TableFile* file : guests)
+        if (file->m_host || file->m_inTransaction || !file->m_guests.empty())
+            throw EngineError(ErrorKind::Other, file->m_fileName,
+                              QStringLiteral("the table is in another write already"));
+    if (m_host || m_inTransaction)
+        throw EngineError(ErrorKind::Other, m_fileName,
+                          QStringLiteral("the table is in another write already"));
+    // A file marked read-only stays so as a guest, whose attachment would
+    // otherwise open it for writing.
+    for (const TableFile* file : guests)
+        if (file->m_readOnly)
+            throw EngineError(ErrorKind::ReadOnly, file->m_fileName,
+                              QStringLiteral("the table file is read-only"));
+    WaitScope wait(*this, writeTimeoutMs());
+    const TableFile* failing = this;
+    try {
+        for (TableFile* guest : guests) {
+            failing = guest;
+            const std::string schema = "wb_guest" + std::to_string(m_guests.size() + 1);
+            SQLite::Statement attach(*m_db, "ATTACH DATABASE ? AS " + schema);
+            attach.bind(1, guest->m_folder.filePath(guest->m_fileName).toStdString());
+            attach.exec();
+            m_guests.push_back(guest);
+            guest->m_host = this;
+            // The board's own settings hold for its file while it is a guest.
+            m_db->exec("PRAGMA " + schema + ".journal_mode=DELETE");
+            m_db->exec("PRAGMA " + schema + ".synchronous=EXTRA");
+        }
+        // The write lock on every file now, one after the other in the order
+        // given, before anything is read or written: a change then never
+        // waits half-way, and a lock that does not come free names its file.
+        m_db->exec("BEGIN");
+        m_inTransaction = true;
+        failing = this;
+        takeWriteLock("main");
+        for (std::size_t i = 0; i < m_guests.size(); ++i) {
+            failing = m_guests[i];
+            m_guests[i]->takeWriteLock("wb_guest" + std::to_string(i + 1));
+        }
+    } catch (const SQLite::Exception& e) {
+        const int code = e.getExtendedErrorCode();
+        const QString fileName = failing->m_fileName;
+        endHosting();
+        throwSqliteError(code, fileName, QString::fromUtf8(e.what()));
+    }
+}
+
+// A write that changes nothing still takes the file's write lock, waiting
+// for it through the busy handler like any write.
+void TableFile::takeWriteLock(const std::string& schema)
+{
+    const std::string column = quoted(m_fields.first().name).toStdString();
+    connection().exec("UPDATE " + schema + "." + quoted(m_tableName).toStdString() + " SET " +
+                      column + " = " + column + " WHERE 0");
+}
+
+void TableFile::commitHosted()
+{
+    WaitScope wait(*this, writeTimeoutMs());
+    try {
+        m_db->exec("COMMIT");
+        m_inTransaction = false;
+    } catch (const std::exception& e) {
+        rethrow(e);
+    }
+}
+
+void TableFile::rollbackHosted() noexcept
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    // A failed write may have ended the transaction already.
+    if (sqlite3_get_autocommit(m_db->getHandle()))
+        return;
+    try {
+        m_db->exec("ROLLBACK");
+    } catch (...) {
+    }
+}
+
+void TableFile::endHosting() noexcept
+{
+    rollbackHosted();
+    for (std::size_t i = m_guests.size(); i-- > 0;) {
+        m_guests[i]->m_hostedStatements.clear();
+        m_guests[i]->m_host = nullptr;
+        try {
+            m_db->exec("DETACH DATABASE wb_guest" + std::to_string(i + 1));
+        } catch (...) {
+        }
+    }
+    m_guests.clear();
 }
 
 void TableFile::rethrow(const std::exception& e) const
@@ -198,6 +362,7 @@ void TableFile::rethrow(const std::exception& e) const
 QVector<Row> TableFile::select(const QString& sql, const QVariantList& params)
 {
     QVector<Row> rows;
+    WaitScope wait(*this, readTimeoutMs());
     try {
         SQLite::Statement& st = prepared(sql);
         ResetOnExit guard{st};
@@ -222,6 +387,7 @@ QVector<Row> TableFile::select(const QString& sql, const QVariantList& params)
 std::vector<qint64> TableFile::selectIds(const QString& sql, const QVariantList& params)
 {
     std::vector<qint64> ids;
+    WaitScope wait(*this, readTimeoutMs());
     try {
         SQLite::Statement& st = prepared(sql);
         ResetOnExit guard{st};
@@ -239,6 +405,7 @@ std::vector<qint64> TableFile::selectIds(const QString& sql, const QVariantList&
 
 int TableFile::execute(const QString& sql, const QVariantList& params)
 {
+    WaitScope wait(*this, writeTimeoutMs());
     try {
         SQLite::Statement& st = prepared(sql);
         ResetOnExit guard{st};
@@ -267,7 +434,7 @@ QStringList TableFile::columnNames(const QString& sql)
 
 qint64 TableFile::lastInsertRowId() const
 {
-    return m_db->getLastInsertRowid();
+    return connection().getLastInsertRowid();
 }
 
 void TableFile::addUser()

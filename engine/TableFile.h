@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace SQLite {
@@ -63,8 +64,24 @@ public:
 
     static QString quoted(const QString& identifier);
 
+    // One write over this file and the guests (see Transaction): attaches
+    // them, takes the write lock on every file, and sends the guests'
+    // statements through this file's connection until endHosting().
+    void beginHosting(const std::vector<TableFile*>& guests);
+    void commitHosted();
+    void rollbackHosted() noexcept;
+    void endHosting() noexcept;
+
+    // How long a read waits for another process's lock, and how long a
+    // write does: a write that gives up loses what the user did.
+    int readTimeoutMs() const { return m_busyTimeoutMs; }
+    int writeTimeoutMs() const { return m_busyTimeoutMs * 4; }
+
 private:
+    SQLite::Database& connection() const;
     SQLite::Statement& prepared(const QString& sql);
+    static int waitForLock(void* self, int count);
+    void takeWriteLock(const std::string& schema);
     [[noreturn]] void rethrow(const std::exception& e) const;
 
     QDir m_folder;
@@ -77,6 +94,17 @@ private:
     platform::PresenceLock m_presence;
     int m_users = 0;
     int m_busyTimeoutMs = 0;
+    bool m_readOnly = false;
+    // The deadline of the call waiting now, and whether it said so.
+    int m_waitLimitMs = 0;
+    qint64 m_waitStartedMs = -1;
+    bool m_waitAnnounced = false;
+    friend struct WaitScope;
+
+    TableFile* m_host = nullptr;      // set while a guest of a transaction
+    std::vector<TableFile*> m_guests; // set while hosting one
+    bool m_inTransaction = false;
+    QHash<QString, std::shared_ptr<SQLite::Statement>> m_hostedStatements;
 };
 
 } // namespace engine

@@ -138,10 +138,13 @@ QVariant toStored(const FieldDef& field, const QVariant& value)
     if (isNullValue(value))
         return {};
     switch (field.type) {
+    // Empty text is stored as no value, so "nothing there" has one form in
+    // the files whoever cleared it (a name, notes, a phone number).
     case FieldType::Text:
-        return cutToSize(value.toString(), field.size);
+        return value.toString().isEmpty() ? QVariant()
+                                          : QVariant(cutToSize(value.toString(), field.size));
     case FieldType::Memo:
-        return value.toString();
+        return value.toString().isEmpty() ? QVariant() : QVariant(value.toString());
     case FieldType::Date: {
         QDate d;
         if (value.typeId() == QMetaType::QDate)

@@ -4,6 +4,7 @@
 #include <core/Schema.h>
 #include <ui/Application.h>
 #include <ui/BusyCursor.h>
+#include <ui/LockWaitCursor.h>
 #include <ui/MessageBox.h>
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ DataModule::DataModule(QObject* parent)
       tblPreCheck(TdbDatabase1, QStringLiteral("PreCheck"), core::Files::PreCheckIdx),
       m_statusChange(core::StatusRules::selfboard(), mainTblInOut1, mainTblEventLog1, m_dialog)
 {
+    ui::showBusyWhileWaitingForLocks();
     end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
 }
 

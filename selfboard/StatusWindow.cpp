@@ -9,6 +9,7 @@
 #include <ui/MemoDialog.h>
 
 #include <core/Clock.h>
+#include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <engine/EngineError.h>
 #include <engine/Filter.h>
@@ -714,7 +715,15 @@ void StatusWindow::ChangeStatus_New(const QString& title)
         ClearAll();
         closeHistory();
         ui::restoreNormalCursor();
+        state.changingStatus = true;
         dm.statusChange().Check_IN();
+        state.changingStatus = false;
+        if (state.closeAfterChange) {
+            // The session ended while the notes question was open: the return
+            // the user chose is stored, then the program ends.
+            closeTablesAndEnd();
+            return;
+        }
     } else {
         lblReturnTime->show();
         lblReturnTime->raise();
@@ -877,14 +886,14 @@ void StatusWindow::wwDBDateTimePicker1CloseUp()
 
 bool StatusWindow::FilterAndGoToEnd()
 {
+    // The person's latest row by an index search, not a walk of their history.
     engine::Table& log = dm.mainTblEventLog1;
     log.close();
-    log.setFilter(kLogon + QStringLiteral(" = ") +
-                  engine::filterConstant(dm.mainTblInOut1.asString(kEmpName)));
-    log.setFiltered(true);
+    log.setFiltered(false);
     log.open();
-    log.last();
-    return log.rowId() >= 0;
+    const qint64 latest =
+        core::HistoryQueries::latestRecNo(dm.TdbDatabase1, dm.mainTblInOut1.asString(kEmpName));
+    return latest > 0 && log.locate(core::Field::TheRecNo, latest);
 }
 
 void StatusWindow::closeHistory()
@@ -1049,6 +1058,13 @@ void StatusWindow::WMQueryEndSession()
     if (!state.running)
         return;
     TimerMain.stop();
+    if (state.changingStatus) {
+        // Withdrawn, the notes question reads as unanswered (the notes stay)
+        // and the return completes before the tables close.
+        state.closeAfterChange = true;
+        ui::MessageBox::withdrawOpenQuestion();
+        return;
+    }
     if (Timer2.isActive())
         Timer2Timer(); // a return time typed just now is not lost
     closeTablesAndEnd();

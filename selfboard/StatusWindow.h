@@ -36,6 +36,8 @@ struct SelfboardState
     bool userFound = false;          // the person's row has been found once
     bool closeAfterEveryone = false; // Windows ended the session while Everyone was open
     bool running = false;            // from creation until the close-down step has run
+    bool changingStatus = false;     // a status change is asking or writing
+    bool closeAfterChange = false;   // the session ended while it was
 };
 
 // Selfboard's main window: the person's name, the twelve event buttons, the

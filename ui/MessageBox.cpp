@@ -327,6 +327,11 @@ std::optional<QString> MessageBox::inputBox(const QString& caption, const QStrin
     return dialog.textValue();
 }
 
+bool MessageBox::isUnattended()
+{
+    return unattended();
+}
+
 void MessageBox::withdrawOpenQuestion()
 {
     if (activeScript) {

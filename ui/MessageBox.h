@@ -45,6 +45,10 @@ public:
     // no question is open.
     static void withdrawOpenQuestion();
 
+    // Nobody is in front of the program (WHEREBOARD_UNATTENDED): every
+    // message is reported on the error stream and every question answered No.
+    static bool isUnattended();
+
     // The text as the box shows it: "\r\n" and "\r" become "\n", "&&" becomes "&".
     static QString displayText(const QString& text);
 

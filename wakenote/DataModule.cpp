@@ -4,6 +4,7 @@
 #include <core/SingleWriteReturn.h>
 #include <core/StatusChange.h>
 #include <ui/Application.h>
+#include <ui/LockWaitCursor.h>
 #include <ui/MessageBox.h>
 #include <ui/MessageBoxDialog.h>
 
@@ -25,6 +26,7 @@ DataModule::~DataModule()
 
 void DataModule::DataModuleCreate()
 {
+    ui::showBusyWhileWaitingForLocks();
     end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
     // tblEventLogBeforePost: a history row without a name is not stored.
     core::installNamelessHistoryGuard(tblEventLog);
@@ -56,8 +58,7 @@ void DataModule::CheckUserIn()
         return;
     ui::MessageBoxDialog dialog;
     core::SingleWriteReturn change(tblOutin, tblEventLog, dialog);
-    change.UpdateEventLog();
-    change.UpdateTableOutin([this] { return !timeRanOut; });
+    change.UpdateTableOutin();
 }
 
 void DataModule::closeAll()

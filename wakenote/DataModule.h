@@ -44,13 +44,13 @@ public:
     void AppException(const std::exception& error);
 
     // "Ok": finds the person again and, if still there, checks them back In
-    // by the single-write return (history row first, its failure dropped; the
-    // comments question only when there are comments; then the one write of
-    // the row). A failure of that write is thrown to the caller.
+    // by the single-write return (the comments question only when there are
+    // comments; then the history row and the row in one write). A failure of
+    // either write is thrown to the caller, and nothing is stored.
     void CheckUserIn();
     bool isCheckingIn() const { return m_checkingIn; }
-    // Set by the time limit while the comments question is open: the row is
-    // then left as it was.
+    // Set by the time limit while the comments question is open. The question
+    // then counts as unanswered: the comments stay and the return completes.
     bool timeRanOut = false;
 
     // Closes both tables, dropping an unstored change, and disconnects; never

@@ -183,8 +183,8 @@ void ReminderDialog::BitBtn2Click()
     try {
         m_dm.CheckUserIn();
     } catch (const std::exception& e) {
-        // The status row could not be written: the error handler says so and
-        // ends the program; a history row already stored stays.
+        // The return could not be stored: the error handler says so and
+        // ends the program; neither the history row nor the row was written.
         Timer1->stop();
         hide();
         m_dm.AppException(e);
@@ -227,8 +227,7 @@ void ReminderDialog::giveUp()
         return;
     if (m_dm.isCheckingIn()) {
         // The comments question is open. Withdraw it; the return to In then
-        // leaves the status row untouched and "Ok" ends the program, so the
-        // row is never left half-written.
+        // completes with the comments kept, and "Ok" ends the program.
         m_dm.timeRanOut = true;
         ui::MessageBox::withdrawOpenQuestion();
         return;

@@ -3,6 +3,7 @@
 #include <core/SingleWriteReturn.h>
 #include <core/StatusChange.h>
 #include <engine/Database.h>
+#include <engine/EngineError.h>
 #include <engine/Table.h>
 #include <support/DataFolderFixture.h>
 #include <support/TableRows.h>
@@ -229,7 +230,7 @@ private slots:
         QVERIFY(b.inOut.isNull(core::Field::SignOut));
     }
 
-    void failedHistoryAppendIsToldAndPersonStillChanges_data()
+    void failedHistoryAppendIsToldAndNothingChanges_data()
     {
         QTest::addColumn<StatusRules>("rules");
         QTest::addColumn<bool>("returning");
@@ -245,7 +246,7 @@ private slots:
             << "An error occurred in the \"Receptionist\" module posting to the \"EventLog\"";
     }
 
-    void failedHistoryAppendIsToldAndPersonStillChanges()
+    void failedHistoryAppendIsToldAndNothingChanges()
     {
         QFETCH(StatusRules, rules);
         QFETCH(bool, returning);
@@ -265,8 +266,9 @@ private slots:
         QVERIFY2(b.dialog.shown.at(0).startsWith(firstMessageStart),
                  qPrintable(b.dialog.shown.at(0)));
         QVERIFY(b.dialog.shown.at(1).contains(QStringLiteral("Fix My Program")));
+        // All or nothing: without its history row the person's row stays too.
         QCOMPARE(b.inOut.asString(core::Field::Situation),
-                 returning ? QStringLiteral("In") : QStringLiteral("Lunch"));
+                 returning ? QStringLiteral("Lunch") : QStringLiteral("In"));
         QVERIFY(b.history().isEmpty());
     }
 
@@ -286,7 +288,7 @@ private slots:
         QVERIFY(outcome.inOutWriteFailed); // the board switches its refresh back on
         QVERIFY(!outcome.returnDate);
         QVERIFY(!inOut.isEditing());
-        QCOMPARE(b.history().size(), 1); // the history row stays, as the rules allow
+        QVERIFY(b.history().isEmpty()); // nothing half-written
     }
 
     void selfboardReturnFindsTheRowByLogonAgain()
@@ -307,26 +309,110 @@ private slots:
         QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Lunch"));
     }
 
+    void wakenoteAsksOnlyWhenThereAreComments_data()
+    {
+        QTest::addColumn<QVariant>("comments");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("no comments") << QVariant() << 0;
+        QTest::newRow("empty text counts as none") << QVariant(QString()) << 0;
+        QTest::newRow("comments") << QVariant(QStringLiteral("x")) << 1;
+    }
     void wakenoteAsksOnlyWhenThereAreComments()
     {
+        QFETCH(QVariant, comments);
+        QFETCH(int, questions);
         Board b;
         b.setField(core::Field::Situation, QStringLiteral("Lunch"));
+        b.setField(core::Field::Job_Site, comments);
+        if (questions)
+            b.dialog.answers << true;
         core::SingleWriteReturn change(b.inOut, b.eventLog, b.dialog);
-        change.UpdateEventLog();
-        change.UpdateTableOutin({}); // notes are null: no question
-        QCOMPARE(b.dialog.questions, 0);
+        change.UpdateTableOutin();
+        QCOMPARE(b.dialog.questions, questions);
         QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("In"));
-        QVERIFY(b.inOut.isNull(core::Field::Job_Site));
+        QVERIFY(b.inOut.isNull(core::Field::Job_Site)); // no comments are stored as no value
+        QCOMPARE(b.history().size(), 1);
+    }
 
-        b.setField(core::Field::Job_Site, QStringLiteral("x"));
+    // Whatever ends a status change early, the board row and the person's
+    // last history row agree afterwards: both changed, or neither.
+    void statusChangeIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("stored");
+        for (const char* program : {"Deskboard", "Selfboard", "Wakenote"}) {
+            // A question withdrawn by the time limit or the session's end
+            // reads as unanswered: the notes stay and the return completes.
+            QTest::addRow("%s, question withdrawn by the time limit", program)
+                << program << "time limit" << true;
+            QTest::addRow("%s, question withdrawn by the end of session", program)
+                << program << "session end" << true;
+            QTest::addRow("%s, person-row write fails", program)
+                << program << "person row fails" << false;
+            QTest::addRow("%s, history write fails", program)
+                << program << "history fails" << false;
+        }
+    }
+    void statusChangeIsAllOrNothing()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, ending);
+        QFETCH(bool, stored);
+        Board b;
         b.setField(core::Field::Situation, QStringLiteral("Lunch"));
-        b.dialog.answers << true;
-        bool wanted = false;
-        change.UpdateEventLog();
-        change.UpdateTableOutin([&] { return wanted; }); // the time ran out while it asked
-        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Lunch"));
-        QCOMPARE(b.inOut.asString(core::Field::Job_Site), QStringLiteral("x"));
-        QCOMPARE(b.history().size(), 2); // history rows written before the question stay
+        b.setField(core::Field::Job_Site, QStringLiteral("back at 2"));
+        // An earlier check-out's history row, which the board row agrees with.
+        {
+            core::StatusChange out(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
+            b.setField(core::Field::Situation, QStringLiteral("In"));
+            out.Check_OUT(QStringLiteral("Lunch"));
+        }
+        b.dialog.shown.clear();
+        b.dialog.answers << false; // the withdrawn (or unasked) notes question
+        if (ending == QLatin1String("person row fails")) {
+            b.inOut.onBeforePost = [](Table&) -> Table::Decision {
+                throw engine::EngineError(engine::ErrorKind::Locked, QStringLiteral("InOut.dat"),
+                                          QStringLiteral("the disk went away"));
+            };
+        } else if (ending == QLatin1String("history fails")) {
+            b.eventLog.onBeforePost = [](Table&) -> Table::Decision {
+                throw engine::EngineError(engine::ErrorKind::Locked, QStringLiteral("EventLog.dat"),
+                                          QStringLiteral("the disk went away"));
+            };
+        }
+        bool thrown = false;
+        if (program == QLatin1String("Wakenote")) {
+            core::SingleWriteReturn change(b.inOut, b.eventLog, b.dialog);
+            try {
+                change.UpdateTableOutin();
+            } catch (const engine::EngineError&) {
+                thrown = true; // the reminder's error handler reports it
+            }
+            QCOMPARE(thrown, !stored);
+        } else {
+            StatusChange change(program == QLatin1String("Deskboard") ? StatusRules::deskboard()
+                                                                      : StatusRules::selfboard(),
+                                b.inOut, b.eventLog, b.dialog);
+            change.setLogonName(QStringLiteral("ASMITH"));
+            QCOMPARE(change.Check_IN(), stored);
+            // A failure is never silent.
+            QCOMPARE(b.dialog.shown.size() > 1, !stored);
+        }
+        b.inOut.onBeforePost = nullptr;
+        b.eventLog.onBeforePost = nullptr;
+        QVERIFY(!b.inOut.isEditing());
+
+        const auto board = testsupport::tableRows(core::TableName::InOut);
+        const auto history = b.history();
+        QCOMPARE(board.size(), 1);
+        QCOMPARE(history.size(), stored ? 2 : 1);
+        const QString boardStatus = board.first().value(core::Field::Situation).toString();
+        QCOMPARE(boardStatus, stored ? QStringLiteral("In") : QStringLiteral("Lunch"));
+        QCOMPARE(history.last().value(core::Field::Situation).toString(), boardStatus);
+        // Unanswered, the notes stay.
+        QCOMPARE(board.first().value(core::Field::Job_Site).toString(),
+                 QStringLiteral("back at 2"));
     }
 
     void namelessHistoryRowIsNotStored()

@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(folder.storedValue("Ann", "Situation").toString(), QStringLiteral("In"));
     }
 
-    void failedHistoryAppendStillChangesThePerson_data()
+    void failedHistoryAppendLeavesThePersonAsTheyWere_data()
     {
         QTest::addColumn<int>("event");
         QTest::addColumn<QString>("before");
@@ -301,21 +301,21 @@ private slots:
             "If the repair is not successful please visit ");
         QTest::newRow("check-out")
             << 2 << "In"
-            << "Lunch"
+            << "In"
             << QStringList{QStringLiteral("An error occurred in the \"Receptionist\" module "
                                           "posting to the \"EventLog\" database table.\r\r") +
                                rightsAdvice,
                            repair.arg("  ") + core::FixedTexts::RepairFilePage};
         QTest::newRow("return to In")
             << 1 << "Lunch"
-            << "In"
+            << "Lunch"
             << QStringList{QStringLiteral("An error occurred in the \"Receptionist\" module in "
                                           "the Check_IN routine posting to the EventLog "
                                           "table!\r\r") +
                                rightsAdvice,
                            repair.arg(" ") + core::FixedTexts::RepairFilePage};
     }
-    void failedHistoryAppendStillChangesThePerson()
+    void failedHistoryAppendLeavesThePersonAsTheyWere()
     {
         QFETCH(int, event);
         QFETCH(QString, before);

@@ -3,10 +3,15 @@
 //   engine_helper hold TABLE      open a cursor on TABLE, say ready, wait
 //   engine_helper lock TABLE      hold TABLE's write lock, say ready, wait
 //   engine_helper append NAME     append an InOut row named NAME and exit
+//   engine_helper together NAME   in one write over EventLog and InOut: a
+//                                 history row for NAME and NAME's board row
+//                                 turned "Out"; says ready before the commit
+//                                 and waits there to be killed
 //   engine_helper exclusive TABLE hold TABLE's presence file exclusively, say
 //                                 ready, wait (as anyone in the folder can)
 #include <engine/Database.h>
 #include <engine/Table.h>
+#include <engine/Transaction.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -50,6 +55,30 @@ int main(int argc, char* argv[])
         std::printf("ready\n");
         std::fflush(stdout);
         QThread::sleep(600);
+        return 0;
+    }
+    if (command == QLatin1String("together")) {
+        engine::Database db;
+        engine::Table history(db, QStringLiteral("EventLog"));
+        engine::Table board(db, QStringLiteral("InOut"));
+        board.open();
+        if (!board.locate(QStringLiteral("EmpName"), args.at(2)))
+            return 1;
+        engine::Transaction::setBeforeCommit([] {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            QThread::sleep(600);
+        });
+        engine::Transaction write({&history, &board});
+        history.open();
+        history.append();
+        history.setValue(QStringLiteral("Logon"), args.at(2));
+        history.setValue(QStringLiteral("Situation"), QStringLiteral("Out"));
+        history.post();
+        board.edit();
+        board.setValue(QStringLiteral("Situation"), QStringLiteral("Out"));
+        board.post();
+        write.commit();
         return 0;
     }
     if (command == QLatin1String("append")) {

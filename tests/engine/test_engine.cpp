@@ -4,8 +4,10 @@
 #include <engine/Filter.h>
 #include <engine/Query.h>
 #include <engine/Table.h>
+#include <engine/Transaction.h>
 #include <platform/PresenceLock.h>
 #include <support/DataFolderFixture.h>
+#include <support/TableRows.h>
 
 #include <QDir>
 #include <QFile>
@@ -769,6 +771,125 @@ private slots:
         QCOMPARE(t.recordCount(), 2);
         QCOMPARE(t.asString(kEmpName), QStringLiteral("Zed")); // current row kept
         QCOMPARE(namesInOrder(t), (QStringList{"Amy", "Zed"}));
+    }
+    // A history row and a board row written together are stored together or
+    // not at all, however the write ends.
+    void writeOverTwoFilesIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("committed") << "commit" << true;
+        QTest::newRow("abandoned") << "abandon" << false;
+        QTest::newRow("board row replaced by another user") << "changed" << false;
+        QTest::newRow("board locked by another process") << "locked" << false;
+    }
+    void writeOverTwoFilesIsAllOrNothing()
+    {
+        QFETCH(QString, ending);
+        QFETCH(bool, stored);
+        DataFolderFixture folder;
+        {
+            Database setup;
+            Table board(setup, QStringLiteral("InOut"));
+            board.open();
+            addPerson(board, QStringLiteral("Hugo"));
+        }
+        Database db;
+        Table history(db, QStringLiteral("EventLog"));
+        Table board(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        board.open();
+        QVERIFY(board.locate(kEmpName, QStringLiteral("Hugo")));
+        QProcess other;
+        if (ending == QLatin1String("changed")) {
+            Database elsewhere;
+            Table t(elsewhere, QStringLiteral("InOut"));
+            t.open();
+            t.remove();
+            addPerson(t, QStringLiteral("Yusuf")); // takes Hugo's row number
+        } else if (ending == QLatin1String("locked")) {
+            QVERIFY(testsupport::startAndWaitReady(other, helperPath(), {"lock", "InOut"},
+                                                   folder.path()));
+        }
+        QList<bool> notices;
+        Database::setLockWaitNotice([&](bool waiting) { notices << waiting; });
+        try {
+            engine::Transaction write({&history, &board});
+            history.open();
+            history.append();
+            history.setValue(QStringLiteral("Logon"), QStringLiteral("Hugo"));
+            history.post();
+            history.close();
+            board.edit();
+            board.setValue(QStringLiteral("Situation"), QStringLiteral("Out"));
+            board.post();
+            QCOMPARE(board.asString(QStringLiteral("Situation")), QStringLiteral("Out"));
+            if (ending == QLatin1String("commit"))
+                write.commit();
+        } catch (const EngineError& e) {
+            QVERIFY2(ending == QLatin1String("changed") || ending == QLatin1String("locked"),
+                     qPrintable(e.message()));
+            QCOMPARE(e.kind(),
+                     ending == QLatin1String("changed") ? ErrorKind::Changed : ErrorKind::Locked);
+        }
+        Database::setLockWaitNotice({});
+        if (ending == QLatin1String("locked")) {
+            // The write waited past a second, said so, and said when it stopped.
+            QCOMPARE(notices, (QList<bool>{true, false}));
+            other.kill();
+            other.waitForFinished(5000);
+        }
+        // The cursor shows what is stored, not what was rolled back.
+        if (ending == QLatin1String("abandon"))
+            QCOMPARE(board.asString(QStringLiteral("Situation")), QStringLiteral("In"));
+        const auto rows = testsupport::tableRows(QStringLiteral("EventLog"));
+        QCOMPARE(rows.size(), stored ? 1 : 0);
+        const auto boardRows = testsupport::tableRows(QStringLiteral("InOut"));
+        QCOMPARE(boardRows.size(), 1);
+        QCOMPARE(boardRows.first().value(QStringLiteral("Situation")).toString(),
+                 stored ? QStringLiteral("Out") : QStringLiteral("In"));
+        // Both files are free again for an ordinary write.
+        board.refresh();
+        board.edit();
+        board.setValue(QStringLiteral("Cell_Phone"), QStringLiteral("1"));
+        QVERIFY(board.post());
+    }
+
+    // A process killed after both writes but before the commit leaves hot
+    // journals behind; whoever opens the files next rolls both back.
+    void writeKilledBeforeItsCommitLeavesNeitherRow()
+    {
+        DataFolderFixture folder;
+        {
+            Database setup;
+            Table board(setup, QStringLiteral("InOut"));
+            board.open();
+            addPerson(board, QStringLiteral("Hugo"));
+        }
+        QProcess writer;
+        QVERIFY(testsupport::startAndWaitReady(writer, helperPath(), {"together", "Hugo"},
+                                               folder.path()));
+        ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+        QVERIFY(writer.waitForFinished(5000));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("EventLog.dat-journal"))));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("InOut.dat-journal"))));
+
+        QCOMPARE(testsupport::tableRows(QStringLiteral("EventLog")).size(), 0);
+        const auto boardRows = testsupport::tableRows(QStringLiteral("InOut"));
+        QCOMPARE(boardRows.first().value(QStringLiteral("Situation")).toString(),
+                 QStringLiteral("In"));
+    }
+
+    // One file at a time: a table already in a write cannot join another.
+    void tableInAWriteCannotJoinAnother()
+    {
+        DataFolderFixture folder;
+        Database db;
+        engine::Transaction first(db, {QStringLiteral("EventLog"), QStringLiteral("InOut")});
+        QCOMPARE(kindOf([&] { engine::Transaction second(db, {QStringLiteral("InOut")}); }),
+                 ErrorKind::Other);
+        first.commit();
+        engine::Transaction again(db, {QStringLiteral("InOut")});
+        again.commit();
     }
 };
 

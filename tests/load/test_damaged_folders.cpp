@@ -143,6 +143,33 @@ private slots:
              QDir(folder.path()).entryList({QStringLiteral("*.net")}, QDir::Files))
             QFAIL(qPrintable(net + QStringLiteral(" left behind")));
     }
+
+    // A new folder asks for the company name at the board's first start.
+    // With nobody in front of the program the question is reported like any
+    // other message instead of waiting for ever, and the board goes on.
+    void unattendedBoardOnANewFolderDoesNotWaitForTheCompanyName()
+    {
+        DataFolderFixture folder;
+        folder.setCompanyName({}); // as boardsetup leaves a new folder
+        QProcess proc;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("WHEREBOARD_UNATTENDED"), QStringLiteral("1"));
+        proc.setProcessEnvironment(env);
+        proc.setWorkingDirectory(folder.path());
+        proc.start(testsupport::programPath(QStringLiteral("Deskboard")),
+                   {QStringLiteral("--screenshot"),
+                    QDir(folder.path()).filePath(QStringLiteral("board.png"))});
+        QVERIFY(proc.waitForStarted(10000));
+        // With a screenshot asked for, the board shows, saves it and ends.
+        const bool ended = proc.waitForFinished(60000);
+        if (!ended)
+            proc.kill();
+        const QString said = QString::fromUtf8(proc.readAllStandardError());
+        QVERIFY2(ended, qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("company name")), qPrintable(said));
+        QVERIFY(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("board.png"))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDamagedFolders)

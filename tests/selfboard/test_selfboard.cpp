@@ -696,7 +696,7 @@ private slots:
         QVERIFY(s.script.texts().isEmpty());
     }
 
-    void historyLockedStillChangesTheRow()
+    void historyLockedLeavesTheRowAsItWas()
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
@@ -715,7 +715,7 @@ private slots:
         QVERIFY(texts.at(1).startsWith(QStringLiteral("Please do the following:\r\r1. Close your "
                                                       "Whereboard program.")));
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
-                 QStringLiteral("Lunch"));
+                 QStringLiteral("In"));
         QVERIFY(historyRows().isEmpty());
     }
 
@@ -1100,7 +1100,7 @@ private slots:
         if (idleClosed)
             w.TimerMainTimer();
         QProcess locker;
-        QVERIFY(testsupport::startAndWaitReady(locker, helper(QStringLiteral("engine_helper")),
+        QVERIFY(testsupport::startAndWaitReady(locker, testsupport::programPath(QStringLiteral("engine_helper")),
                                                {"lock", "InOut"}, s.folder.path()));
         CommandRadioButton* meeting = s.event(QStringLiteral("In Meeting"));
 

@@ -337,7 +337,7 @@ private slots:
         QTest::newRow("comments kept") << QVariant("call my cell") << 0 << QVariant("call my cell");
         QTest::newRow("comments cleared") << QVariant("call my cell") << 1 << QVariant();
         QTest::newRow("no comments, no question") << QVariant() << -1 << QVariant();
-        QTest::newRow("empty comments are still asked about") << QVariant("") << 0 << QVariant("");
+        QTest::newRow("empty comments count as none") << QVariant("") << -1 << QVariant();
     }
 
     void okChecksTheUserIn()
@@ -353,7 +353,7 @@ private slots:
             script.expectYes();
         else if (answer == 0)
             script.expectNo();
-        // The history row is stored before the question is put.
+        // The question is put before anything is stored.
         int historyWhenAsked = -1;
         script.setOnShown(
             [&](const MessageBoxScript::Shown&) { historyWhenAsked = b.history().size(); });
@@ -365,7 +365,7 @@ private slots:
         QVERIFY(script.allAnswersUsed());
         QCOMPARE(script.texts(), answer < 0 ? QStringList() : QStringList{kCommentsQuestion});
         if (answer >= 0)
-            QCOMPARE(historyWhenAsked, 1);
+            QCOMPARE(historyWhenAsked, 0);
         const QDateTime now = kMonday9am.addSecs(30);
         const QVariantMap row = b.person(QStringLiteral("BLARSEN"));
         QCOMPARE(row["Situation"].toString(), QStringLiteral("In"));
@@ -446,8 +446,8 @@ private slots:
     }
 
     // The limit falls while the comments question is open: the question is
-    // withdrawn and the status row stays as it was; the history row written
-    // before the question stays too.
+    // withdrawn, which reads as unanswered; "Ok" said back In, so the return
+    // completes with the comments kept, history row and status row together.
     void timeLimitWithdrawsTheCommentsQuestion()
     {
         Board b;
@@ -461,11 +461,11 @@ private slots:
         QCOMPARE(script.shown().size(), 1);
         QVERIFY(script.shown().first().withdrawn);
         const QVariantMap row = b.person(QStringLiteral("BLARSEN"));
-        QCOMPARE(row["Situation"].toString(), QStringLiteral("Lunch"));
-        QCOMPARE(row["Back_At"].toString(), QStringLiteral("1:30 PM"));
+        QCOMPARE(row["Situation"].toString(), QStringLiteral("In"));
+        QVERIFY(row["Back_At"].isNull());
         QCOMPARE(row["Job_Site"].toString(), QStringLiteral("call my cell"));
-        QCOMPARE(row["SignOut"].toDateTime(), kFridayEvening);
         QCOMPARE(b.history().size(), 1);
+        QCOMPARE(b.history().last()["Situation"].toString(), QStringLiteral("In"));
         QVERIFY(program.dataModule()->end.isRequested());
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(b.presenceFiles(), QStringList());
@@ -495,7 +495,7 @@ private slots:
     }
 
     // The status row cannot be written (another program holds InOut): the
-    // error handler shows the engine's text and ends; the history row stays.
+    // error handler shows the engine's text and ends; no history row either.
     void failedStatusWriteEndsThroughErrorHandler()
     {
         Board b;
@@ -517,7 +517,7 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(b.person(QStringLiteral("BLARSEN"))["Situation"].toString(),
                  QStringLiteral("Lunch"));
-        QCOMPARE(b.history().size(), 1);
+        QVERIFY(b.history().isEmpty());
         QCOMPARE(b.presenceFiles(), QStringList());
     }
 
