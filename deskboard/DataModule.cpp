@@ -24,17 +24,11 @@ QList<ui::GridColumn> boardColumns()
     // Names change through the names windows and statuses through the status
     // menus; the other fields are free for the receptionist to type into.
     return {
-        {QStringLiteral("EmpName"), QStringLiteral("Employee  Name"), 26, left, {}, true, false},
-        {QStringLiteral("Situation"), QStringLiteral("Status"), 17, centre, {}, true, false},
-        {QStringLiteral("Back_At"), QStringLiteral("Return~Time"), 11, centre, {}, false, false},
-        {QStringLiteral("Return_Date"),
-         QStringLiteral("Return~Date"),
-         12,
-         centre,
-         {},
-         false,
-         false},
-        {QStringLiteral("Job_Site"),
+        {core::Field::EmpName, QStringLiteral("Employee  Name"), 26, left, {}, true, false},
+        {core::Field::Situation, QStringLiteral("Status"), 17, centre, {}, true, false},
+        {core::Field::Back_At, QStringLiteral("Return~Time"), 11, centre, {}, false, false},
+        {core::Field::Return_Date, QStringLiteral("Return~Date"), 12, centre, {}, false, false},
+        {core::Field::Job_Site,
          QStringLiteral("NOTES~double click (below) to open"),
          29,
          left,
@@ -42,17 +36,11 @@ QList<ui::GridColumn> boardColumns()
          false,
          false,
          true},
-        {QStringLiteral("SignOut"), QStringLiteral("Status Updated"), 23, centre,
+        {core::Field::SignOut, QStringLiteral("Status Updated"), 23, centre,
          DataModule::signOutFormat(), true, false},
-        {QStringLiteral("AM_PM"), QStringLiteral("Dept."), 13, centre, {}, false, false},
-        {QStringLiteral("Cell_Phone"), QStringLiteral("Phone"), 14, centre, {}, false, false},
-        {QStringLiteral("EmailAddress"),
-         QStringLiteral("EmailAddress"),
-         64,
-         left,
-         {},
-         false,
-         false},
+        {core::Field::AM_PM, QStringLiteral("Dept."), 13, centre, {}, false, false},
+        {core::Field::Cell_Phone, QStringLiteral("Phone"), 14, centre, {}, false, false},
+        {core::Field::EmailAddress, core::Field::EmailAddress, 64, left, {}, false, false},
     };
 }
 
@@ -72,15 +60,15 @@ void requireWritable(const QString& fileName)
 } // namespace
 
 DataModule::DataModule(QObject* parent)
-    : QObject(parent), mainTblInOut1(TdbDatabase1, QStringLiteral("InOut"), core::Files::NamesIdx),
-      mainTblChoices1(TdbDatabase1, QStringLiteral("Choices")),
-      mainTblEventLog1(TdbDatabase1, QStringLiteral("EventLog"), core::Files::LogonIdx),
-      mainTblBackAt(TdbDatabase1, QStringLiteral("BackAt")),
-      tblPreCheckOut(TdbDatabase1, QStringLiteral("PreCheck"), core::Files::PreCheckIdx),
+    : QObject(parent), mainTblInOut1(TdbDatabase1, core::TableName::InOut, core::Files::NamesIdx),
+      mainTblChoices1(TdbDatabase1, core::TableName::Choices),
+      mainTblEventLog1(TdbDatabase1, core::TableName::EventLog, core::Files::LogonIdx),
+      mainTblBackAt(TdbDatabase1, core::TableName::BackAt),
+      tblPreCheckOut(TdbDatabase1, core::TableName::PreCheck, core::Files::PreCheckIdx),
       sqlUpDate(TdbDatabase1), sqlDeleteBlanks(TdbDatabase1), qryDEPT(TdbDatabase1),
-      choicesTblChoices1(TdbDatabase2, QStringLiteral("Choices")),
-      eventlogTblInOut1(TdbDatabase2, QStringLiteral("InOut"), core::Files::NamesIdx),
-      eventlogTblEventLog1(TdbDatabase2, QStringLiteral("EventLog"), core::Files::LogonIdx),
+      choicesTblChoices1(TdbDatabase2, core::TableName::Choices),
+      eventlogTblInOut1(TdbDatabase2, core::TableName::InOut, core::Files::NamesIdx),
+      eventlogTblEventLog1(TdbDatabase2, core::TableName::EventLog, core::Files::LogonIdx),
       dsmainTblInOut1(new ui::TableModel(mainTblInOut1, boardColumns(), this)),
       m_statusChange(core::StatusRules::deskboard(), mainTblInOut1, eventlogTblEventLog1, m_dialog)
 {

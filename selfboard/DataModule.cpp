@@ -12,11 +12,11 @@
 namespace selfboard {
 
 DataModule::DataModule(QObject* parent)
-    : QObject(parent), mainTblInOut1(TdbDatabase1, QStringLiteral("InOut"), core::Files::NamesIdx),
-      mainTblChoices1(TdbDatabase1, QStringLiteral("Choices")),
-      mainTblEventLog1(TdbDatabase1, QStringLiteral("EventLog"), core::Files::LogonIdx),
-      summaryTblInOut1(TdbDatabase1, QStringLiteral("InOut"), core::Files::NamesIdx),
-      tblPreCheck(TdbDatabase1, QStringLiteral("PreCheck"), core::Files::PreCheckIdx),
+    : QObject(parent), mainTblInOut1(TdbDatabase1, core::TableName::InOut, core::Files::NamesIdx),
+      mainTblChoices1(TdbDatabase1, core::TableName::Choices),
+      mainTblEventLog1(TdbDatabase1, core::TableName::EventLog, core::Files::LogonIdx),
+      summaryTblInOut1(TdbDatabase1, core::TableName::InOut, core::Files::NamesIdx),
+      tblPreCheck(TdbDatabase1, core::TableName::PreCheck, core::Files::PreCheckIdx),
       m_statusChange(core::StatusRules::selfboard(), mainTblInOut1, mainTblEventLog1, m_dialog)
 {
     ui::showBusyWhileWaitingForLocks();

@@ -12,7 +12,6 @@
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <engine/EngineError.h>
-#include <engine/Filter.h>
 #include <platform/LogonName.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
@@ -657,14 +656,14 @@ void StatusWindow::SetUpEvents()
     engine::Table& choices = dm.mainTblChoices1;
     choices.first();
     const QString company =
-        choices.eof() ? QString() : choices.asString(QStringLiteral("CompanyName"));
+        choices.eof() ? QString() : choices.asString(core::Field::CompanyName);
     setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
                                      : QStringLiteral("   ") + company);
     // When the rows run out the last title is repeated on the remaining buttons.
     QString title;
     for (CommandRadioButton* button : events) {
         if (!choices.eof())
-            title = choices.asString(QStringLiteral("EventName"));
+            title = choices.asString(core::Field::EventName);
         button->setText(title);
         if (!choices.eof())
             choices.next();

@@ -13,8 +13,8 @@
 namespace wakenote {
 
 DataModule::DataModule(QObject* parent)
-    : QObject(parent), tblOutin(TdbDatabase1, QStringLiteral("InOut")),
-      tblEventLog(TdbDatabase1, QStringLiteral("EventLog"))
+    : QObject(parent), tblOutin(TdbDatabase1, core::TableName::InOut),
+      tblEventLog(TdbDatabase1, core::TableName::EventLog)
 {
     DataModuleCreate();
 }
