@@ -102,6 +102,10 @@ BoardWindow::~BoardWindow()
     statusCommands = nullptr;
     delete namesCommands;
     namesCommands = nullptr;
+    // The widgets close only after this part of the window is gone; what they
+    // still report then (a list closing, a row change) must not reach it.
+    theGrid->disconnect(this);
+    luBackAt->disconnect(this);
 }
 
 void BoardWindow::buildUi()
