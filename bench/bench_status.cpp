@@ -29,6 +29,18 @@ BenchFolder& folder()
     return f;
 }
 
+// One history row as the rules append it: no notes are stored as no value.
+void appendBareHistory(SQLite::Statement& insert, const char* status, const std::string& time)
+{
+    insert.bind(1, "Person");
+    insert.bind(2, time);
+    insert.bind(3, status);
+    insert.bind(4, "Sales");
+    insert.bind(5);
+    insert.exec();
+    insert.reset();
+}
+
 void Engine_CheckOutAndReturn(benchmark::State& state)
 {
     folder();
@@ -103,13 +115,7 @@ void Bare_CheckOutAndReturnAttached(benchmark::State& state)
     };
     for (auto _ : state) {
         db->exec("BEGIN IMMEDIATE");
-        insert.bind(1, "Person");
-        insert.bind(2, now());
-        insert.bind(3, "Lunch");
-        insert.bind(4, "Sales");
-        insert.bind(5);
-        insert.exec();
-        insert.reset();
+        appendBareHistory(insert, "Lunch", now());
         out.bind(1, "Lunch");
         out.bind(2, now());
         out.bind(3, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
@@ -118,13 +124,7 @@ void Bare_CheckOutAndReturnAttached(benchmark::State& state)
         out.reset();
         db->exec("COMMIT");
         db->exec("BEGIN IMMEDIATE");
-        insert.bind(1, "Person");
-        insert.bind(2, now());
-        insert.bind(3, "In");
-        insert.bind(4, "Sales");
-        insert.bind(5);
-        insert.exec();
-        insert.reset();
+        appendBareHistory(insert, "In", now());
         in.bind(1, "In");
         in.bind(2, now());
         in.bind(3, id);
@@ -157,26 +157,14 @@ void Bare_CheckOutAndReturn(benchmark::State& state, const char* synchronous)
             .toStdString();
     };
     for (auto _ : state) {
-        insert.bind(1, "Person");
-        insert.bind(2, now());
-        insert.bind(3, "Lunch");
-        insert.bind(4, "Sales");
-        insert.bind(5, "");
-        insert.exec();
-        insert.reset();
+        appendBareHistory(insert, "Lunch", now());
         out.bind(1, "Lunch");
         out.bind(2, now());
         out.bind(3, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
         out.bind(4, id);
         out.exec();
         out.reset();
-        insert.bind(1, "Person");
-        insert.bind(2, now());
-        insert.bind(3, "In");
-        insert.bind(4, "Sales");
-        insert.bind(5);
-        insert.exec();
-        insert.reset();
+        appendBareHistory(insert, "In", now());
         in.bind(1, "In");
         in.bind(2, now());
         in.bind(3, id);
