@@ -29,16 +29,43 @@ BenchFolder& folder()
     return f;
 }
 
-// One history row as the rules append it: no notes are stored as no value.
-void appendBareHistory(SQLite::Statement& insert, const char* status, const std::string& time)
+std::string now()
+{
+    return QDateTime::currentDateTime()
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+        .toStdString();
+}
+
+// The bare writes of a status change, as the rules make them: the history
+// row (no notes stored as no value), then the person's row out or back In.
+void appendBareHistory(SQLite::Statement& insert, const char* status)
 {
     insert.bind(1, "Person");
-    insert.bind(2, time);
+    insert.bind(2, now());
     insert.bind(3, status);
     insert.bind(4, "Sales");
     insert.bind(5);
     insert.exec();
     insert.reset();
+}
+
+void bareCheckOut(SQLite::Statement& out, int64_t id)
+{
+    out.bind(1, "Lunch");
+    out.bind(2, now());
+    out.bind(3, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+    out.bind(4, id);
+    out.exec();
+    out.reset();
+}
+
+void bareReturn(SQLite::Statement& in, int64_t id)
+{
+    in.bind(1, "In");
+    in.bind(2, now());
+    in.bind(3, id);
+    in.exec();
+    in.reset();
 }
 
 void Engine_CheckOutAndReturn(benchmark::State& state)
@@ -108,28 +135,14 @@ void Bare_CheckOutAndReturnAttached(benchmark::State& state)
                                "Return_Date = ? WHERE rowid = ?");
     SQLite::Statement in(*db, "UPDATE board.InOut SET Situation = ?, SignOut = ?, Back_At = NULL, "
                               "Return_Date = NULL WHERE rowid = ?");
-    const auto now = [] {
-        return QDateTime::currentDateTime()
-            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-            .toStdString();
-    };
     for (auto _ : state) {
         db->exec("BEGIN IMMEDIATE");
-        appendBareHistory(insert, "Lunch", now());
-        out.bind(1, "Lunch");
-        out.bind(2, now());
-        out.bind(3, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
-        out.bind(4, id);
-        out.exec();
-        out.reset();
+        appendBareHistory(insert, "Lunch");
+        bareCheckOut(out, id);
         db->exec("COMMIT");
         db->exec("BEGIN IMMEDIATE");
-        appendBareHistory(insert, "In", now());
-        in.bind(1, "In");
-        in.bind(2, now());
-        in.bind(3, id);
-        in.exec();
-        in.reset();
+        appendBareHistory(insert, "In");
+        bareReturn(in, id);
         db->exec("COMMIT");
     }
 }
@@ -151,25 +164,11 @@ void Bare_CheckOutAndReturn(benchmark::State& state, const char* synchronous)
                                    "Return_Date = ? WHERE rowid = ?");
     SQLite::Statement in(*people, "UPDATE InOut SET Situation = ?, SignOut = ?, Back_At = NULL, "
                                   "Return_Date = NULL WHERE rowid = ?");
-    const auto now = [] {
-        return QDateTime::currentDateTime()
-            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-            .toStdString();
-    };
     for (auto _ : state) {
-        appendBareHistory(insert, "Lunch", now());
-        out.bind(1, "Lunch");
-        out.bind(2, now());
-        out.bind(3, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
-        out.bind(4, id);
-        out.exec();
-        out.reset();
-        appendBareHistory(insert, "In", now());
-        in.bind(1, "In");
-        in.bind(2, now());
-        in.bind(3, id);
-        in.exec();
-        in.reset();
+        appendBareHistory(insert, "Lunch");
+        bareCheckOut(out, id);
+        appendBareHistory(insert, "In");
+        bareReturn(in, id);
     }
 }
 
