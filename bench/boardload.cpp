@@ -147,14 +147,13 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed, 
         }
         inOut.close();
         const qint64 end = epochMs();
-        bool historyOk = true;
-        for (const QString& text : dialog.shown) {
-            if (text.contains(core::TableName::EventLog))
-                historyOk = false;
-            if (text.contains(core::TableName::InOut) ||
+        // The history row and the board row are written in one transaction,
+        // so a failure told about either table means neither was stored.
+        for (const QString& text : dialog.shown)
+            if (text.contains(core::TableName::EventLog) || text.contains(core::TableName::InOut) ||
                 text.contains(QStringLiteral("UpDate InOut")))
                 inOutOk = false;
-        }
+        const bool historyOk = inOutOk;
         note(QStringLiteral("end\t%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8")
                  .arg(who.name, status)
                  .arg(begin)
@@ -570,6 +569,14 @@ int main(int argc, char* argv[])
         problems << QStringLiteral("%1 changes were not stored").arg(r.seenFailures);
     if (p.isSet(programsOpt))
         problems << startPrograms(QDir(p.value(programsOpt)), folder, readPeople().value(0).logon);
+    // What the users were told, so that a failure under load shows its cause.
+    QStringList told;
+    for (const Change& c : all)
+        if (!c.seen.isEmpty() && !told.contains(c.seen) && told.size() < 5)
+            told << c.seen;
+    for (const QString& text : told)
+        std::printf("told: %s\n",
+                    qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
     for (const QString& problem : problems)
         std::printf("PROBLEM: %s\n", qPrintable(problem));
     std::printf("%s\n", problems.isEmpty() ? "folder consistent" : "FOLDER INCONSISTENT");

@@ -13,7 +13,9 @@ const QString& HistoryQueries::rowPastBound()
 const QString& HistoryQueries::deleteBlanks()
 {
     static const QString sql =
-        QStringLiteral("DELETE FROM EventLog\nWHERE Logon = '' COLLATE NOCASE OR Logon IS NULL");
+        QStringLiteral("DELETE FROM EventLog WHERE rowid IN (\nSELECT rowid FROM EventLog\nWHERE "
+                       "Logon = '' COLLATE NOCASE OR Logon IS NULL LIMIT %1)")
+            .arg(blanksPerWrite);
     return sql;
 }
 
@@ -46,6 +48,19 @@ qint64 HistoryQueries::latestRecNo(engine::Database& db, const QString& name)
     const qint64 recNo = q.recordCount() > 0 ? q.value(QStringLiteral("TheRecNo")).toLongLong() : 0;
     q.close();
     return recNo;
+}
+
+int HistoryQueries::deleteBlankRows(engine::Query& deleteBlanks)
+{
+    int deleted = 0;
+    for (;;) {
+        deleteBlanks.close();
+        const int rows = deleteBlanks.execSql();
+        deleteBlanks.close();
+        deleted += rows;
+        if (rows < blanksPerWrite)
+            return deleted;
+    }
 }
 
 } // namespace core

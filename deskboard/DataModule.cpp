@@ -158,9 +158,7 @@ void DataModule::CheckEventLogs()
 
 void DataModule::DeleteBlankLogs()
 {
-    sqlDeleteBlanks.close();
-    sqlDeleteBlanks.execSql();
-    sqlDeleteBlanks.close();
+    core::HistoryQueries::deleteBlankRows(sqlDeleteBlanks);
 }
 
 void DataModule::AppException(const std::exception& error)

@@ -211,6 +211,9 @@ void TableFile::findIdentity()
 TableFile::~TableFile()
 {
     endHosting();
+    detachAll();
+    if (m_attachedTo)
+        m_attachedTo->detach(this);
     m_hostedStatements.clear();
     m_statements.clear();
     m_db.reset();
@@ -275,26 +278,24 @@ void TableFile::beginHosting(const std::vector<TableFile*>& guests)
     try {
         for (TableFile* guest : guests) {
             failing = guest;
-            const std::string schema = "wb_guest" + std::to_string(m_guests.size() + 1);
-            SQLite::Statement attach(*m_db, "ATTACH DATABASE ? AS " + schema);
-            attach.bind(1, guest->m_folder.filePath(guest->m_fileName).toStdString());
-            attach.exec();
+            if (guest->m_attachedTo != this) {
+                if (guest->m_attachedTo)
+                    guest->m_attachedTo->detach(guest);
+                attach(guest);
+            }
             m_guests.push_back(guest);
             guest->m_host = this;
-            // The board's own settings hold for its file while it is a guest.
-            m_db->exec("PRAGMA " + schema + ".journal_mode=DELETE");
-            m_db->exec("PRAGMA " + schema + ".synchronous=EXTRA");
         }
         // The write lock on every file now, one after the other in the order
         // given, before anything is read or written: a change then never
         // waits half-way, and a lock that does not come free names its file.
-        m_db->exec("BEGIN");
+        runOnce(QStringLiteral("BEGIN"));
         m_inTransaction = true;
         failing = this;
-        takeWriteLock("main");
-        for (std::size_t i = 0; i < m_guests.size(); ++i) {
-            failing = m_guests[i];
-            m_guests[i]->takeWriteLock("wb_guest" + std::to_string(i + 1));
+        takeWriteLock();
+        for (TableFile* guest : m_guests) {
+            failing = guest;
+            guest->takeWriteLock();
         }
     } catch (const SQLite::Exception& e) {
         const int code = e.getExtendedErrorCode();
@@ -304,20 +305,62 @@ void TableFile::beginHosting(const std::vector<TableFile*>& guests)
     }
 }
 
+std::string TableFile::attach(TableFile* guest)
+{
+    const std::string schema = "wb_guest" + std::to_string(m_nextGuestNumber++);
+    SQLite::Statement attachment(*m_db, "ATTACH DATABASE ? AS " + schema);
+    attachment.bind(1, guest->m_folder.filePath(guest->m_fileName).toStdString());
+    attachment.exec();
+    guest->m_attachedTo = this;
+    guest->m_guestSchema = schema;
+    m_attached.push_back(guest);
+    // The board's own settings hold for its file while it is a guest.
+    m_db->exec("PRAGMA " + schema + ".journal_mode=DELETE");
+    m_db->exec("PRAGMA " + schema + ".synchronous=EXTRA");
+    return schema;
+}
+
+void TableFile::detach(TableFile* guest) noexcept
+{
+    guest->m_hostedStatements.clear();
+    guest->m_attachedTo = nullptr;
+    std::erase(m_attached, guest);
+    try {
+        m_db->exec("DETACH DATABASE " + guest->m_guestSchema);
+    } catch (...) {
+    }
+    guest->m_guestSchema.clear();
+}
+
+void TableFile::detachAll() noexcept
+{
+    while (!m_attached.empty())
+        detach(m_attached.back());
+}
+
+// Runs a statement kept prepared on this file's connection (or its host's).
+void TableFile::runOnce(const QString& sql)
+{
+    SQLite::Statement& st = prepared(sql);
+    ResetOnExit guard{st};
+    st.exec();
+}
+
 // A write that changes nothing still takes the file's write lock, waiting
 // for it through the busy handler like any write.
-void TableFile::takeWriteLock(const std::string& schema)
+void TableFile::takeWriteLock()
 {
-    const std::string column = quoted(m_fields.first().name).toStdString();
-    connection().exec("UPDATE " + schema + "." + quoted(m_tableName).toStdString() + " SET " +
-                      column + " = " + column + " WHERE 0");
+    const QString column = quoted(m_fields.first().name);
+    const QString schema = m_host ? QString::fromStdString(m_guestSchema) : QStringLiteral("main");
+    runOnce(QStringLiteral("UPDATE %1.%2 SET %3 = %3 WHERE 0")
+                .arg(schema, quoted(m_tableName), column));
 }
 
 void TableFile::commitHosted()
 {
     WaitScope wait(*this, writeTimeoutMs());
     try {
-        m_db->exec("COMMIT");
+        runOnce(QStringLiteral("COMMIT"));
         m_inTransaction = false;
     } catch (const std::exception& e) {
         rethrow(e);
@@ -341,14 +384,8 @@ void TableFile::rollbackHosted() noexcept
 void TableFile::endHosting() noexcept
 {
     rollbackHosted();
-    for (std::size_t i = m_guests.size(); i-- > 0;) {
-        m_guests[i]->m_hostedStatements.clear();
-        m_guests[i]->m_host = nullptr;
-        try {
-            m_db->exec("DETACH DATABASE wb_guest" + std::to_string(i + 1));
-        } catch (...) {
-        }
-    }
+    for (TableFile* guest : m_guests)
+        guest->m_host = nullptr;
     m_guests.clear();
 }
 

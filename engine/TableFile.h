@@ -66,7 +66,10 @@ public:
 
     // One write over this file and the guests (see Transaction): attaches
     // them, takes the write lock on every file, and sends the guests'
-    // statements through this file's connection until endHosting().
+    // statements through this file's connection until endHosting(). A guest
+    // stays attached after the write, with its statements prepared, so the
+    // next write over the same files does not open and parse them again; it
+    // is let go when either file closes or another file hosts it.
     void beginHosting(const std::vector<TableFile*>& guests);
     void commitHosted();
     void rollbackHosted() noexcept;
@@ -81,7 +84,11 @@ private:
     SQLite::Database& connection() const;
     SQLite::Statement& prepared(const QString& sql);
     static int waitForLock(void* self, int count);
-    void takeWriteLock(const std::string& schema);
+    void takeWriteLock();
+    void runOnce(const QString& sql);
+    std::string attach(TableFile* guest);
+    void detach(TableFile* guest) noexcept;
+    void detachAll() noexcept;
     [[noreturn]] void rethrow(const std::exception& e) const;
 
     QDir m_folder;
@@ -104,7 +111,14 @@ private:
     TableFile* m_host = nullptr;      // set while a guest of a transaction
     std::vector<TableFile*> m_guests; // set while hosting one
     bool m_inTransaction = false;
+    // Attached to another file's connection, under this schema name there;
+    // the statements prepared on that connection live as long as that.
+    TableFile* m_attachedTo = nullptr;
+    std::string m_guestSchema;
     QHash<QString, std::shared_ptr<SQLite::Statement>> m_hostedStatements;
+    // The files attached to this one's connection, and the next schema number.
+    std::vector<TableFile*> m_attached;
+    int m_nextGuestNumber = 1;
 };
 
 } // namespace engine

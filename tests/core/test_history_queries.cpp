@@ -1,6 +1,7 @@
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <engine/Database.h>
+#include <engine/Query.h>
 #include <support/DataFolderFixture.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -69,9 +70,13 @@ private slots:
         const QString plan = planOf(folder.filePath(QStringLiteral("EventLog.dat")), sql);
         for (const QString& step : plan.split(QLatin1Char('\n'))) {
             if (step.startsWith(QLatin1String("MULTI-INDEX")) ||
-                step.startsWith(QLatin1String("INDEX ")))
+                step.startsWith(QLatin1String("INDEX ")) ||
+                step.startsWith(QLatin1String("LIST SUBQUERY")))
                 continue;
-            QVERIFY2(step.startsWith(expected), qPrintable(plan));
+            // Going to rows already found by their row ids is a search too.
+            QVERIFY2(step.startsWith(expected) || step.startsWith(QLatin1String(
+                                                      "SEARCH EventLog USING INTEGER PRIMARY KEY")),
+                     qPrintable(plan));
             QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(plan));
         }
         // The one walk is bounded by its LIMIT, whatever the history's size.
@@ -105,6 +110,46 @@ private slots:
         QCOMPARE(blanks, 2);
         QCOMPARE(raw.exec(HistoryQueries::deleteBlanks().toStdString()), 2);
         QCOMPARE(raw.execAndGet("SELECT count(*) FROM EventLog").getInt64(), rows - 2);
+    }
+
+    // Blank rows beyond one round's worth all go, in several short writes,
+    // and the named rows stay.
+    void blankRowsGoInRounds_data()
+    {
+        QTest::addColumn<int>("blankRows");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one round exactly") << HistoryQueries::blanksPerWrite;
+        QTest::newRow("two rounds and some") << HistoryQueries::blanksPerWrite * 2 + 7;
+    }
+    void blankRowsGoInRounds()
+    {
+        QFETCH(int, blankRows);
+        DataFolderFixture folder;
+        const QString path = folder.filePath(QStringLiteral("EventLog.dat"));
+        qint64 named = 0;
+        {
+            SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);
+            raw.exec("BEGIN");
+            SQLite::Statement add(raw, "INSERT INTO EventLog (Logon, Situation) VALUES (?, 'In')");
+            for (int i = 0; i < blankRows; ++i) {
+                if (i % 2)
+                    add.bind(1, "");
+                else
+                    add.bind(1);
+                add.exec();
+                add.reset();
+            }
+            raw.exec("INSERT INTO EventLog (Logon, Situation) VALUES ('Ann', 'In')");
+            raw.exec("COMMIT");
+            named = raw.execAndGet("SELECT count(*) FROM EventLog WHERE Logon <> ''").getInt64();
+        }
+        engine::Database db;
+        engine::Query deleteBlanks(db);
+        deleteBlanks.setSql(HistoryQueries::deleteBlanks());
+        QCOMPARE(HistoryQueries::deleteBlankRows(deleteBlanks), blankRows);
+        db.disconnect();
+        SQLite::Database raw(path.toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(raw.execAndGet("SELECT count(*) FROM EventLog").getInt64(), named);
     }
 };
 
