@@ -879,6 +879,56 @@ private slots:
                  QStringLiteral("In"));
     }
 
+    // Writes over two files one after another, the host and the guest
+    // changing places, each land whole in the right files: a file kept
+    // attached from an earlier write is not written through the wrong
+    // connection, nor left locked.
+    void writesOverTwoFilesFollowOneAnother()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table history(db, QStringLiteral("EventLog"));
+        Table board(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        board.open();
+        addPerson(board, QStringLiteral("Hugo"));
+        history.open();
+        const QStringList statuses{"Lunch", "In", "Vacation", "In"};
+        for (int i = 0; i < statuses.size(); ++i) {
+            // The history hosts the first two writes, the board the others.
+            std::unique_ptr<engine::Transaction> write =
+                i < 2 ? std::make_unique<engine::Transaction>(
+                            std::initializer_list<Table*>{&history, &board})
+                      : std::make_unique<engine::Transaction>(
+                            std::initializer_list<Table*>{&board, &history});
+            history.append();
+            history.setValue(QStringLiteral("Logon"), QStringLiteral("Hugo"));
+            history.setValue(QStringLiteral("Situation"), statuses.at(i));
+            history.post();
+            board.edit();
+            board.setValue(QStringLiteral("Situation"), statuses.at(i));
+            board.post();
+            if (i != 2)
+                write->commit();
+        }
+        // Another process can write to both files at once.
+        QProcess other;
+        QVERIFY(testsupport::startAndWaitReady(other, helperPath(), {"together", "Hugo"},
+                                               folder.path()));
+        other.kill();
+        other.waitForFinished(5000);
+        db.disconnect();
+
+        QStringList stored;
+        for (const auto& row : testsupport::tableRows(QStringLiteral("EventLog")))
+            stored << row.value(QStringLiteral("Situation")).toString();
+        QCOMPARE(stored, (QStringList{"Lunch", "In", "In"}));
+        QCOMPARE(testsupport::tableRows(QStringLiteral("InOut"))
+                     .first()
+                     .value(QStringLiteral("Situation"))
+                     .toString(),
+                 QStringLiteral("In"));
+    }
+
     // One file at a time: a table already in a write cannot join another.
     void tableInAWriteCannotJoinAnother()
     {
