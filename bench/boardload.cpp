@@ -293,7 +293,9 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
     inOut.open();
     for (inOut.first(); !inOut.eof(); inOut.next()) {
         const QString name = inOut.asString(core::Field::EmpName);
-        const QList<Change> mine = byPerson.value(name);
+        QList<Change> mine = byPerson.value(name);
+        std::sort(mine.begin(), mine.end(),
+                  [](const Change& a, const Change& b) { return a.begin < b.begin; });
         if (mine.isEmpty())
             continue;
         // A killed writer's change is stored whole or not at all, so the
@@ -305,16 +307,28 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
         const QString situation = inOut.asString(core::Field::Situation);
         const QString backAt = inOut.asString(core::Field::Back_At);
         const qint64 signOut = inOut.asDateTime(core::Field::SignOut).toMSecsSinceEpoch();
-        bool matches = false;
+        // Only killed changes, none stored: the row is still as it was made.
+        bool matches = lastBegin == 0 && signOut < mine.first().begin - 1000;
         for (const Change& c : mine) {
             const bool couldBeLast = c.end < 0 || c.end >= lastBegin;
             const bool sameShape = c.status == eventOne ? backAt.isEmpty() : !backAt.isEmpty();
             const bool inTime = signOut >= c.begin - 1000 && (c.end < 0 || signOut <= c.end + 1000);
             matches = matches || (couldBeLast && c.status == situation && sameShape && inTime);
         }
-        if (!matches)
-            r.problems << QStringLiteral("%1 shows %2 (%3), which is not the last change applied")
-                              .arg(name, situation, backAt);
+        if (!matches) {
+            // The person's latest changes beside the row's sign-out time, so
+            // that a failure says which change the check expected.
+            QStringList latest;
+            for (qsizetype i = std::max<qsizetype>(0, mine.size() - 4); i < mine.size(); ++i)
+                latest << QStringLiteral("%1 %2..%3")
+                              .arg(mine.at(i).status)
+                              .arg(mine.at(i).begin - signOut)
+                              .arg(mine.at(i).end < 0 ? QStringLiteral("killed")
+                                                      : QString::number(mine.at(i).end - signOut));
+            r.problems << QStringLiteral("%1 shows %2 (%3), which is not the last change applied "
+                                         "(ms from its sign-out time: %4)")
+                              .arg(name, situation, backAt, latest.join(QStringLiteral(", ")));
+        }
     }
     inOut.close();
     db.disconnect();
