@@ -102,6 +102,10 @@ void EventTitlesDialog::buildUi()
     theGrid->setFont(gridFont);
     theGrid->horizontalHeader()->setFont(gridFont);
     theGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // All twelve events in sight at once, "Other" included.
+    theGrid->setRowHeightPercent(150);
+    // The titles take the width the numbers leave.
+    theGrid->horizontalHeader()->setStretchLastSection(true);
     theGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     edtTitle = new QLineEdit;
     edtTitle->setObjectName(QStringLiteral("edtTitle"));

@@ -1,7 +1,8 @@
 // Takes pictures of the sign-out choices editor and the colour selector for
 // the documentation. Runs in a data folder (its working directory), made with
-// "boardsetup FOLDER --demo", with the offscreen platform:
-//   settings_windows_shot EVENT-TITLES.png COLOR-SELECTOR.png
+// "boardsetup FOLDER --demo", with the offscreen platform and
+// WHEREBOARD_UNATTENDED=1 (a new folder's company-name question is passed by):
+//   settings_windows_shot docs/event-titles.png docs/color-selector.png
 #include <deskboard/BoardWindow.h>
 #include <deskboard/ColorSelectorDialog.h>
 #include <deskboard/DataModule.h>
