@@ -12,6 +12,7 @@
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -157,9 +158,20 @@ void ColorSelectorDialog::buildUi()
         rows->addWidget(more, p, 13);
     }
 
+    rows->setColumnStretch(14, 1);
+    layout->addLayout(rows);
+
+    // Below the swatches: the contrast warning, and the three buttons.
+    auto* bottom = new QHBoxLayout;
+    lblContrast = new QLabel(this);
+    lblContrast->setObjectName(QStringLiteral("lblContrast"));
+    lblContrast->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
+    lblContrast->setWordWrap(true);
+    lblContrast->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bottom->addWidget(lblContrast, 1);
     auto* buttons = new QGroupBox(this);
     buttons->setObjectName(QStringLiteral("GroupBox1"));
-    auto* buttonLayout = new QVBoxLayout(buttons);
+    auto* buttonLayout = new QHBoxLayout(buttons);
     BitBtn1 = new QPushButton(QStringLiteral(" Accept These Changes"), buttons);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral(" Reset Default"), buttons);
@@ -173,16 +185,8 @@ void ColorSelectorDialog::buildUi()
     connect(BitBtn1, &QPushButton::clicked, this, &ColorSelectorDialog::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &ColorSelectorDialog::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &ColorSelectorDialog::BitBtn3Click);
-    rows->addWidget(buttons, 0, 14, 3, 1);
-    rows->setColumnStretch(15, 1);
-    layout->addLayout(rows);
-
-    lblContrast = new QLabel(this);
-    lblContrast->setObjectName(QStringLiteral("lblContrast"));
-    lblContrast->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
-    lblContrast->setWordWrap(true);
-    lblContrast->hide();
-    layout->addWidget(lblContrast);
+    bottom->addWidget(buttons);
+    layout->addLayout(bottom);
 }
 
 QPushButton* ColorSelectorDialog::swatchButton(Part part, int index) const
@@ -295,7 +299,6 @@ void ColorSelectorDialog::repaintPreview()
     if (onBackground < ScreenColors::ReadableContrast)
         hard << QStringLiteral("the background colour (%1 : 1)").arg(onBackground, 0, 'f', 1);
     if (hard.isEmpty()) {
-        lblContrast->hide();
         lblContrast->clear();
         return;
     }
@@ -304,7 +307,6 @@ void ColorSelectorDialog::repaintPreview()
     lblContrast->setText(QStringLiteral("The font colour is hard to read on %1; a contrast of at "
                                         "least 4.5 : 1 reads well from across the room.")
                              .arg(hard.join(QStringLiteral(" and on "))));
-    lblContrast->show();
 }
 
 void ColorSelectorDialog::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)

@@ -56,7 +56,8 @@ public:
     QPushButton* BitBtn1 = nullptr; // " Accept These Changes"
     QPushButton* BitBtn2 = nullptr; // " Reset Default"
     QPushButton* BitBtn3 = nullptr; // "  Close"
-    // Shown while the text colour is hard to read on either row colour.
+    // Says when the text colour is hard to read on either row colour; empty
+    // while it reads well on both.
     QLabel* lblContrast = nullptr;
 
     QPushButton* swatchButton(Part part, int index) const;

@@ -73,7 +73,12 @@ void EventTitlesDialog::buildUi()
     setWindowTitle(QStringLiteral("Event List Titles"));
     resize(platform::isMoreThan96Dpi() ? QSize(394, 540) : QSize(313, 445));
 
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPointSize(8);
+    setFont(windowFont);
+
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 8);
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     layout->setMenuBar(MainMenu1);
@@ -121,6 +126,11 @@ void EventTitlesDialog::buildUi()
     auto* label3 =
         new QLabel(QStringLiteral("unchanged ... it is a \" catch all \" category."), this);
     label3->setObjectName(QStringLiteral("Label3"));
+    for (QLabel* label : {label1, label2, label3}) {
+        // The window keeps its size; a larger system font clips a label
+        // rather than widening the window.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     layout->addWidget(label2);
     layout->addWidget(label3);
 }

@@ -105,6 +105,27 @@ private slots:
     }
     void cleanup() { platform::setScreenDpiOverride(std::nullopt); }
 
+    void editorSize_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("96 dpi") << 96 << QSize(313, 450);
+        QTest::newRow("120 dpi") << 120 << QSize(394, 560);
+    }
+    void editorSize()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QSize, size);
+        DataFolderFixture folder;
+        folder.addNumberedPeople(2);
+        Board b;
+        platform::setScreenDpiOverride(dpi);
+        EventTitlesDialog w(*b.dm);
+        w.show();
+        QCOMPARE(w.size(), size);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Event List Titles"));
+    }
+
     // Neither a key that starts a new row nor one that deletes a row changes
     // the twelve events: event 1 stays "In" and no number moves.
     void eventsStayTwelve_data()

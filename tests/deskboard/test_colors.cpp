@@ -173,6 +173,30 @@ private slots:
         QCOMPARE(b.model()->data(name, Qt::ForegroundRole).value<QBrush>().color(), text);
     }
 
+    void selectorSizeAndColumn_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("96 dpi") << 96 << QSize(750, 561);
+        QTest::newRow("120 dpi") << 120 << QSize(965, 715);
+    }
+    void selectorSizeAndColumn()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QSize, size);
+        DataFolderFixture folder;
+        addInAndOut(folder);
+        Board b;
+        platform::setScreenDpiOverride(dpi);
+        ColorSelectorDialog w(*b.dm, b.form->eventTitle(1));
+        w.show();
+        QCOMPARE(w.size(), size);
+        QCOMPARE(w.windowTitle(), QStringLiteral(" Screen Color Selector"));
+        QCOMPARE(w.theGrid->selectedField(), QStringLiteral("Job_Site"));
+        QCOMPARE(w.dsInOut->columnCount(), 9);
+        QVERIFY(!(w.dsInOut->flags(w.dsInOut->index(0, 4)) & Qt::ItemIsEditable));
+    }
+
     void swatchSavedAsStoredValue()
     {
         DataFolderFixture folder;
@@ -402,18 +426,18 @@ private slots:
         Board b;
         ColorSelectorDialog w(*b.dm, b.form->eventTitle(1));
         w.show();
-        QVERIFY(w.lblContrast->isHidden());
+        QVERIFY(w.lblContrast->text().isEmpty());
         clickSwatch(w, Part::Font, "Gray"); // 3.2 : 1 on aqua, 2.2 : 1 on silver
-        QVERIFY(w.lblContrast->isVisible());
+        QVERIFY(!w.lblContrast->text().isEmpty());
         QVERIFY(w.lblContrast->text().contains(QStringLiteral("highlight")));
         QVERIFY(w.lblContrast->text().contains(QStringLiteral("background")));
         clickSwatch(w, Part::Background, "Black"); // gray on black: 5.3 : 1
-        QVERIFY(w.lblContrast->isVisible());
+        QVERIFY(!w.lblContrast->text().isEmpty());
         QVERIFY(w.lblContrast->text().contains(QStringLiteral("highlight")));
         QVERIFY(!w.lblContrast->text().contains(QStringLiteral("background")));
         clickSwatch(w, Part::Font, "Black");
         clickSwatch(w, Part::Background, "Silver");
-        QVERIFY(w.lblContrast->isHidden());
+        QVERIFY(w.lblContrast->text().isEmpty());
     }
 
     void moreColoursChoosesAnyColour()
