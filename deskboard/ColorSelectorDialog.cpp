@@ -24,15 +24,15 @@ namespace Field = core::Field;
 
 namespace {
 
-struct PartRow
+struct RowCaption
 {
-    const char* name; // object-name part
+    const char* name; // object-name piece
     const char* caption;
     const char* chooserTitle;
     int suggested; // index of the swatch marked " * "
 };
 // Silver for the background, money green for the highlight, black for the font.
-const std::array<PartRow, 3> partRows{{
+const std::array<RowCaption, 3> rowCaptions{{
     {"Highlight", "HIGHLIGHT  when not \"In\" :", "Highlight colour", 7},
     {"Background", "BACKGROUND  Color :", "Background colour", 10},
     {"Font", "FONT  Color :", "Font colour", 1},
@@ -125,7 +125,7 @@ void ColorSelectorDialog::buildUi()
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(4);
     for (int p = 0; p < 3; ++p) {
-        const PartRow& row = partRows[p];
+        const RowCaption& row = rowCaptions[p];
         auto* caption = new QLabel(QString::fromUtf8(row.caption), this);
         caption->setObjectName(QStringLiteral("lbl%1").arg(QLatin1String(row.name)));
         rows->addWidget(caption, p, 0);
@@ -140,9 +140,9 @@ void ColorSelectorDialog::buildUi()
             button->setFixedSize(30, 22);
             button->setAutoDefault(false);
             button->setStyleSheet(styleFor(color));
-            const auto part = static_cast<Part>(p);
+            const auto which = static_cast<ColorRow>(p);
             connect(button, &QPushButton::clicked, this,
-                    [this, part, color] { swatchClick(part, color); });
+                    [this, which, color] { swatchClick(which, color); });
             m_swatches[p][s] = button;
             rows->addWidget(button, p, 1 + s);
         }
@@ -152,8 +152,8 @@ void ColorSelectorDialog::buildUi()
         auto* more = new QPushButton(QStringLiteral("More colours\u2026"), this);
         more->setObjectName(QStringLiteral("btnMore%1").arg(QLatin1String(row.name)));
         more->setAutoDefault(false);
-        const auto part = static_cast<Part>(p);
-        connect(more, &QPushButton::clicked, this, [this, part] { moreColorsClick(part); });
+        const auto which = static_cast<ColorRow>(p);
+        connect(more, &QPushButton::clicked, this, [this, which] { moreColorsClick(which); });
         m_more[p] = more;
         rows->addWidget(more, p, 13);
     }
@@ -189,24 +189,24 @@ void ColorSelectorDialog::buildUi()
     layout->addLayout(bottom);
 }
 
-QPushButton* ColorSelectorDialog::swatchButton(Part part, int index) const
+QPushButton* ColorSelectorDialog::swatchButton(ColorRow which, int index) const
 {
-    return m_swatches.at(static_cast<int>(part)).at(index);
+    return m_swatches.at(static_cast<int>(which)).at(index);
 }
 
-QPushButton* ColorSelectorDialog::moreColorsButton(Part part) const
+QPushButton* ColorSelectorDialog::moreColorsButton(ColorRow which) const
 {
-    return m_more.at(static_cast<int>(part));
+    return m_more.at(static_cast<int>(which));
 }
 
-QColor& ColorSelectorDialog::colorOf(Part part)
+QColor& ColorSelectorDialog::colorOf(ColorRow which)
 {
-    switch (part) {
-    case Part::Highlight:
+    switch (which) {
+    case ColorRow::Highlight:
         return preview.highlight;
-    case Part::Background:
+    case ColorRow::Background:
         return preview.background;
-    case Part::Font:
+    case ColorRow::Font:
         break;
     }
     return preview.font;
@@ -270,21 +270,21 @@ void ColorSelectorDialog::BitBtn3Click()
     close();
 }
 
-void ColorSelectorDialog::swatchClick(Part part, const QColor& color)
+void ColorSelectorDialog::swatchClick(ColorRow which, const QColor& color)
 {
-    colorOf(part) = color;
+    colorOf(which) = color;
     repaintPreview();
 }
 
-void ColorSelectorDialog::moreColorsClick(Part part)
+void ColorSelectorDialog::moreColorsClick(ColorRow which)
 {
     const std::optional<QColor> chosen = chooseColor(
-        colorOf(part), QString::fromLatin1(partRows[static_cast<int>(part)].chooserTitle));
+        colorOf(which), QString::fromLatin1(rowCaptions[static_cast<int>(which)].chooserTitle));
     if (!chosen || !chosen->isValid())
         return;
     // The file keeps whole red, green and blue values only.
-    colorOf(part) = chosen->toRgb();
-    colorOf(part).setAlpha(255);
+    colorOf(which) = chosen->toRgb();
+    colorOf(which).setAlpha(255);
     repaintPreview();
 }
 

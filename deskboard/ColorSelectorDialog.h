@@ -30,7 +30,7 @@ class ColorSelectorDialog : public QDialog
     Q_OBJECT
 public:
     // Which of the three colours a row of swatches sets.
-    enum class Part
+    enum class ColorRow
     {
         Highlight,
         Background,
@@ -38,7 +38,7 @@ public:
     };
     struct Swatch
     {
-        const char* name; // object-name part and tool tip
+        const char* name; // object-name piece and tool tip
         qint64 value;     // as the settings file stores it
     };
     // The eleven swatches of every row, left to right.
@@ -60,8 +60,8 @@ public:
     // while it reads well on both.
     QLabel* lblContrast = nullptr;
 
-    QPushButton* swatchButton(Part part, int index) const;
-    QPushButton* moreColorsButton(Part part) const;
+    QPushButton* swatchButton(ColorRow which, int index) const;
+    QPushButton* moreColorsButton(ColorRow which) const;
 
     // How "More colours..." asks for a colour; tests put their own answer here.
     // std::nullopt: the choice was cancelled.
@@ -77,8 +77,8 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
-    void swatchClick(Part part, const QColor& color);
-    void moreColorsClick(Part part);
+    void swatchClick(ColorRow which, const QColor& color);
+    void moreColorsClick(ColorRow which);
     void theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style);
 
 protected:
@@ -87,7 +87,7 @@ protected:
 private:
     void buildUi();
     void repaintPreview();
-    QColor& colorOf(Part part);
+    QColor& colorOf(ColorRow which);
 
     DataModule& m_dm;
     QString m_inTitle;

@@ -13,7 +13,7 @@ struct ScreenColors
     QColor background{192, 192, 192}; // HighlightBackGroundColor: rows that are In (silver)
     QColor font{0, 0, 0};             // HighlightFontColor: text of all rows (black)
 
-    // The same three stored values (a colour's spec does not matter).
+    // The same three stored values (however each colour was made).
     bool sameAs(const ScreenColors& other) const;
 
     // The file stores a colour as one integer with red in the low byte, then

@@ -36,8 +36,9 @@ int main(int argc, char* argv[])
         deskboard::ColorSelectorDialog selector(dm, board.eventTitle(1), &board);
         selector.show();
         // A highlight tried but not yet saved, as the receptionist sees it.
-        QTest::mouseClick(selector.swatchButton(deskboard::ColorSelectorDialog::Part::Highlight, 7),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            selector.swatchButton(deskboard::ColorSelectorDialog::ColorRow::Highlight, 7),
+            Qt::LeftButton);
         QTest::qWait(200);
         saved = selector.grab().save(args.at(2)) && saved;
         selector.close();

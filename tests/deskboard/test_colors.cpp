@@ -25,7 +25,7 @@ using deskboard::BoardWindow;
 using deskboard::ColorSelectorDialog;
 using deskboard::ScreenColors;
 using testsupport::DataFolderFixture;
-using Part = ColorSelectorDialog::Part;
+using ColorRow = ColorSelectorDialog::ColorRow;
 
 namespace {
 
@@ -75,9 +75,9 @@ int swatchIndex(const char* name)
     return -1;
 }
 
-void clickSwatch(ColorSelectorDialog& w, Part part, const char* name)
+void clickSwatch(ColorSelectorDialog& w, ColorRow which, const char* name)
 {
-    QTest::mouseClick(w.swatchButton(part, swatchIndex(name)), Qt::LeftButton);
+    QTest::mouseClick(w.swatchButton(which, swatchIndex(name)), Qt::LeftButton);
 }
 
 QColor background(const ui::TableModel* model, int row)
@@ -204,7 +204,7 @@ private slots:
         Board b;
         ColorSelectorDialog w(*b.dm, b.form->eventTitle(1));
         w.show();
-        clickSwatch(w, Part::Highlight, "MoneyGreen");
+        clickSwatch(w, ColorRow::Highlight, "MoneyGreen");
         QCOMPARE(readOptions(), QByteArray()); // a swatch alone saves nothing
         ui::MessageBoxScript script;
         script.expectYes();
@@ -221,17 +221,17 @@ private slots:
     // Each swatch sets exactly its own colour in its own row.
     void swatchChangesOnlyItsColour_data()
     {
-        QTest::addColumn<Part>("part");
+        QTest::addColumn<ColorRow>("which");
         QTest::addColumn<QString>("swatch");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("black highlight") << Part::Highlight << "Black" << black;
-        QTest::newRow("blue background") << Part::Background << "Blue" << QColor(0, 0, 255);
-        QTest::newRow("maroon font") << Part::Font << "Maroon" << QColor(128, 0, 0);
-        QTest::newRow("yellow highlight") << Part::Highlight << "Yellow" << QColor(255, 255, 0);
+        QTest::newRow("black highlight") << ColorRow::Highlight << "Black" << black;
+        QTest::newRow("blue background") << ColorRow::Background << "Blue" << QColor(0, 0, 255);
+        QTest::newRow("maroon font") << ColorRow::Font << "Maroon" << QColor(128, 0, 0);
+        QTest::newRow("yellow highlight") << ColorRow::Highlight << "Yellow" << QColor(255, 255, 0);
     }
     void swatchChangesOnlyItsColour()
     {
-        QFETCH(Part, part);
+        QFETCH(ColorRow, which);
         QFETCH(QString, swatch);
         QFETCH(QColor, color);
         DataFolderFixture folder;
@@ -240,10 +240,10 @@ private slots:
         ColorSelectorDialog w(*b.dm, b.form->eventTitle(1));
         w.show();
         ScreenColors expected;
-        (part == Part::Highlight    ? expected.highlight
-         : part == Part::Background ? expected.background
-                                    : expected.font) = color;
-        clickSwatch(w, part, swatch.toLatin1().constData());
+        (which == ColorRow::Highlight    ? expected.highlight
+         : which == ColorRow::Background ? expected.background
+                                         : expected.font) = color;
+        clickSwatch(w, which, swatch.toLatin1().constData());
         QVERIFY(w.preview.sameAs(expected));
         QVERIFY(w.saved.sameAs(ScreenColors{}));
         const int outRow = b.rowOf("Ben Out");
@@ -263,8 +263,8 @@ private slots:
         w.show();
         const ScreenColors saved{QColor(255, 255, 0), QColor(255, 255, 255), QColor(128, 0, 0)};
         QVERIFY(w.preview.sameAs(saved));
-        clickSwatch(w, Part::Highlight, "Black");
-        clickSwatch(w, Part::Font, "White");
+        clickSwatch(w, ColorRow::Highlight, "Black");
+        clickSwatch(w, ColorRow::Font, "White");
         ui::MessageBoxScript script;
         script.expectNo();
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
@@ -305,7 +305,7 @@ private slots:
         ui::MessageBoxScript script;
         script.expectYes();
         whileSelectorOpen(b.form.get(), [](ColorSelectorDialog& w) {
-            clickSwatch(w, Part::Highlight, "MoneyGreen");
+            clickSwatch(w, ColorRow::Highlight, "MoneyGreen");
             QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         });
         b.form->menuAction("ChangeSceenColors1")->trigger();
@@ -327,9 +327,9 @@ private slots:
         ui::MessageBoxScript script;
         script.expectYes();
         whileSelectorOpen(b.form.get(), [&](ColorSelectorDialog& w) {
-            clickSwatch(w, Part::Highlight, "Lime");
+            clickSwatch(w, ColorRow::Highlight, "Lime");
             QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-            clickSwatch(w, Part::Background, "White"); // tried, never saved
+            clickSwatch(w, ColorRow::Background, "White"); // tried, never saved
             // The board changes only once the selector has closed.
             QCOMPARE(background(b.model(), b.rowOf("Ben Out")), aqua);
         });
@@ -427,16 +427,16 @@ private slots:
         ColorSelectorDialog w(*b.dm, b.form->eventTitle(1));
         w.show();
         QVERIFY(w.lblContrast->text().isEmpty());
-        clickSwatch(w, Part::Font, "Gray"); // 3.2 : 1 on aqua, 2.2 : 1 on silver
+        clickSwatch(w, ColorRow::Font, "Gray"); // 3.2 : 1 on aqua, 2.2 : 1 on silver
         QVERIFY(!w.lblContrast->text().isEmpty());
         QVERIFY(w.lblContrast->text().contains(QStringLiteral("highlight")));
         QVERIFY(w.lblContrast->text().contains(QStringLiteral("background")));
-        clickSwatch(w, Part::Background, "Black"); // gray on black: 5.3 : 1
+        clickSwatch(w, ColorRow::Background, "Black"); // gray on black: 5.3 : 1
         QVERIFY(!w.lblContrast->text().isEmpty());
         QVERIFY(w.lblContrast->text().contains(QStringLiteral("highlight")));
         QVERIFY(!w.lblContrast->text().contains(QStringLiteral("background")));
-        clickSwatch(w, Part::Font, "Black");
-        clickSwatch(w, Part::Background, "Silver");
+        clickSwatch(w, ColorRow::Font, "Black");
+        clickSwatch(w, ColorRow::Background, "Silver");
         QVERIFY(w.lblContrast->text().isEmpty());
     }
 
@@ -453,11 +453,11 @@ private slots:
             offered = initial;
             return answer;
         };
-        QTest::mouseClick(w.moreColorsButton(Part::Background), Qt::LeftButton);
+        QTest::mouseClick(w.moreColorsButton(ColorRow::Background), Qt::LeftButton);
         QCOMPARE(offered, silver);
         QVERIFY(w.preview.sameAs(ScreenColors{aqua, QColor(10, 20, 30), black}));
         answer = std::nullopt; // cancelled: nothing changes
-        QTest::mouseClick(w.moreColorsButton(Part::Font), Qt::LeftButton);
+        QTest::mouseClick(w.moreColorsButton(ColorRow::Font), Qt::LeftButton);
         QVERIFY(w.preview.sameAs(ScreenColors{aqua, QColor(10, 20, 30), black}));
 
         ui::MessageBoxScript script;
