@@ -1,8 +1,11 @@
 #include "deskboard/BoardWindow.h"
 
+#include "deskboard/ColorSelectorDialog.h"
 #include "deskboard/CompanyNameDialog.h"
 #include "deskboard/DataModule.h"
+#include "deskboard/EventTitlesDialog.h"
 #include "deskboard/NamesCommands.h"
+#include "deskboard/ScreenColors.h"
 #include "deskboard/StatusCommands.h"
 
 #include <core/BoardViews.h>
@@ -302,7 +305,7 @@ void BoardWindow::buildMainMenu()
                      separator,
                      {.objectName = u"EventList1"_s,
                       .caption = u"Sign Out Choices - Modify"_s,
-                      .enabled = false},
+                      .handler = own(&BoardWindow::EventList1Click)},
                      separator,
                      {.objectName = u"CheckEveryoneOut1"_s,
                       .caption = u"- Change everyone  \"In\"  to  \"Gone For The Day\""_s,
@@ -340,7 +343,7 @@ void BoardWindow::buildMainMenu()
                      separator,
                      {.objectName = u"ChangeSceenColors1"_s,
                       .caption = u"- Change sceen colors"_s,
-                      .enabled = false},
+                      .handler = own(&BoardWindow::ChangeSceenColors1Click)},
                      separator,
                  }},
             {.objectName = u"PreCheckOuts1"_s,
@@ -504,8 +507,7 @@ void BoardWindow::FormCreate()
     m_announcement->announce();
 
     showFirstStartDialog();
-    // The screen colours are the colour selector's; until it reads them the
-    // installed colours of BoardState stand.
+    GetColors();
     if (!UpdateEventTitles())
         return;
     fillBackAtList();
@@ -943,6 +945,82 @@ void BoardWindow::setBoardFilter(const QString& filterText)
         }
     }
     Timer1.start();
+}
+
+void BoardWindow::GetColors()
+{
+    bool readable = false;
+    const ScreenColors read = ScreenColors::read(ScreenColors{}, &readable);
+    if (!readable) {
+        ui::MessageBox::information(QStringLiteral("An error occured in the GetColors module"));
+        return;
+    }
+    state.HighlightBrushColor = read.highlight;
+    state.HighlightBackGroundColor = read.background;
+    state.HighlightFontColor = read.font;
+}
+
+void BoardWindow::EventList1Click()
+{
+    ui::MessageBox::information(QStringLiteral(
+        "Please do not modify or change events No.1 or No.12.\r\r- Event No.1 must remain as "
+        "\"In\".  This sets the display colors!\r- Event No.12 ( \"Other\" ) is a catch all "
+        "event!"));
+    Timer1.stop();
+    try {
+        if (dm.mainTblInOut1.isActive())
+            dm.mainTblInOut1.refresh();
+    } catch (const engine::EngineError& e) {
+        if (e.kind() != engine::ErrorKind::Locked)
+            throw;
+        showBusy(true);
+    }
+    {
+        EventTitlesDialog editor(dm, this);
+        editor.exec();
+    }
+    // The new titles reach both status menus, the caption and the board's
+    // colours (event 1 decides who is In).
+    dm.mainTblChoices1.close();
+    if (!UpdateEventTitles())
+        return;
+    Timer1.start();
+}
+
+void BoardWindow::ChangeSceenColors1Click()
+{
+    Timer1.stop();
+    timerShutDown.stop();
+    engine::Table& board = dm.mainTblInOut1;
+    const bool shown = board.isActive() && board.recordCount() > 1;
+    if (!shown) {
+        ui::MessageBox::information(QStringLiteral(
+            "Please add more employee names to the program before adjusting \rscreen colors!"));
+    } else {
+        ui::MessageBox::information(QStringLiteral(
+            "Before trying different screen colors please make sure several of the employees in "
+            "the list are checked out of the office so that all of the colors (including the "
+            "highlight color) will be viewable!"));
+        timerPreCheck.stop();
+        {
+            ColorSelectorDialog selector(dm, eventTitle(1), this);
+            selector.exec();
+        }
+        GetColors();
+        theGrid->viewport()->update();
+        // Notes typed before the selector opened are kept, not dropped with
+        // the closing cursor.
+        theGrid->commitPendingEdit();
+        if (board.isEditing())
+            board.post();
+        board.close();
+        board.open();
+    }
+    Timer1.start();
+    timerShutDown.start();
+    if (shown)
+        timerPreCheck.start();
+    theGrid->selectField(Field::Job_Site);
 }
 
 void BoardWindow::WhosNotIn1Click()

@@ -123,6 +123,13 @@ public:
     void luBackAtCloseUp();
     void mainTblInOut1Return_DateChange();
 
+    // Sign-out choices and screen colours.
+    void EventList1Click();
+    void ChangeSceenColors1Click();
+    // Reads the board's colours from this computer's "ScreenOptions.ini";
+    // the colours in force stay when the file cannot be read.
+    void GetColors();
+
     // Views.
     void WhosNotIn1Click();
     void ShowOnlyWhosIn1Click();

@@ -78,6 +78,7 @@ DataModule::DataModule(QObject* parent)
     // eventlogTblEventLog1BeforePost: a history row without a name is
     // dropped silently rather than stored.
     core::installNamelessHistoryGuard(eventlogTblEventLog1);
+    choicesTblChoices1.onNewRecord = &DataModule::choicesTblChoices1NewRecord;
     qryDEPT.setSql(QStringLiteral("SELECT DISTINCT AM_PM\nFROM InOut"));
     // DataModuleCreate. The handler is installed once the connection stands,
     // so a module that could not be made leaves no handler behind.
@@ -159,6 +160,12 @@ void DataModule::CheckEventLogs()
 void DataModule::DeleteBlankLogs()
 {
     core::HistoryQueries::deleteBlankRows(sqlDeleteBlanks);
+}
+
+engine::Table::Decision DataModule::choicesTblChoices1NewRecord(engine::Table&)
+{
+    ui::MessageBox::information(QStringLiteral("Please note only 12 events are allowed !"));
+    return engine::Table::Decision::Cancel;
 }
 
 void DataModule::AppException(const std::exception& error)

@@ -79,6 +79,10 @@ public:
     // More history rows than this slow every program down.
     static constexpr int MostHistoryRows = 20000;
 
+    // The new-record rule of choicesTblChoices1: the number of events is
+    // fixed, so a new row is refused, however it was started.
+    static engine::Table::Decision choicesTblChoices1NewRecord(engine::Table& choices);
+
     // The application-wide error handler until the main window takes over:
     // the error's own text, then every table closed and the program ended.
     void AppException(const std::exception& error);

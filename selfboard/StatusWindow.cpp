@@ -507,6 +507,9 @@ StatusWindow::Reconnect StatusWindow::reconnect()
             for (engine::Table* t : {&dm.mainTblChoices1, &dm.mainTblInOut1, &dm.mainTblEventLog1})
                 if (!t->isActive())
                     t->open();
+            // The receptionist may have renamed events while this window let
+            // go of the tables.
+            SetUpEvents();
         }
         // Finding the row shows it: buttons, return time and date follow what is stored.
         if (!FindTheUser())

@@ -587,6 +587,31 @@ private slots:
         QVERIFY(s.script.texts().isEmpty());
     }
 
+    void eventRenamedWhileIdleShowsAtReconnect()
+    {
+        Session s(QStringLiteral("blarsen"));
+        QVERIFY(s.program.start());
+        StatusWindow& w = s.w();
+        w.TimerMainTimer();
+        {
+            engine::Database db;
+            engine::Table t(db, QStringLiteral("Choices"));
+            t.open();
+            t.first();
+            for (int k = 1; k < 5; ++k)
+                t.next();
+            t.edit();
+            t.setValue(QStringLiteral("EventName"), QStringLiteral("Training"));
+            t.post();
+        }
+        QVERIFY(w.events[4]->text() != QLatin1String("Training"));
+
+        click(w.timeButtons->button(QStringLiteral(" 1:30")));
+
+        QCOMPARE(w.events[4]->text(), QStringLiteral("Training"));
+        QVERIFY(s.script.texts().isEmpty());
+    }
+
     void rowDeletedWhileIdleBringsInputBoxAndWritesNothing()
     {
         Session s(QStringLiteral("asmith"));
@@ -1100,8 +1125,9 @@ private slots:
         if (idleClosed)
             w.TimerMainTimer();
         QProcess locker;
-        QVERIFY(testsupport::startAndWaitReady(locker, testsupport::programPath(QStringLiteral("engine_helper")),
-                                               {"lock", "InOut"}, s.folder.path()));
+        QVERIFY(testsupport::startAndWaitReady(
+            locker, testsupport::programPath(QStringLiteral("engine_helper")), {"lock", "InOut"},
+            s.folder.path()));
         CommandRadioButton* meeting = s.event(QStringLiteral("In Meeting"));
 
         click(meeting);
