@@ -1,33 +1,32 @@
 #include "Program.h"
 
+#include "DataModule.h"
 #include "UpgradeProcedure.h"
 #include "UpgradeWindow.h"
 
 #include <ui/ApplicationTitle.h>
 
-#include <QApplication>
-
 namespace boardlift {
 
 Program::Program() = default;
 
-Program::~Program() = default;
+Program::~Program()
+{
+    dropAll();
+}
 
 bool Program::start()
 {
     ui::ApplicationTitle::set(QStringLiteral("Whereboard  ENTERPRISE  Repair / Upgrade"));
-    // The tool works on the folder it is started in, as the other programs do.
-    m_window = std::make_unique<UpgradeWindow>(QDir::current());
-    QObject::connect(m_window.get(), &UpgradeWindow::finished, m_window.get(),
-                     [this](int code) { m_end.request(code); });
+    makeDataModule();
+    m_window = std::make_unique<UpgradeWindow>(m_dm->DB1);
+    DataModule* dm = m_dm.get();
+    QObject::connect(m_window.get(), &UpgradeWindow::finished, dm,
+                     [dm](int code) { dm->end.request(code); });
+    if (m_dm->end.isRequested())
+        return false;
     m_window->showCentred();
     return true;
-}
-
-int Program::exec()
-{
-    m_loopResult = QApplication::exec();
-    return m_end.result(m_loopResult);
 }
 
 QStringList Program::dryRun(const QDir& folder)

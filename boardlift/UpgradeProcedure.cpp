@@ -123,15 +123,25 @@ QString signOutCutoff()
 
 } // namespace
 
+UpgradeProcedure::UpgradeProcedure(engine::Database& db, UpgradeProgress* progress)
+    : m_db(db), m_progress(progress)
+{
+}
+
 UpgradeProcedure::UpgradeProcedure(const QDir& folder, UpgradeProgress* progress)
-    : m_folder(folder), m_progress(progress)
+    : m_ownDb(std::make_unique<engine::Database>(folder.absolutePath())), m_db(*m_ownDb),
+      m_progress(progress)
 {
 }
 
 UpgradeProcedure::~UpgradeProcedure()
 {
-    if (m_db)
-        m_db->closeQuietly();
+    m_db.closeQuietly();
+}
+
+QDir UpgradeProcedure::folder() const
+{
+    return m_db.folder();
 }
 
 QStringList UpgradeProcedure::presenceFileNames()
@@ -143,19 +153,26 @@ QStringList UpgradeProcedure::presenceFileNames()
 
 UpgradeProcedure::Outcome UpgradeProcedure::run()
 {
+    const Outcome outcome = runSteps();
+    // At any stop both tables are closed and the database let go.
+    m_db.closeQuietly();
+    return outcome;
+}
+
+UpgradeProcedure::Outcome UpgradeProcedure::runSteps()
+{
     if (CheckIfNetFilesExist())
         return Outcome::InUse;
     if (!oldFilesPresent())
         return Outcome::OldFileMissing;
-    m_db = std::make_unique<engine::Database>(m_folder.path());
     if (!CopyChoices1_ToChoices() || !CopyInOut1_ToInOut())
         return Outcome::CopyFailed;
-    if (QFileInfo::exists(m_folder.filePath(kPreCheckOld)) && !CopyPreCheck1_ToPreCheck())
+    if (QFileInfo::exists(folder().filePath(kPreCheckOld)) && !CopyPreCheck1_ToPreCheck())
         return Outcome::CopyFailed;
     {
         ui::BusyCursor hourglass;
         DoUpgradeProgramFiles();
-        m_db->disconnect();
+        m_db.disconnect();
         if (!DeleteNewExtraFiles())
             return Outcome::OldFilesLeft;
     }
@@ -170,7 +187,7 @@ bool UpgradeProcedure::CheckIfNetFilesExist()
 {
     bool inUse = false;
     for (const QString& name : presenceFileNames()) {
-        const QString path = m_folder.filePath(name);
+        const QString path = folder().filePath(name);
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
             continue;
@@ -194,7 +211,7 @@ bool UpgradeProcedure::CheckIfNetFilesExist()
 bool UpgradeProcedure::oldFilesPresent()
 {
     for (const QString& name : {core::Files::InOutOld, core::Files::EventLogOld, kChoicesOld}) {
-        if (QFileInfo::exists(m_folder.filePath(name)))
+        if (QFileInfo::exists(folder().filePath(name)))
             continue;
         ui::MessageBox::warning(
             QStringLiteral("Cannot locate your \"%1\" file!\r\rPlease make sure your repair "
@@ -216,10 +233,8 @@ void UpgradeProcedure::copyErrorMessage(const QString& destinationFile)
 
 bool UpgradeProcedure::CopyChoices1_ToChoices()
 {
-    if (!m_db)
-        m_db = std::make_unique<engine::Database>(m_folder.path());
     try {
-        OldTable old(m_folder, kChoicesOld);
+        OldTable old(folder(), kChoicesOld);
         if (old.rowCount() < kChoicesKept) {
             ui::MessageBox::information(QStringLiteral(
                 "The \"Enterprise\" version will replace your previous 9 status titles (Vacation, "
@@ -232,7 +247,7 @@ bool UpgradeProcedure::CopyChoices1_ToChoices()
         }
         // More rows than the twelve events would give the board events it
         // cannot show.
-        copyRows(*m_db, core::TableName::Choices, old, {Field::EventName, Field::EventNumber},
+        copyRows(m_db, core::TableName::Choices, old, {Field::EventName, Field::EventNumber},
                  {Field::CompanyName}, kChoicesKept, {}, Field::CompanyName);
         return true;
     } catch (const std::exception&) {
@@ -243,13 +258,11 @@ bool UpgradeProcedure::CopyChoices1_ToChoices()
 
 bool UpgradeProcedure::CopyInOut1_ToInOut()
 {
-    if (!m_db)
-        m_db = std::make_unique<engine::Database>(m_folder.path());
     try {
-        OldTable old(m_folder, core::Files::InOutOld);
+        OldTable old(folder(), core::Files::InOutOld);
         if (m_progress)
             m_progress->namesStarted(old.rowCount());
-        copyRows(*m_db, core::TableName::InOut, old,
+        copyRows(m_db, core::TableName::InOut, old,
                  {Field::EmpName, Field::Logon, Field::Situation, Field::Back_At, Field::Job_Site,
                   Field::AM_PM, Field::Return_Date},
                  {Field::Cell_Phone, Field::SignOut, Field::EmailAddress}, -1, [this](int done) {
@@ -267,11 +280,9 @@ bool UpgradeProcedure::CopyInOut1_ToInOut()
 
 bool UpgradeProcedure::CopyPreCheck1_ToPreCheck()
 {
-    if (!m_db)
-        m_db = std::make_unique<engine::Database>(m_folder.path());
     try {
-        OldTable old(m_folder, kPreCheckOld);
-        copyRows(*m_db, core::TableName::PreCheck, old,
+        OldTable old(folder(), kPreCheckOld);
+        copyRows(m_db, core::TableName::PreCheck, old,
                  {Field::EmpName, Field::Logon, Field::Situation, Field::Back_At,
                   Field::Return_Date, Field::DepartDate, Field::DepartTime},
                  {Field::Comment, Field::AM_PM}, -1, {});
@@ -294,7 +305,7 @@ void UpgradeProcedure::DoUpgradeProgramFiles()
 
 bool UpgradeProcedure::DeleteNewExtraFiles()
 {
-    OldFilesBackup backup(m_folder);
+    OldFilesBackup backup(folder());
     backup.moveAll(core::Clock::today());
     const QStringList left = backup.markersLeft();
     if (!left.isEmpty()) {
@@ -317,10 +328,8 @@ bool UpgradeProcedure::DeleteNewExtraFiles()
 bool UpgradeProcedure::FixTimeStamps()
 {
     ui::BusyCursor hourglass;
-    if (!m_db)
-        m_db = std::make_unique<engine::Database>(m_folder.path());
     try {
-        const std::shared_ptr<TableFile> inOut = m_db->tableFile(core::TableName::InOut);
+        const std::shared_ptr<TableFile> inOut = m_db.tableFile(core::TableName::InOut);
         inOut->addUser();
         try {
             inOut->execute(
@@ -332,10 +341,10 @@ bool UpgradeProcedure::FixTimeStamps()
             throw;
         }
         inOut->removeUser();
-        m_db->disconnect();
+        m_db.disconnect();
         return true;
     } catch (const std::exception&) {
-        m_db->closeQuietly();
+        m_db.closeQuietly();
         ui::MessageBox::information(
             QStringLiteral("An error occured while clearing old sign-out times in the "
                            "\"InOut.dat\" table!\r\rThe names and status were copied.  Please "
@@ -350,7 +359,7 @@ QStringList UpgradeProcedure::dryRun()
     QStringList report;
     bool stops = false;
     for (const QString& name : presenceFileNames()) {
-        const QString path = m_folder.filePath(name);
+        const QString path = folder().filePath(name);
         if (!QFileInfo::exists(path))
             continue;
         if (platform::PresenceLock::isHeldByAnyone(path)) {
@@ -363,7 +372,7 @@ QStringList UpgradeProcedure::dryRun()
         }
     }
     for (const QString& name : {core::Files::InOutOld, core::Files::EventLogOld, kChoicesOld})
-        if (!QFileInfo::exists(m_folder.filePath(name))) {
+        if (!QFileInfo::exists(folder().filePath(name))) {
             report << QStringLiteral("%1 is missing: the upgrade would stop.").arg(name);
             stops = true;
         }
@@ -373,7 +382,7 @@ QStringList UpgradeProcedure::dryRun()
     const auto describe = [&](const QString& oldFile, const QString& newFile,
                               const std::function<QString(OldTable&)>& what) {
         try {
-            OldTable old(m_folder, oldFile);
+            OldTable old(folder(), oldFile);
             report << what(old);
         } catch (const std::exception& e) {
             report << QStringLiteral("%1 cannot be read (%2): the copy to %3 would fail and "
@@ -413,7 +422,7 @@ QStringList UpgradeProcedure::dryRun()
             .arg(old.rowCount())
             .arg(core::Files::InOut);
     });
-    if (QFileInfo::exists(m_folder.filePath(kPreCheckOld)))
+    if (QFileInfo::exists(folder().filePath(kPreCheckOld)))
         describe(kPreCheckOld, core::Files::PreCheck, [](OldTable& old) {
             return QStringLiteral("%1: %2 planned absences would replace those of %3.")
                 .arg(kPreCheckOld)
@@ -423,7 +432,7 @@ QStringList UpgradeProcedure::dryRun()
     else
         report << QStringLiteral("No %1: %2 would be left as it is.")
                       .arg(kPreCheckOld, core::Files::PreCheck);
-    OldFilesBackup backup(m_folder);
+    OldFilesBackup backup(folder());
     report << QStringLiteral("Would move to %1: %2.")
                   .arg(backup.backupFolderName(core::Clock::today()),
                        backup.present().join(QStringLiteral(", ")));

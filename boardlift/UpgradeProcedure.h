@@ -40,6 +40,9 @@ public:
     static constexpr int kChoicesKept = 12;
     static constexpr int kSignOutDays = 60;
 
+    // Works on the connection's folder, and leaves the connection closed.
+    explicit UpgradeProcedure(engine::Database& db, UpgradeProgress* progress = nullptr);
+    // With a connection of its own to the folder.
     explicit UpgradeProcedure(const QDir& folder, UpgradeProgress* progress = nullptr);
     ~UpgradeProcedure();
     UpgradeProcedure(const UpgradeProcedure&) = delete;
@@ -66,12 +69,14 @@ public:
     static QStringList presenceFileNames();
 
 private:
+    Outcome runSteps();
     bool oldFilesPresent();
     void copyErrorMessage(const QString& destinationFile);
+    QDir folder() const;
 
-    QDir m_folder;
+    std::unique_ptr<engine::Database> m_ownDb;
+    engine::Database& m_db;
     UpgradeProgress* m_progress;
-    std::unique_ptr<engine::Database> m_db;
 };
 
 } // namespace boardlift

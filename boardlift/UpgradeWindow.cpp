@@ -26,8 +26,7 @@ QPixmap tickPicture(const QWidget* w)
 
 } // namespace
 
-UpgradeWindow::UpgradeWindow(const QDir& folder, QWidget* parent)
-    : QWidget(parent), m_folder(folder)
+UpgradeWindow::UpgradeWindow(engine::Database& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
     setObjectName(QStringLiteral("TfrmUpgrade"));
     buildUi();
@@ -131,7 +130,7 @@ void UpgradeWindow::SpeedButton1Click()
         return;
     m_ran = true;
     SpeedButton1->setEnabled(false);
-    UpgradeProcedure procedure(m_folder, this);
+    UpgradeProcedure procedure(m_db, this);
     m_outcome = procedure.run();
     close();
 }

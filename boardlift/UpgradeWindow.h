@@ -20,7 +20,8 @@ class UpgradeWindow : public QWidget, public UpgradeProgress
 {
     Q_OBJECT
 public:
-    explicit UpgradeWindow(const QDir& folder, QWidget* parent = nullptr);
+    // The upgrade runs on db, the data module's connection to the folder.
+    explicit UpgradeWindow(engine::Database& db, QWidget* parent = nullptr);
     ~UpgradeWindow() override;
 
     void FormCreate();
@@ -55,7 +56,7 @@ private:
     // that painting costs more than the copy.
     void repaintNowAndThen(bool force = false);
 
-    QDir m_folder;
+    engine::Database& m_db;
     UpgradeProcedure::Outcome m_outcome = UpgradeProcedure::Outcome::InUse;
     bool m_ran = false;
     QElapsedTimer m_sincePaint;

@@ -535,6 +535,22 @@ private slots:
         QCOMPARE(f.fingerprint(), before);
     }
 
+    void dryRunFromTheCommandLine()
+    {
+        OldFolder f;
+        f.makeTypical();
+        const QByteArray before = f.fingerprint();
+        QProcess p;
+        p.setWorkingDirectory(f.path());
+        p.start(testsupport::programPath("Boardlift"), {"--dry-run"});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains("InOut1.dat: 2 people would replace those of InOut.dat."),
+                 qPrintable(out));
+        QCOMPARE(f.fingerprint(), before);
+    }
+
     void windowShowsTheRunAndCloses()
     {
         OldFolder f;
@@ -544,7 +560,8 @@ private slots:
         f.makeInOut1(10, people);
         f.makeEventLog1();
         f.makeChoices1(12, 3);
-        boardlift::UpgradeWindow w{QDir(f.path())};
+        engine::Database db;
+        boardlift::UpgradeWindow w(db);
         QCOMPARE(w.windowTitle(), QStringLiteral("Whereboard  ENTERPRISE  Repair / Upgrade"));
         QCOMPARE(w.size(), QSize(646, 375));
         for (const char* tick : {"Image1", "Image3", "Image4"})
@@ -588,7 +605,8 @@ private slots:
         QFETCH(int, dpi);
         QFETCH(QSize, size);
         platform::setScreenDpiOverride(dpi);
-        boardlift::UpgradeWindow w{QDir::current()};
+        engine::Database db;
+        boardlift::UpgradeWindow w(db);
         platform::setScreenDpiOverride(std::nullopt);
         QCOMPARE(w.size(), size);
     }
