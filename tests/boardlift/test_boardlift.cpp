@@ -395,6 +395,55 @@ private slots:
                      qPrintable(p.program));
     }
 
+    void programsStartWithoutAMessageAfterTheUpgrade_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("logonName");
+        QTest::newRow("Deskboard") << "Deskboard" << QStringList{} << "";
+        QTest::newRow("Selfboard") << "Selfboard" << QStringList{"ANNA SMITH"} << "";
+        // Signed out, so the reminder goes as far as its file tests.
+        QTest::newRow("Wakenote") << "Wakenote" << QStringList{} << "BEN CHEN";
+    }
+
+    void programsStartWithoutAMessageAfterTheUpgrade()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        QFETCH(QString, logonName);
+        OldFolder f;
+        f.makeTypical();
+        f.touch("INOUT1.MMO");
+        {
+            MessageBoxScript script;
+            QCOMPARE(runUpgrade(f), Outcome::Completed);
+        }
+        QTemporaryDir config;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("WHEREBOARD_UNATTENDED", "1");
+        if (!logonName.isEmpty())
+            env.insert("WHEREBOARD_LOGON_NAME", logonName);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(f.path());
+        p.start(testsupport::programPath(program), args);
+        QVERIFY(p.waitForStarted(10000));
+        // Up once it has the board open; a refusal would have ended it with a
+        // message on its error stream.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(f.filePath("InOut.net")) || p.state() == QProcess::NotRunning, 30000);
+        p.waitForFinished(2000);
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        const bool running = p.state() == QProcess::Running;
+        p.terminate();
+        if (!p.waitForFinished(20000))
+            p.kill();
+        QVERIFY2(!said.contains("message:"), qPrintable(said));
+        QVERIFY2(running, qPrintable(said));
+    }
+
     void secondRunOnTheSameDayKeepsTheFirstBackup()
     {
         OldFolder f;
