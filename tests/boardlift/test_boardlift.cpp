@@ -380,7 +380,7 @@ private slots:
             QVERIFY2(QFileInfo::exists(backup.filePath(moved)), qPrintable(moved));
         QVERIFY(QFileInfo(backup.filePath("WAKENOTE1.EXE")).isSymLink());
         // The old history is kept in the backup, not lost.
-        QCOMPARE(QFileInfo(backup.filePath("EventLog1.dat")).size() > 0, true);
+        QVERIFY(QFileInfo(backup.filePath("EventLog1.dat")).size() > 0);
 
         // Nothing stops the other programs any more.
         const struct
