@@ -500,6 +500,18 @@ private slots:
         QCOMPARE(now.toDateTime(), kept ? signOut : QDateTime());
     }
 
+    void failureWhileClearingSignOutTimesIsReported()
+    {
+        OldFolder f;
+        f.touch(core::Files::InOut, QByteArray(4096, 'z'));
+        MessageBoxScript script;
+        UpgradeProcedure procedure{QDir(f.path())};
+        QVERIFY(!procedure.FixTimeStamps());
+        QCOMPARE(script.texts().size(), 1);
+        QVERIFY(script.texts().first().startsWith(
+            "An error occured while clearing old sign-out times in the \"InOut.dat\" table!"));
+    }
+
     void dryRunChangesNothing()
     {
         OldFolder f;
