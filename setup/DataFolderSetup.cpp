@@ -97,20 +97,6 @@ Person makePerson(int i)
     return p;
 }
 
-void fillChoices(engine::Database& db)
-{
-    engine::Table t(db, core::TableName::Choices);
-    t.open();
-    const QStringList titles = installedEventTitles();
-    for (int i = 0; i < titles.size(); ++i) {
-        t.append();
-        t.setValue(core::Field::EventNumber, i + 1);
-        t.setValue(core::Field::EventName, titles.at(i));
-        t.setValue(core::Field::CompanyName, QString());
-        t.post();
-    }
-}
-
 void fillBackAt(engine::Database& db)
 {
     engine::Table t(db, core::TableName::BackAt);
@@ -218,6 +204,20 @@ void placePrograms(const QDir& folder, const QString& programFolder, QStringList
 
 } // namespace
 
+void fillInstalledChoices(engine::Database& db)
+{
+    engine::Table t(db, core::TableName::Choices);
+    t.open();
+    const QStringList titles = installedEventTitles();
+    for (int i = 0; i < titles.size(); ++i) {
+        t.append();
+        t.setValue(core::Field::EventNumber, i + 1);
+        t.setValue(core::Field::EventName, titles.at(i));
+        t.setValue(core::Field::CompanyName, QString());
+        t.post();
+    }
+}
+
 SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& options)
 {
     SetupResult result;
@@ -247,7 +247,7 @@ SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& option
         engine::Database db(folder.path());
         db.connect();
         result.made = core::Schema::createMissing(db);
-        fillChoices(db);
+        fillInstalledChoices(db);
         fillBackAt(db);
         const int people = options.people > 0 ? options.people : (options.demo ? 36 : 0);
         const int history =

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace engine {
+class Database;
+}
+
 namespace setup {
 
 struct SetupOptions
@@ -26,6 +30,10 @@ QStringList installedEventTitles();
 QStringList installedReturnTimes();
 // The four programs a data folder holds.
 QStringList programNames();
+
+// Fills an empty "Choices.dat" with the installed events, event 1 first,
+// and no company name.
+void fillInstalledChoices(engine::Database& db);
 
 // Makes a data folder: the tables with their layouts, the index files, the
 // installed events and return times, and the programs. Refuses a folder that

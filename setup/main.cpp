@@ -1,4 +1,5 @@
 #include "DataFolderSetup.h"
+#include "UpgradePreparation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,14 +26,31 @@ int main(int argc, char* argv[])
         QStringLiteral("programs"),
         QStringLiteral("folder of the built programs (default: beside boardsetup)"),
         QStringLiteral("DIR"));
-    parser.addOptions({demo, people, history, programs});
+    const QCommandLineOption prepareUpgrade(
+        QStringLiteral("prepare-upgrade"),
+        QStringLiteral("ready an existing data folder for Boardlift: rename its tables to their "
+                       "\"1\" names and put fresh empty tables in their place"));
+    parser.addOptions({demo, people, history, programs, prepareUpgrade});
     parser.process(app);
 
     QTextStream err(stderr);
     QTextStream out(stdout);
     if (parser.positionalArguments().size() != 1) {
-        err << "usage: boardsetup FOLDER [--demo] [--people N --history M]\n";
+        err << "usage: boardsetup FOLDER [--demo] [--people N --history M]\n"
+               "       boardsetup --prepare-upgrade FOLDER\n";
         return 2;
+    }
+    if (parser.isSet(prepareUpgrade)) {
+        const setup::SetupResult result =
+            setup::prepareUpgrade(parser.positionalArguments().first());
+        if (!result.ok) {
+            err << "boardsetup: " << result.message << "\n";
+            return 1;
+        }
+        out << "Prepared " << parser.positionalArguments().first() << ": "
+            << result.made.join(QStringLiteral(", "))
+            << "\nRun Boardlift in that folder to carry the data over.\n";
+        return 0;
     }
     setup::SetupOptions options;
     options.demo = parser.isSet(demo);

@@ -1,0 +1,38 @@
+#include "Program.h"
+
+#include "DataModule.h"
+#include "UpgradeProcedure.h"
+#include "UpgradeWindow.h"
+
+#include <ui/ApplicationTitle.h>
+
+namespace boardlift {
+
+Program::Program() = default;
+
+Program::~Program()
+{
+    dropAll();
+}
+
+bool Program::start()
+{
+    ui::ApplicationTitle::set(QStringLiteral("Whereboard  ENTERPRISE  Repair / Upgrade"));
+    makeDataModule();
+    m_window = std::make_unique<UpgradeWindow>(m_dm->DB1);
+    DataModule* dm = m_dm.get();
+    QObject::connect(m_window.get(), &UpgradeWindow::finished, dm,
+                     [dm](int code) { dm->end.request(code); });
+    if (m_dm->end.isRequested())
+        return false;
+    m_window->showCentred();
+    return true;
+}
+
+QStringList Program::dryRun(const QDir& folder)
+{
+    UpgradeProcedure procedure(folder);
+    return procedure.dryRun();
+}
+
+} // namespace boardlift

@@ -1,0 +1,445 @@
+#include "UpgradeProcedure.h"
+
+#include "OldFilesBackup.h"
+#include "OldTable.h"
+#include "UpgradeProgress.h"
+
+#include <core/Clock.h>
+#include <core/FixedTexts.h>
+#include <core/Schema.h>
+#include <engine/Database.h>
+#include <engine/EngineError.h>
+#include <engine/TableFile.h>
+#include <engine/Values.h>
+#include <platform/PresenceLock.h>
+#include <ui/BusyCursor.h>
+#include <ui/MessageBox.h>
+
+#include <QFileInfo>
+
+#include <functional>
+#include <vector>
+
+namespace boardlift {
+
+namespace {
+
+namespace Field = core::Field;
+using engine::TableFile;
+
+const QString kChoicesOld = QStringLiteral("Choices1.dat");
+const QString kPreCheckOld = QStringLiteral("PreCheck1.dat");
+
+// One field carried from an old row to a new one, by name on both sides.
+struct FieldCopy
+{
+    int from = -1;
+    engine::FieldDef fromDef;
+    engine::FieldDef to;
+    bool firstRowOnly = false;
+};
+
+// The fields a copy carries: those it always reads (an old table without one
+// of them is not one this copy understands) and those it carries when the old
+// table has them. Choosing by presence rather than by the number of fields
+// keeps an unexpected layout from losing fields.
+std::vector<FieldCopy> fieldCopies(const OldTable& old, const TableFile& dest,
+                                   const QStringList& always, const QStringList& whenPresent)
+{
+    std::vector<FieldCopy> copies;
+    const auto add = [&](const QString& name) {
+        FieldCopy c;
+        c.from = old.fieldIndex(name);
+        c.fromDef = old.fields().at(c.from);
+        c.to = dest.field(name);
+        copies.push_back(c);
+    };
+    for (const QString& name : always) {
+        if (!old.hasField(name))
+            throw engine::EngineError(engine::ErrorKind::Corrupt, old.fileName(),
+                                      QStringLiteral("the table has no field %1").arg(name));
+        add(name);
+    }
+    for (const QString& name : whenPresent)
+        if (old.hasField(name))
+            add(name);
+    return copies;
+}
+
+// Replaces every row of the destination with the old rows, in their order, as
+// one write. Values travel typed (a date as a date), never through a text
+// form that a two-digit-year locale would turn from 2026 into 1926.
+void copyRows(engine::Database& db, const QString& destTable, OldTable& old,
+              const QStringList& always, const QStringList& whenPresent, int limit,
+              const std::function<void(int)>& copied, const QString& firstRowOnly = {})
+{
+    const std::shared_ptr<TableFile> dest = db.tableFile(destTable);
+    std::vector<FieldCopy> copies = fieldCopies(old, *dest, always, whenPresent);
+    QStringList columns, marks;
+    for (FieldCopy& c : copies) {
+        c.firstRowOnly = c.to.name == firstRowOnly;
+        columns << TableFile::quoted(c.to.name);
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(TableFile::quoted(dest->tableName()),
+                                    columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    dest->addUser();
+    try {
+        dest->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        dest->execute(QStringLiteral("DELETE FROM ") + TableFile::quoted(dest->tableName()));
+        int done = 0;
+        old.forEachRow(
+            [&](const QVector<QVariant>& row) {
+                QVariantList values;
+                for (const FieldCopy& c : copies)
+                    values << (c.firstRowOnly && done > 0
+                                   ? QVariant()
+                                   : engine::toStored(
+                                         c.to, engine::fromStored(c.fromDef, row.at(c.from))));
+                dest->execute(insert, values);
+                ++done;
+                if (copied)
+                    copied(done);
+            },
+            limit);
+        dest->execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            dest->execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        dest->removeUser();
+        throw;
+    }
+    dest->removeUser();
+}
+
+QString signOutCutoff()
+{
+    const QDate day = core::Clock::today().addDays(-UpgradeProcedure::kSignOutDays);
+    return day.toString(QLatin1String(engine::kDateFormat)) + QStringLiteral(" 00:00:00");
+}
+
+} // namespace
+
+UpgradeProcedure::UpgradeProcedure(engine::Database& db, UpgradeProgress* progress)
+    : m_db(db), m_progress(progress)
+{
+}
+
+UpgradeProcedure::UpgradeProcedure(const QDir& folder, UpgradeProgress* progress)
+    : m_ownDb(std::make_unique<engine::Database>(folder.absolutePath())), m_db(*m_ownDb),
+      m_progress(progress)
+{
+}
+
+UpgradeProcedure::~UpgradeProcedure()
+{
+    m_db.closeQuietly();
+}
+
+QDir UpgradeProcedure::folder() const
+{
+    return m_db.folder();
+}
+
+QStringList UpgradeProcedure::presenceFileNames()
+{
+    return {QStringLiteral("InOut.net"), QStringLiteral("BackAt.net"),
+            QStringLiteral("EventLog.net"), QStringLiteral("Choices.net"),
+            QStringLiteral("PreCheck.net")};
+}
+
+UpgradeProcedure::Outcome UpgradeProcedure::run()
+{
+    const Outcome outcome = runSteps();
+    // At any stop both tables are closed and the database let go.
+    m_db.closeQuietly();
+    return outcome;
+}
+
+UpgradeProcedure::Outcome UpgradeProcedure::runSteps()
+{
+    if (CheckIfNetFilesExist())
+        return Outcome::InUse;
+    if (!oldFilesPresent())
+        return Outcome::OldFileMissing;
+    if (!CopyChoices1_ToChoices() || !CopyInOut1_ToInOut())
+        return Outcome::CopyFailed;
+    if (QFileInfo::exists(folder().filePath(kPreCheckOld)) && !CopyPreCheck1_ToPreCheck())
+        return Outcome::CopyFailed;
+    {
+        ui::BusyCursor hourglass;
+        DoUpgradeProgramFiles();
+        m_db.disconnect();
+        if (!DeleteNewExtraFiles())
+            return Outcome::OldFilesLeft;
+    }
+    if (!FixTimeStamps())
+        return Outcome::TimeStampsFailed;
+    ui::MessageBox::information(
+        QStringLiteral("The repair / update process completed successfully!"));
+    return Outcome::Completed;
+}
+
+bool UpgradeProcedure::CheckIfNetFilesExist()
+{
+    bool inUse = false;
+    for (const QString& name : presenceFileNames()) {
+        const QString path = folder().filePath(name);
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        // A file nobody holds was left by a program that crashed; only one a
+        // running program holds means the folder is in use.
+        if (!platform::PresenceLock::isHeldByAnyone(path) &&
+            platform::PresenceLock::removeIfStale(path))
+            continue;
+        inUse = true;
+        ui::MessageBox::warning(
+            QStringLiteral(
+                "The file  \"%1\"  exists in your in/out folder.  This indicates someone "
+                "still has the Whereboard program running (possibly minimized).\r\rThe "
+                "upgrade cannot update any files if they are in use!  Please make sure "
+                "everyone has closed their in/out program!")
+                .arg(name));
+    }
+    return inUse;
+}
+
+bool UpgradeProcedure::oldFilesPresent()
+{
+    for (const QString& name : {core::Files::InOutOld, core::Files::EventLogOld, kChoicesOld}) {
+        if (QFileInfo::exists(folder().filePath(name)))
+            continue;
+        ui::MessageBox::warning(
+            QStringLiteral("Cannot locate your \"%1\" file!\r\rPlease make sure your repair "
+                           "program is run from within your Whereboard program folder!")
+                .arg(name));
+        return false;
+    }
+    return true;
+}
+
+void UpgradeProcedure::copyErrorMessage(const QString& destinationFile)
+{
+    ui::MessageBox::information(
+        QStringLiteral("An error occured while copying records to the \"%1\" table!\r\rPlease "
+                       "report this error to ")
+            .arg(destinationFile) +
+        core::FixedTexts::SupportEmail);
+}
+
+bool UpgradeProcedure::CopyChoices1_ToChoices()
+{
+    try {
+        OldTable old(folder(), kChoicesOld);
+        if (old.rowCount() < kChoicesKept) {
+            ui::MessageBox::information(QStringLiteral(
+                "The \"Enterprise\" version will replace your previous 9 status titles (Vacation, "
+                "Lunch, etc.) with 12 new standard default titles or \"events\"!\r\rIf you had "
+                "customized or modified your previous in/out events, be sure to click  TOOLS  and  "
+                "EVENT TITLES in the \"receptionist\" program to customize the new ones!"));
+            if (m_progress)
+                m_progress->messageAnswered();
+            return true;
+        }
+        // More rows than the twelve events would give the board events it
+        // cannot show.
+        copyRows(m_db, core::TableName::Choices, old, {Field::EventName, Field::EventNumber},
+                 {Field::CompanyName}, kChoicesKept, {}, Field::CompanyName);
+        return true;
+    } catch (const std::exception&) {
+        copyErrorMessage(core::Files::Choices);
+        return false;
+    }
+}
+
+bool UpgradeProcedure::CopyInOut1_ToInOut()
+{
+    try {
+        OldTable old(folder(), core::Files::InOutOld);
+        if (m_progress)
+            m_progress->namesStarted(old.rowCount());
+        copyRows(m_db, core::TableName::InOut, old,
+                 {Field::EmpName, Field::Logon, Field::Situation, Field::Back_At, Field::Job_Site,
+                  Field::AM_PM, Field::Return_Date},
+                 {Field::Cell_Phone, Field::SignOut, Field::EmailAddress}, -1, [this](int done) {
+                     if (m_progress)
+                         m_progress->nameCopied(done);
+                 });
+        if (m_progress)
+            m_progress->namesDone();
+        return true;
+    } catch (const std::exception&) {
+        copyErrorMessage(core::Files::InOut);
+        return false;
+    }
+}
+
+bool UpgradeProcedure::CopyPreCheck1_ToPreCheck()
+{
+    try {
+        OldTable old(folder(), kPreCheckOld);
+        copyRows(m_db, core::TableName::PreCheck, old,
+                 {Field::EmpName, Field::Logon, Field::Situation, Field::Back_At,
+                  Field::Return_Date, Field::DepartDate, Field::DepartTime},
+                 {Field::Comment, Field::AM_PM}, -1, {});
+        return true;
+    } catch (const std::exception&) {
+        copyErrorMessage(core::Files::PreCheck);
+        return false;
+    }
+}
+
+void UpgradeProcedure::DoUpgradeProgramFiles()
+{
+    // A display only: the programs are the ones placed in the folder.
+    for (int step = 1; step <= kProgramFilesSteps; ++step)
+        if (m_progress)
+            m_progress->programFilesStep(step);
+    if (m_progress)
+        m_progress->programFilesDone();
+}
+
+bool UpgradeProcedure::DeleteNewExtraFiles()
+{
+    OldFilesBackup backup(folder());
+    backup.moveAll(core::Clock::today());
+    const QStringList left = backup.markersLeft();
+    if (!left.isEmpty()) {
+        // Said instead of success: while the marker is there, every other
+        // program keeps refusing to start.
+        ui::MessageBox::warning(
+            QStringLiteral("The old file  \"%1\"  could not be moved out of your in/out "
+                           "folder!\r\rThe other Whereboard programs will not start while it is "
+                           "there.  Please move it out of the folder by hand, or report this "
+                           "error to ")
+                .arg(left.first()) +
+            core::FixedTexts::SupportEmail);
+        return false;
+    }
+    if (m_progress)
+        m_progress->oldFilesDone();
+    return true;
+}
+
+bool UpgradeProcedure::FixTimeStamps()
+{
+    ui::BusyCursor hourglass;
+    try {
+        const std::shared_ptr<TableFile> inOut = m_db.tableFile(core::TableName::InOut);
+        inOut->addUser();
+        try {
+            inOut->execute(
+                QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 IS NOT NULL AND %2 < ?")
+                    .arg(TableFile::quoted(inOut->tableName()), TableFile::quoted(Field::SignOut)),
+                {signOutCutoff()});
+        } catch (...) {
+            inOut->removeUser();
+            throw;
+        }
+        inOut->removeUser();
+        m_db.disconnect();
+        return true;
+    } catch (const std::exception&) {
+        m_db.closeQuietly();
+        ui::MessageBox::information(
+            QStringLiteral("An error occured while clearing old sign-out times in the "
+                           "\"InOut.dat\" table!\r\rThe names and status were copied.  Please "
+                           "report this error to ") +
+            core::FixedTexts::SupportEmail);
+        return false;
+    }
+}
+
+QStringList UpgradeProcedure::dryRun()
+{
+    QStringList report;
+    bool stops = false;
+    for (const QString& name : presenceFileNames()) {
+        const QString path = folder().filePath(name);
+        if (!QFileInfo::exists(path))
+            continue;
+        if (platform::PresenceLock::isHeldByAnyone(path)) {
+            report << QStringLiteral("%1 is held by a running program: the upgrade would stop.")
+                          .arg(name);
+            stops = true;
+        } else {
+            report << QStringLiteral("%1 was left by a program that ended: it would be removed.")
+                          .arg(name);
+        }
+    }
+    for (const QString& name : {core::Files::InOutOld, core::Files::EventLogOld, kChoicesOld})
+        if (!QFileInfo::exists(folder().filePath(name))) {
+            report << QStringLiteral("%1 is missing: the upgrade would stop.").arg(name);
+            stops = true;
+        }
+    if (stops)
+        return report;
+
+    const auto describe = [&](const QString& oldFile, const QString& newFile,
+                              const std::function<QString(OldTable&)>& what) {
+        try {
+            OldTable old(folder(), oldFile);
+            report << what(old);
+        } catch (const std::exception& e) {
+            report << QStringLiteral("%1 cannot be read (%2): the copy to %3 would fail and "
+                                     "nothing would be moved.")
+                          .arg(oldFile, QString::fromUtf8(e.what()), newFile);
+        }
+    };
+    describe(kChoicesOld, core::Files::Choices, [](OldTable& old) {
+        const int rows = old.rowCount();
+        if (rows < kChoicesKept)
+            return QStringLiteral("%1: %2 events: %3 would keep its twelve standard events.")
+                .arg(kChoicesOld)
+                .arg(rows)
+                .arg(core::Files::Choices);
+        return QStringLiteral("%1: the first %2 of %3 events would replace those of %4%5.")
+            .arg(kChoicesOld)
+            .arg(kChoicesKept)
+            .arg(rows)
+            .arg(core::Files::Choices, old.hasField(Field::CompanyName)
+                                           ? QStringLiteral(", with the company name")
+                                           : QString());
+    });
+    int cleared = 0;
+    describe(core::Files::InOutOld, core::Files::InOut, [&](OldTable& old) {
+        if (const int at = old.fieldIndex(Field::SignOut); at >= 0) {
+            const engine::FieldDef signOut{Field::SignOut, engine::FieldType::DateTime, 0};
+            const QString cutoff = signOutCutoff();
+            old.forEachRow([&](const QVector<QVariant>& row) {
+                const QVariant stored =
+                    engine::toStored(signOut, engine::fromStored(old.fields().at(at), row.at(at)));
+                if (stored.isValid() && stored.toString() < cutoff)
+                    ++cleared;
+            });
+        }
+        return QStringLiteral("%1: %2 people would replace those of %3.")
+            .arg(core::Files::InOutOld)
+            .arg(old.rowCount())
+            .arg(core::Files::InOut);
+    });
+    if (QFileInfo::exists(folder().filePath(kPreCheckOld)))
+        describe(kPreCheckOld, core::Files::PreCheck, [](OldTable& old) {
+            return QStringLiteral("%1: %2 planned absences would replace those of %3.")
+                .arg(kPreCheckOld)
+                .arg(old.rowCount())
+                .arg(core::Files::PreCheck);
+        });
+    else
+        report << QStringLiteral("No %1: %2 would be left as it is.")
+                      .arg(kPreCheckOld, core::Files::PreCheck);
+    OldFilesBackup backup(folder());
+    report << QStringLiteral("Would move to %1: %2.")
+                  .arg(backup.backupFolderName(core::Clock::today()),
+                       backup.present().join(QStringLiteral(", ")));
+    report << QStringLiteral("Sign-out times before %1 that would be cleared: %2.")
+                  .arg(signOutCutoff().left(10))
+                  .arg(cleared);
+    return report;
+}
+
+} // namespace boardlift

@@ -1,0 +1,677 @@
+// The upgrade of an older data folder: what it copies for each old layout,
+// when it refuses to start, what it moves out of the way, and how its window
+// shows the run.
+#include "OldFolder.h"
+
+#include <boardlift/OldFilesBackup.h>
+#include <boardlift/UpgradeProcedure.h>
+#include <boardlift/UpgradeWindow.h>
+#include <core/Clock.h>
+#include <core/FileChecks.h>
+#include <platform/PresenceLock.h>
+#include <platform/ProgramFile.h>
+#include <platform/ScreenDpi.h>
+#include <setup/UpgradePreparation.h>
+#include <support/TableRows.h>
+#include <ui/MessageBox.h>
+
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+
+using boardlift::UpgradeProcedure;
+using Outcome = UpgradeProcedure::Outcome;
+using ui::MessageBoxScript;
+
+namespace {
+
+const QString kSuccess = QStringLiteral("The repair / update process completed successfully!");
+
+QString inUseWarning(const QString& file)
+{
+    return QStringLiteral("The file  \"%1\"  exists in your in/out folder.  This indicates someone "
+                          "still has the Whereboard program running (possibly minimized).\r\rThe "
+                          "upgrade cannot update any files if they are in use!  Please make sure "
+                          "everyone has closed their in/out program!")
+        .arg(file);
+}
+
+QString copyError(const QString& file)
+{
+    return QStringLiteral("An error occured while copying records to the \"%1\" table!\r\rPlease "
+                          "report this error to support@example.com")
+        .arg(file);
+}
+
+Outcome runUpgrade(const OldFolder& folder)
+{
+    UpgradeProcedure procedure(QDir(folder.path()));
+    return procedure.run();
+}
+
+// A real program of the system with a table open, in another process.
+class Holder
+{
+public:
+    Holder(const QString& folder, const QString& table)
+    {
+        m_ok = testsupport::startAndWaitReady(
+            m_process, testsupport::programPath(QStringLiteral("engine_helper")),
+            {QStringLiteral("hold"), table}, folder);
+    }
+    ~Holder() { kill(); }
+    bool ok() const { return m_ok; }
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+    bool m_ok = false;
+};
+
+} // namespace
+
+class TestBoardlift : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { core::Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0))); }
+    void cleanup()
+    {
+        core::Clock::reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void namesAndStatusForEachOldLayout_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QString>("inner");
+        QTest::newRow("7 fields") << 7 << "InOut1";
+        QTest::newRow("8 fields") << 8 << "InOut1";
+        QTest::newRow("9 fields") << 9 << "InOut1";
+        QTest::newRow("10 fields, prepared by renaming") << 10 << "InOut";
+    }
+
+    void namesAndStatusForEachOldLayout()
+    {
+        QFETCH(int, fields);
+        QFETCH(QString, inner);
+        // A two-digit year in the short date format: dates must not pass
+        // through it.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        OldFolder f;
+        f.addNumberedPeople(3); // the new table's rows are replaced
+        f.makeInOut1(fields,
+                     {{"Anna Smith", "In", {}, {}},
+                      {"Ben Chen", "Lunch", "2026-12-15", "2026-12-14 12:00:00"}},
+                     inner);
+        f.makeEventLog1();
+        f.makeChoices1(12, 2);
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::Completed);
+        QCOMPARE(script.texts(), QStringList{kSuccess});
+
+        const QList<QVariantMap> rows = testsupport::tableRows(core::TableName::InOut);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value("EmpName").toString(), QStringLiteral("Anna Smith"));
+        QVERIFY(rows.at(0).value("Return_Date").isNull());
+        const QVariantMap ben = rows.at(1);
+        QCOMPARE(ben.value("Logon").toString(), QStringLiteral("BEN CHEN"));
+        QCOMPARE(ben.value("Situation").toString(), QStringLiteral("Lunch"));
+        QCOMPARE(ben.value("Back_At").toString(), QStringLiteral("9:00 AM"));
+        QCOMPARE(ben.value("Job_Site").toString(), QStringLiteral("notes"));
+        QCOMPARE(ben.value("AM_PM").toString(), QStringLiteral("Sales"));
+        QCOMPARE(ben.value("Return_Date").toDate(), QDate(2026, 12, 15));
+        QCOMPARE(ben.value("Cell_Phone").toString(),
+                 fields >= 8 ? QStringLiteral("555-0100") : QString());
+        QCOMPARE(ben.value("SignOut").toDateTime(),
+                 fields >= 9 ? QDateTime(QDate(2026, 12, 14), QTime(12, 0)) : QDateTime());
+        QCOMPARE(ben.value("EmailAddress").toString(),
+                 fields >= 10 ? QStringLiteral("ben chen@example.com") : QString());
+    }
+
+    void signOutChoices_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("fields");
+        for (int rows : {9, 12, 13})
+            for (int fields : {2, 3})
+                QTest::addRow("%d rows, %d fields", rows, fields) << rows << fields;
+    }
+
+    void signOutChoices()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, fields);
+        OldFolder f;
+        f.makeInOut1(7, {{"Anna Smith", "In", {}, {}}});
+        f.makeEventLog1();
+        f.makeChoices1(rows, fields);
+        const QList<QVariantMap> installed = testsupport::tableRows(core::TableName::Choices);
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::Completed);
+
+        const QList<QVariantMap> now = testsupport::tableRows(core::TableName::Choices);
+        if (rows < 12) {
+            QCOMPARE(script.shown().size(), 2);
+            QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Information);
+            QVERIFY(script.texts().first().startsWith(
+                "The \"Enterprise\" version will replace your previous 9 status titles"));
+            QCOMPARE(now, installed);
+            return;
+        }
+        QCOMPARE(script.texts(), QStringList{kSuccess});
+        // A thirteenth old row would be an event the board cannot offer.
+        QCOMPARE(now.size(), 12);
+        for (int i = 0; i < 12; ++i) {
+            QCOMPARE(now.at(i).value("EventNumber").toInt(), i + 1);
+            QCOMPARE(now.at(i).value("EventName").toString(),
+                     QStringLiteral("Old event %1").arg(i + 1));
+            const QString company = now.at(i).value("CompanyName").toString();
+            QCOMPARE(company, fields == 3 && i == 0 ? QStringLiteral("Old Co 1") : QString());
+        }
+    }
+
+    void plannedAbsences_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no PreCheck1.dat") << 9 << -1;
+        QTest::newRow("empty") << 9 << 0;
+        QTest::newRow("8 fields") << 8 << 2;
+        QTest::newRow("9 fields") << 9 << 2;
+    }
+
+    void plannedAbsences()
+    {
+        QFETCH(int, fields);
+        QFETCH(int, rows);
+        OldFolder f;
+        f.makeTypical();
+        {
+            engine::Database db(f.path());
+            engine::Table t(db, core::TableName::PreCheck);
+            t.open();
+            t.append();
+            t.setValue(core::Field::EmpName, QStringLiteral("Already Planned"));
+            t.setValue(core::Field::DepartDate, QDate(2027, 1, 4));
+            t.post();
+        }
+        f.makePreCheck1(fields, rows);
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::Completed);
+
+        const QList<QVariantMap> now = testsupport::tableRows(core::TableName::PreCheck);
+        if (rows < 0) {
+            QCOMPARE(now.size(), 1);
+            QCOMPARE(now.first().value("EmpName").toString(), QStringLiteral("Already Planned"));
+            return;
+        }
+        QCOMPARE(now.size(), rows);
+        for (int i = 0; i < rows; ++i) {
+            const QVariantMap r = now.at(i);
+            QCOMPARE(r.value("EmpName").toString(), QStringLiteral("Planner %1").arg(i));
+            QCOMPARE(r.value("Logon").toString(), QStringLiteral("PLANNER%1").arg(i));
+            QCOMPARE(r.value("Situation").toString(), QStringLiteral("Vacation"));
+            QCOMPARE(r.value("Back_At").toTime(), QTime(9, 0));
+            QCOMPARE(r.value("Return_Date").toDate(), QDate(2026, 12, 24));
+            QCOMPARE(r.value("DepartDate").toDate(), QDate(2026, 12, 20));
+            QCOMPARE(r.value("DepartTime").toTime(), QTime(17, 0));
+            QCOMPARE(r.value("AM_PM").toString(), QStringLiteral("Sales"));
+            QCOMPARE(r.value("Comment").toString(),
+                     fields == 9 ? QStringLiteral("note %1").arg(i) : QString());
+        }
+    }
+
+    void missingOldFileStopsBeforeAnyChange_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("InOut1") << "InOut1.dat";
+        QTest::newRow("EventLog1") << "EventLog1.dat";
+        QTest::newRow("Choices1") << "Choices1.dat";
+    }
+
+    void missingOldFileStopsBeforeAnyChange()
+    {
+        QFETCH(QString, missing);
+        OldFolder f;
+        f.makeTypical();
+        QVERIFY(QFile::remove(f.filePath(missing)));
+        const QByteArray before = f.fingerprint();
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::OldFileMissing);
+        QCOMPARE(script.texts(),
+                 QStringList{QStringLiteral("Cannot locate your \"%1\" file!\r\rPlease make sure "
+                                            "your repair program is run from within your "
+                                            "Whereboard program folder!")
+                                 .arg(missing)});
+        QCOMPARE(f.fingerprint(), before);
+    }
+
+    void unreadableOldTableIsItsCopyError_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("copiedBefore"); // InOut rows already replaced
+        QTest::newRow("Choices1") << "Choices1.dat"
+                                  << "Choices.dat" << 0;
+        QTest::newRow("InOut1") << "InOut1.dat"
+                                << "InOut.dat" << 0;
+        QTest::newRow("PreCheck1") << "PreCheck1.dat"
+                                   << "PreCheck.dat" << 2;
+    }
+
+    void unreadableOldTableIsItsCopyError()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(int, copiedBefore);
+        OldFolder f;
+        f.makeTypical();
+        f.touch(file, QByteArray(4096, 'z'));
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::CopyFailed);
+        QCOMPARE(script.texts(), QStringList{copyError(message)});
+        // Nothing is moved: the markers keep the other programs out.
+        for (const QString& old : {"InOut1.dat", "EventLog1.dat", "Choices1.dat"})
+            QVERIFY2(QFileInfo::exists(f.filePath(old)), qPrintable(old));
+        QVERIFY(boardlift::OldFilesBackup(QDir(f.path())).present().contains(file));
+        QCOMPARE(testsupport::tableRows(core::TableName::InOut).size(), copiedBefore);
+    }
+
+    void oldTableWithoutAFieldItAlwaysReadsIsACopyError()
+    {
+        OldFolder f;
+        f.makeTypical();
+        QFile::remove(f.filePath("InOut1.dat"));
+        f.makeInOut1(5, {{"Anna Smith", "In", {}, {}}});
+        f.addNumberedPeople(2);
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::CopyFailed);
+        QCOMPARE(script.texts(), QStringList{copyError("InOut.dat")});
+        // A failed copy leaves its destination as it was.
+        QCOMPARE(testsupport::tableRows(core::TableName::InOut).size(), 2);
+    }
+
+    void presenceFiles_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QStringList>("crashed");
+        QTest::newRow("one held") << QStringList{"InOut"} << QStringList{};
+        QTest::newRow("two held") << QStringList{"BackAt", "PreCheck"} << QStringList{};
+        QTest::newRow("left by a killed program") << QStringList{} << QStringList{"InOut"};
+        QTest::newRow("one held, one left") << QStringList{"Choices"} << QStringList{"InOut"};
+    }
+
+    void presenceFiles()
+    {
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, crashed);
+        OldFolder f;
+        f.makeTypical();
+        for (const QString& table : crashed) {
+            Holder h(f.path(), table);
+            QVERIFY(h.ok());
+            h.kill();
+            QVERIFY(QFileInfo::exists(f.filePath(table + ".net")));
+        }
+        std::vector<std::unique_ptr<Holder>> holders;
+        for (const QString& table : held) {
+            holders.push_back(std::make_unique<Holder>(f.path(), table));
+            QVERIFY(holders.back()->ok());
+        }
+        const QByteArray before = f.fingerprint();
+        MessageBoxScript script;
+        const Outcome outcome = runUpgrade(f);
+        if (held.isEmpty()) {
+            QCOMPARE(outcome, Outcome::Completed);
+            QCOMPARE(script.texts(), QStringList{kSuccess});
+            QCOMPARE(f.netFiles(), QStringList());
+            return;
+        }
+        QCOMPARE(outcome, Outcome::InUse);
+        QStringList expected;
+        // In the order the files are looked at, whatever order they were made in.
+        for (const QString& net : UpgradeProcedure::presenceFileNames())
+            if (held.contains(net.chopped(4)))
+                expected << inUseWarning(net);
+        QCOMPARE(script.texts(), expected);
+        for (const auto& shown : script.shown())
+            QCOMPARE(shown.kind, ui::MessageBox::Kind::Warning);
+        // Only the stale file is gone; the data and the old files are as they were.
+        for (const QString& table : crashed)
+            QVERIFY(!QFileInfo::exists(f.filePath(table + ".net")));
+        if (crashed.isEmpty())
+            QCOMPARE(f.fingerprint(), before);
+        QVERIFY(QFileInfo::exists(f.filePath("InOut1.dat")));
+    }
+
+    void oldFilesLeaveTheFolderWhateverTheirCase()
+    {
+        OldFolder f;
+        f.makeTypical();
+        f.makePreCheck1(9, 1);
+        // As an older installation left them, some in capitals; the old
+        // programs are links without an extension, one of them dangling.
+        f.touch("INOUT1.MMO");
+        f.touch("Logonidx1.ind");
+        f.touch("EVENTLOG1.ID");
+        QVERIFY(QFile::link(f.filePath("Deskboard"), f.filePath("Deskboard1")));
+        QVERIFY(QFile::link(f.filePath("gone-for-good"), f.filePath("WAKENOTE1.EXE")));
+        f.touch("Notes1.txt"); // not the previous version's: stays
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::Completed);
+        QCOMPARE(script.texts(), QStringList{kSuccess});
+
+        const QDir folder(f.path());
+        QCOMPARE(boardlift::OldFilesBackup(folder).present(), QStringList());
+        QVERIFY(QFileInfo::exists(f.filePath("Notes1.txt")));
+        const QDir backup(f.filePath("Boardlift-backup-2026-12-14"));
+        for (const QString& moved : {"InOut1.dat", "EventLog1.dat", "Choices1.dat", "PreCheck1.dat",
+                                     "INOUT1.MMO", "Logonidx1.ind", "EVENTLOG1.ID", "Deskboard1"})
+            QVERIFY2(QFileInfo::exists(backup.filePath(moved)), qPrintable(moved));
+        QVERIFY(QFileInfo(backup.filePath("WAKENOTE1.EXE")).isSymLink());
+        // The old history is kept in the backup, not lost.
+        QVERIFY(QFileInfo(backup.filePath("EventLog1.dat")).size() > 0);
+
+        // Nothing stops the other programs any more.
+        const struct
+        {
+            QList<core::FileCheck> order;
+            QString program;
+        } programs[] = {{core::FileCheckOrder::deskboard(), "Deskboard"},
+                        {core::FileCheckOrder::selfboard(), "Selfboard"},
+                        {core::FileCheckOrder::wakenote(), "Wakenote"}};
+        for (const auto& p : programs)
+            QVERIFY2(!core::firstFailedCheck(folder, p.order, platform::programFileName(p.program)),
+                     qPrintable(p.program));
+    }
+
+    void programsStartWithoutAMessageAfterTheUpgrade_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("logonName");
+        QTest::newRow("Deskboard") << "Deskboard" << QStringList{} << "";
+        QTest::newRow("Selfboard") << "Selfboard" << QStringList{"ANNA SMITH"} << "";
+        // Signed out, so the reminder goes as far as its file tests.
+        QTest::newRow("Wakenote") << "Wakenote" << QStringList{} << "BEN CHEN";
+    }
+
+    void programsStartWithoutAMessageAfterTheUpgrade()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        QFETCH(QString, logonName);
+        OldFolder f;
+        f.makeTypical();
+        f.touch("INOUT1.MMO");
+        {
+            MessageBoxScript script;
+            QCOMPARE(runUpgrade(f), Outcome::Completed);
+        }
+        QTemporaryDir config;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("WHEREBOARD_UNATTENDED", "1");
+        if (!logonName.isEmpty())
+            env.insert("WHEREBOARD_LOGON_NAME", logonName);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(f.path());
+        p.start(testsupport::programPath(program), args);
+        QVERIFY(p.waitForStarted(10000));
+        // Up once it has the board open; a refusal would have ended it with a
+        // message on its error stream.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(f.filePath("InOut.net")) || p.state() == QProcess::NotRunning, 30000);
+        p.waitForFinished(2000);
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        const bool running = p.state() == QProcess::Running;
+        p.terminate();
+        if (!p.waitForFinished(20000))
+            p.kill();
+        QVERIFY2(!said.contains("message:"), qPrintable(said));
+        QVERIFY2(running, qPrintable(said));
+    }
+
+    void secondRunOnTheSameDayKeepsTheFirstBackup()
+    {
+        OldFolder f;
+        f.makeTypical();
+        {
+            MessageBoxScript script;
+            QCOMPARE(runUpgrade(f), Outcome::Completed);
+        }
+        f.makeTypical();
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::Completed);
+        QVERIFY(QFileInfo::exists(f.filePath("Boardlift-backup-2026-12-14/InOut1.dat")));
+        QVERIFY(QFileInfo::exists(f.filePath("Boardlift-backup-2026-12-14-2/InOut1.dat")));
+    }
+
+    void markerThatCannotBeMovedIsAFailureNotASuccess()
+    {
+        OldFolder f;
+        f.makeTypical();
+        // A file where the backup folder should go: nothing can be moved.
+        f.touch("Boardlift-backup-2026-12-14");
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::OldFilesLeft);
+        QCOMPARE(script.texts().size(), 1);
+        QVERIFY(script.texts().first().startsWith(
+            "The old file  \"InOut1.dat\"  could not be moved out of your in/out folder!"));
+        QVERIFY(!script.texts().contains(kSuccess));
+    }
+
+    void staleSignOutTimesAreCleared_data()
+    {
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("59 days") << 59 << true;
+        QTest::newRow("60 days, at midnight") << 60 << true;
+        QTest::newRow("61 days") << 61 << false;
+        QTest::newRow("3 years") << 3 * 365 << false;
+    }
+
+    void staleSignOutTimesAreCleared()
+    {
+        QFETCH(int, daysAgo);
+        QFETCH(bool, kept);
+        OldFolder f;
+        const QDateTime signOut(core::Clock::today().addDays(-daysAgo),
+                                daysAgo == 60 ? QTime(0, 0) : QTime(10, 0));
+        f.makeInOut1(
+            9, {{"Anna Smith", "Vacation", "2026-12-20", signOut.toString("yyyy-MM-dd HH:mm:ss")}});
+        f.makeEventLog1();
+        f.makeChoices1(12, 2);
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::Completed);
+        const QVariant now = f.storedValue("Anna Smith", core::Field::SignOut);
+        QCOMPARE(now.toDateTime(), kept ? signOut : QDateTime());
+    }
+
+    void failureWhileClearingSignOutTimesIsReported()
+    {
+        OldFolder f;
+        f.touch(core::Files::InOut, QByteArray(4096, 'z'));
+        MessageBoxScript script;
+        UpgradeProcedure procedure{QDir(f.path())};
+        QVERIFY(!procedure.FixTimeStamps());
+        QCOMPARE(script.texts().size(), 1);
+        QVERIFY(script.texts().first().startsWith(
+            "An error occured while clearing old sign-out times in the \"InOut.dat\" table!"));
+    }
+
+    void dryRunChangesNothing()
+    {
+        OldFolder f;
+        f.makeInOut1(9, {{"Anna Smith", "In", {}, "2026-01-01 08:00:00"},
+                         {"Ben Chen", "In", {}, "2026-12-01 08:00:00"}});
+        f.makeEventLog1();
+        f.makeChoices1(13, 3);
+        {
+            Holder h(f.path(), "InOut");
+            QVERIFY(h.ok());
+        }
+        const QByteArray before = f.fingerprint();
+        MessageBoxScript script;
+        const QStringList report = UpgradeProcedure(QDir(f.path())).dryRun();
+        QCOMPARE(f.fingerprint(), before);
+        QCOMPARE(script.texts(), QStringList());
+        const QString all = report.join('\n');
+        QVERIFY2(all.contains("InOut.net was left by a program that ended"), qPrintable(all));
+        QVERIFY2(all.contains("the first 12 of 13 events"), qPrintable(all));
+        QVERIFY2(all.contains("InOut1.dat: 2 people"), qPrintable(all));
+        QVERIFY2(all.contains("No PreCheck1.dat"), qPrintable(all));
+        QVERIFY2(all.contains("Would move to Boardlift-backup-2026-12-14: InOut1.dat, "
+                              "EventLog1.dat, Choices1.dat"),
+                 qPrintable(all));
+        QVERIFY2(all.contains("before 2026-10-15 that would be cleared: 1."), qPrintable(all));
+    }
+
+    void preparedFolderComesBackWhole()
+    {
+        core::Clock::reset();
+        setup::SetupOptions demo;
+        demo.demo = true;
+        OldFolder f(demo);
+        const auto snapshot = [] {
+            QList<QList<QVariantMap>> all;
+            for (const QString& t : {core::TableName::InOut, core::TableName::Choices,
+                                     core::TableName::PreCheck, core::TableName::EventLog})
+                all << testsupport::tableRows(t);
+            return all;
+        };
+        const auto before = snapshot();
+        QVERIFY(before.at(0).size() > 30 && before.at(2).size() > 0);
+
+        const setup::SetupResult prepared = setup::prepareUpgrade(f.path());
+        QVERIFY2(prepared.ok, qPrintable(prepared.message));
+        QCOMPARE(testsupport::tableRows(core::TableName::InOut).size(), 0);
+        QCOMPARE(testsupport::tableRows(core::TableName::Choices).size(), 12);
+        // Until the upgrade is done, the programs stay out.
+        QCOMPARE(core::firstFailedCheck(QDir(f.path()), core::FileCheckOrder::deskboard(),
+                                        platform::programFileName("Deskboard")),
+                 std::optional(core::FileCheck::RepairMarkerInOut));
+
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::Completed);
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(boardlift::OldFilesBackup(QDir(f.path())).present(), QStringList());
+    }
+
+    void preparingRefusesAFolderInUse_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("a program has a table open") << "held";
+        QTest::newRow("an earlier preparation") << "Choices1.dat";
+        QTest::newRow("an unfinished write") << "PreCheck.dat-journal";
+    }
+
+    void preparingRefusesAFolderInUse()
+    {
+        QFETCH(QString, obstacle);
+        OldFolder f;
+        std::unique_ptr<Holder> holder;
+        if (obstacle == "held") {
+            holder = std::make_unique<Holder>(f.path(), "BackAt");
+            QVERIFY(holder->ok());
+        } else {
+            f.touch(obstacle);
+        }
+        const QByteArray before = f.fingerprint();
+        const setup::SetupResult prepared = setup::prepareUpgrade(f.path());
+        QVERIFY(!prepared.ok);
+        QVERIFY(!prepared.message.isEmpty());
+        QCOMPARE(f.fingerprint(), before);
+    }
+
+    void dryRunFromTheCommandLine()
+    {
+        OldFolder f;
+        f.makeTypical();
+        const QByteArray before = f.fingerprint();
+        QProcess p;
+        p.setWorkingDirectory(f.path());
+        p.start(testsupport::programPath("Boardlift"), {"--dry-run"});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains("InOut1.dat: 2 people would replace those of InOut.dat."),
+                 qPrintable(out));
+        QCOMPARE(f.fingerprint(), before);
+    }
+
+    void windowShowsTheRunAndCloses()
+    {
+        OldFolder f;
+        QList<OldFolder::OldPerson> people;
+        for (int i = 0; i < 500; ++i)
+            people << OldFolder::OldPerson{QStringLiteral("Person %1").arg(i), "In", {}, {}};
+        f.makeInOut1(10, people);
+        f.makeEventLog1();
+        f.makeChoices1(12, 3);
+        engine::Database db;
+        boardlift::UpgradeWindow w(db);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Whereboard  ENTERPRISE  Repair / Upgrade"));
+        QCOMPARE(w.size(), QSize(646, 375));
+        for (const char* tick : {"Image1", "Image3", "Image4"})
+            QVERIFY(!w.findChild<QLabel*>(tick)->isVisibleTo(&w));
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        auto* bar1 = w.findChild<QProgressBar*>("ProgressBar1");
+        int seenMaximum = 0, halfway = -1;
+        connect(&w, &boardlift::UpgradeWindow::nameProgress, this, [&](int done, int rows) {
+            seenMaximum = bar1->maximum();
+            if (done == rows / 2)
+                halfway = bar1->value();
+        });
+        int exitCode = -1;
+        connect(&w, &boardlift::UpgradeWindow::finished, this, [&](int code) { exitCode = code; });
+        MessageBoxScript script;
+        QTest::mouseClick(w.findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+        QCOMPARE(script.texts(), QStringList{kSuccess});
+        QCOMPARE(seenMaximum, 500);
+        QCOMPARE(halfway, 250);
+        QCOMPARE(bar1->value(), 500);
+        QCOMPARE(w.findChild<QProgressBar*>("ProgressBar3")->value(), 8000);
+        QCOMPARE(w.findChild<QProgressBar*>("ProgressBar4")->value(), 100);
+        for (const char* tick : {"Image1", "Image3", "Image4"})
+            QVERIFY(w.findChild<QLabel*>(tick)->isVisibleTo(&w));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(exitCode, 0);
+    }
+
+    void windowSizeFollowsTheScreen_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("96") << 96 << QSize(646, 375);
+        QTest::newRow("120") << 120 << QSize(770, 475);
+    }
+
+    void windowSizeFollowsTheScreen()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QSize, size);
+        platform::setScreenDpiOverride(dpi);
+        engine::Database db;
+        boardlift::UpgradeWindow w(db);
+        platform::setScreenDpiOverride(std::nullopt);
+        QCOMPARE(w.size(), size);
+    }
+};
+
+QTEST_MAIN(TestBoardlift)
+#include "test_boardlift.moc"
