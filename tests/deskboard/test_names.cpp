@@ -173,10 +173,8 @@ private slots:
         // The import entry only informs: no window opens.
         ui::MessageBoxScript script;
         b.form->menuAction("ImportNamesfromCSVFile1")->trigger();
-        QCOMPARE(script.texts(), QStringList{QStringLiteral(
-                                     "To import employee names from a \"CSV\" file please "
-                                     "visit:\r\rh t t p s : / / w w w . e x a m p l e . c "
-                                     "o m / w h e r e b o a r d / i m p o r t - n a m e s")});
+        QCOMPARE(script.texts(), QStringList{deskboard::NamesCommands::importNamesText()});
+        QVERIFY(script.texts().first().contains(QStringLiteral("Import from a file")));
         QVERIFY(!QApplication::activeModalWidget());
     }
 
