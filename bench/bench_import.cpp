@@ -2,6 +2,8 @@
 // add-names window and "boardsetup --import-names" do: read, check every row
 // against the rules of typing a name in, and write them in one transaction.
 // The goal is under 5 s for the whole file.
+//
+//   build/bin/bench_import
 #include "BenchFolder.h"
 
 #include <core/PeopleImport.h>
@@ -42,8 +44,29 @@ void Import_TenThousandNames(benchmark::State& state)
     }
 }
 
+// The same file again with --update over a board that holds all of them.
+void Import_TenThousandUpdates(benchmark::State& state)
+{
+    const QByteArray file = peopleFile(10000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchFolder folder(0, 0);
+        engine::Database db(QDir::currentPath());
+        db.connect();
+        core::PeopleImport(db, {}).importBytes(file);
+        state.ResumeTiming();
+        const core::ImportReport report = core::PeopleImport(db, {true, {}}).importBytes(file);
+        state.PauseTiming();
+        if (!report.ok || report.updatedCount() != 10000)
+            state.SkipWithError(qPrintable(report.text()));
+        db.disconnect();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(Import_TenThousandNames)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import_TenThousandUpdates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_WITH_QT_MAIN()
