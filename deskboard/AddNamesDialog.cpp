@@ -138,7 +138,9 @@ QWidget* AddNamesDialog::buildSinglePage()
     btnAccept = makeButton(page, "btnAccept", QStringLiteral("Accept"));
     btnCancel = makeButton(page, "btnCancel", QStringLiteral("Cancel"));
     btnImport = makeButton(page, "btnImport", QStringLiteral("&Import from a file\u2026"));
-    chkUpdate = new QCheckBox(QStringLiteral("&Update people already on the board"), page);
+    chkUpdate = new QCheckBox(QStringLiteral("&Update existing"), page);
+    chkUpdate->setToolTip(
+        QStringLiteral("The import updates people already on the board instead of skipping them"));
     chkUpdate->setObjectName(QStringLiteral("chkUpdate"));
 
     auto* grid = new QGridLayout(page);

@@ -1,8 +1,8 @@
 // Adding, removing, renaming and finding people on Deskboard's board, driven
 // through the windows' widgets and the MessageBox seam.
 
-#include <support/DataFolderFixture.h>
 #include "TableLock.h"
+#include <support/DataFolderFixture.h>
 
 #include <deskboard/AddNamesDialog.h>
 #include <deskboard/BoardWindow.h>
@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -219,6 +220,58 @@ private slots:
         QVERIFY(!w.isVisible());
         // The board shows the new person at once.
         QVERIFY(b.board().locate("EmpName", "Ann Lee"));
+    }
+
+    // "Import from a file..." on the first page: the file chosen is read,
+    // the report shown, and the board shows the people at once; with
+    // "Update people already on the board" ticked a known log-on name
+    // updates that person instead of being skipped.
+    void importFromFile_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QStringList>("people");
+        QTest::newRow("known log-on skipped")
+            << false
+            << "Added 1, updated 0, skipped 1.\rLine 3: the log-on name \"BOB\" is already on the "
+               "board."
+            << QStringList{"Bob|BOB|In|", "Cy|CY|In|", "Ann Lee|ALEE|In|Sales"};
+        QTest::newRow("known log-on updated")
+            << true << "Added 1, updated 1, skipped 0."
+            << QStringList{"Robert|BOB|In|Ops", "Cy|CY|In|", "Ann Lee|ALEE|In|Sales"};
+    }
+    void importFromFile()
+    {
+        QFETCH(bool, update);
+        QFETCH(QString, report);
+        QFETCH(QStringList, people);
+        DataFolderFixture folder;
+        folder.addPeople({{"Bob"}, {"Cy"}});
+        QFile file(folder.filePath("people.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Department\tName\tLogon\nSales\tAnn Lee\talee\nOps\tRobert\tbob\n");
+        file.close();
+        Board b;
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
+        QString chosen;
+        w.chooseImportFile = [&](QWidget*) { return chosen; };
+        w.show();
+        ui::MessageBoxScript script;
+
+        // Leaving the file dialog without a file does nothing.
+        QTest::mouseClick(w.btnImport, Qt::LeftButton);
+        QVERIFY(script.texts().isEmpty());
+
+        chosen = file.fileName();
+        if (update)
+            QTest::mouseClick(w.chkUpdate, Qt::LeftButton);
+        QCOMPARE(w.chkUpdate->isChecked(), update);
+        QTest::mouseClick(w.btnImport, Qt::LeftButton);
+        QCOMPARE(script.texts(), QStringList{report});
+        QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Information);
+        QCOMPARE(storedPeople(), people);
+        QVERIFY(b.board().locate("EmpName", "Ann Lee"));
+        QVERIFY(w.isVisible());
     }
 
     void singlePage_data()
