@@ -30,10 +30,6 @@ namespace {
 const QString moreNamesQuestion = QStringLiteral("Do you wish to add more names ?");
 const QString enterHint = QStringLiteral("Press your <Enter> key after making entry !");
 
-const int nameLength = core::PersonEntry::nameSize();
-const int logonLength = core::PersonEntry::logonSize();
-const int deptLength = core::PersonEntry::deptSize();
-
 // The five-row page's message for a row with a name and no log-on name.
 const std::array<QString, 5> skippingMessages{
     QStringLiteral("Skipping first entry .. no login ID was entered"),
@@ -131,10 +127,10 @@ QWidget* AddNamesDialog::buildSinglePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
-    edtName = makeBox(page, "edtName", nameLength);
-    edtLogon = makeBox(page, "edtLogon", logonLength);
+    edtName = makeBox(page, "edtName", core::PersonEntry::nameSize());
+    edtLogon = makeBox(page, "edtLogon", core::PersonEntry::logonSize());
     edtLogon->setValidator(new ui::UpperCaseValidator(edtLogon));
-    edtDept = makeBox(page, "edtDept", deptLength);
+    edtDept = makeBox(page, "edtDept", core::PersonEntry::deptSize());
     btnAccept = makeButton(page, "btnAccept", QStringLiteral("Accept"));
     btnCancel = makeButton(page, "btnCancel", QStringLiteral("Cancel"));
     btnImport = makeButton(page, "btnImport", QStringLiteral("&Import from a file\u2026"));
@@ -188,10 +184,10 @@ QWidget* AddNamesDialog::buildFivePage()
     for (int r = 0; r < 5; ++r) {
         const QByteArray n = QByteArray::number(r + 1);
         grid->addWidget(makeLabel(page, QStringLiteral(" %1 > ").arg(r + 1)), r + 1, 0);
-        edtNames[r] = makeBox(page, ("edtName" + n).constData(), nameLength);
-        edtLogons[r] = makeBox(page, ("edtLogon" + n).constData(), logonLength);
+        edtNames[r] = makeBox(page, ("edtName" + n).constData(), core::PersonEntry::nameSize());
+        edtLogons[r] = makeBox(page, ("edtLogon" + n).constData(), core::PersonEntry::logonSize());
         edtLogons[r]->setValidator(new ui::UpperCaseValidator(edtLogons[r]));
-        edtDepts[r] = makeBox(page, ("edtDept" + n).constData(), deptLength);
+        edtDepts[r] = makeBox(page, ("edtDept" + n).constData(), core::PersonEntry::deptSize());
         grid->addWidget(edtNames[r], r + 1, 1);
         grid->addWidget(edtLogons[r], r + 1, 2);
         grid->addWidget(edtDepts[r], r + 1, 3);

@@ -15,8 +15,11 @@ namespace setup::DesktopCommands {
 
 namespace {
 
-int reported(const platform::LauncherResult& result, QTextStream& out, QTextStream& err)
+int reported(const platform::LauncherResult& result, const QString& done, QTextStream& out,
+             QTextStream& err)
 {
+    if (result.ok && !done.isEmpty())
+        out << done << "\n";
     (result.ok ? out : err) << result.report() << "\n";
     return result.ok ? 0 : 1;
 }
@@ -41,7 +44,9 @@ int launchers(const QString& folder, QTextStream& out, QTextStream& err)
         err << "boardsetup: " << problem << "\n";
         return 1;
     }
-    return reported(platform::writeLaunchers(folder), out, err);
+    return reported(
+        platform::writeLaunchers(folder),
+        QStringLiteral("Deskboard and Selfboard start in %1 from the menu.").arg(folder), out, err);
 }
 
 int installReminder(const QString& folder, QTextStream& out, QTextStream& err)
@@ -50,12 +55,15 @@ int installReminder(const QString& folder, QTextStream& out, QTextStream& err)
         err << "boardsetup: " << problem << "\n";
         return 1;
     }
-    return reported(platform::installReminder(folder), out, err);
+    return reported(
+        platform::installReminder(folder),
+        QStringLiteral("Wakenote starts in %1 at every log-on of this user.").arg(folder), out,
+        err);
 }
 
 int removeReminder(QTextStream& out, QTextStream& err)
 {
-    return reported(platform::removeReminder(), out, err);
+    return reported(platform::removeReminder(), {}, out, err);
 }
 
 int importNames(const QString& file, const QString& folder, bool update, QTextStream& out,
