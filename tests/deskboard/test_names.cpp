@@ -256,6 +256,14 @@ private slots:
         QString chosen;
         w.chooseImportFile = [&](QWidget*) { return chosen; };
         w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The import's controls fit beside Accept and Cancel, captions whole.
+        for (QWidget* control :
+             {static_cast<QWidget*>(w.btnImport), static_cast<QWidget*>(w.chkUpdate)})
+            QVERIFY2(control->width() >= control->sizeHint().width(),
+                     qPrintable(control->objectName()));
+        if (const QString shots = qEnvironmentVariable("WHEREBOARD_SHOTS"); !shots.isEmpty())
+            w.grab().save(QDir(shots).filePath(QStringLiteral("add-names-import.png")));
         ui::MessageBoxScript script;
 
         // Leaving the file dialog without a file does nothing.
