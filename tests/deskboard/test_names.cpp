@@ -7,6 +7,7 @@
 #include <deskboard/AddNamesDialog.h>
 #include <deskboard/BoardWindow.h>
 #include <deskboard/DataModule.h>
+#include <deskboard/DesktopLaunchers.h>
 #include <deskboard/EditNamesDialog.h>
 #include <deskboard/NamesCommands.h>
 #include <deskboard/SearchDialog.h>
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -177,6 +179,28 @@ private slots:
         QCOMPARE(script.texts(), QStringList{deskboard::NamesCommands::importNamesText()});
         QVERIFY(script.texts().first().contains(QStringLiteral("Import from a file")));
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The command behind the menu entry that puts the programs in the
+    // desktop's menu: entries for this data folder, and where they went.
+    void launchersForThisFolder()
+    {
+        DataFolderFixture folder;
+        QTemporaryDir home;
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        ui::MessageBoxScript script;
+        deskboard::makeDesktopLaunchers();
+        qputenv("XDG_DATA_HOME", previous);
+        const QString entry =
+            home.filePath(QStringLiteral("applications/whereboard-deskboard.desktop"));
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Information);
+        QVERIFY2(script.texts().first().contains(QStringLiteral("\rWrote ") + entry),
+                 qPrintable(script.texts().first()));
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\nPath=" + QDir::currentPath().toUtf8() + "\n"));
     }
 
     // A person added on either page: trimmed, log-on in capitals, status In,
