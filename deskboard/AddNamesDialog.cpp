@@ -1,13 +1,16 @@
 #include "deskboard/AddNamesDialog.h"
+#include <core/PeopleImport.h>
+#include <core/PersonEntry.h>
 #include <core/Schema.h>
 
 #include "deskboard/DataModule.h"
 
-#include <engine/Query.h>
 #include <engine/Table.h>
 #include <ui/MessageBox.h>
 #include <ui/UpperCaseValidator.h>
 
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,10 +29,6 @@ namespace {
 
 const QString moreNamesQuestion = QStringLiteral("Do you wish to add more names ?");
 const QString enterHint = QStringLiteral("Press your <Enter> key after making entry !");
-
-constexpr int nameLength = 25;
-constexpr int logonLength = 25;
-constexpr int deptLength = 10;
 
 // The five-row page's message for a row with a name and no log-on name.
 const std::array<QString, 5> skippingMessages{
@@ -119,6 +118,7 @@ void AddNamesDialog::buildUi()
 
     connect(btnAccept, &QPushButton::clicked, this, &AddNamesDialog::AddTheEmployee);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnImport, &QPushButton::clicked, this, &AddNamesDialog::ImportFromFile);
     connect(btnAccept2, &QPushButton::clicked, this, &AddNamesDialog::btnAccept2Click);
     connect(btnCancel2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -127,12 +127,17 @@ QWidget* AddNamesDialog::buildSinglePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
-    edtName = makeBox(page, "edtName", nameLength);
-    edtLogon = makeBox(page, "edtLogon", logonLength);
+    edtName = makeBox(page, "edtName", core::PersonEntry::nameSize());
+    edtLogon = makeBox(page, "edtLogon", core::PersonEntry::logonSize());
     edtLogon->setValidator(new ui::UpperCaseValidator(edtLogon));
-    edtDept = makeBox(page, "edtDept", deptLength);
+    edtDept = makeBox(page, "edtDept", core::PersonEntry::deptSize());
     btnAccept = makeButton(page, "btnAccept", QStringLiteral("Accept"));
     btnCancel = makeButton(page, "btnCancel", QStringLiteral("Cancel"));
+    btnImport = makeButton(page, "btnImport", QStringLiteral("&Import from a file\u2026"));
+    chkUpdate = new QCheckBox(QStringLiteral("&Update existing"), page);
+    chkUpdate->setToolTip(
+        QStringLiteral("The import updates people already on the board instead of skipping them"));
+    chkUpdate->setObjectName(QStringLiteral("chkUpdate"));
 
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(16, 12, 16, 12);
@@ -158,6 +163,8 @@ QWidget* AddNamesDialog::buildSinglePage()
                                                    "group or department.")),
                     7, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnImport);
+    buttons->addWidget(chkUpdate);
     buttons->addStretch();
     buttons->addWidget(btnAccept);
     buttons->addWidget(btnCancel);
@@ -177,10 +184,10 @@ QWidget* AddNamesDialog::buildFivePage()
     for (int r = 0; r < 5; ++r) {
         const QByteArray n = QByteArray::number(r + 1);
         grid->addWidget(makeLabel(page, QStringLiteral(" %1 > ").arg(r + 1)), r + 1, 0);
-        edtNames[r] = makeBox(page, ("edtName" + n).constData(), nameLength);
-        edtLogons[r] = makeBox(page, ("edtLogon" + n).constData(), logonLength);
+        edtNames[r] = makeBox(page, ("edtName" + n).constData(), core::PersonEntry::nameSize());
+        edtLogons[r] = makeBox(page, ("edtLogon" + n).constData(), core::PersonEntry::logonSize());
         edtLogons[r]->setValidator(new ui::UpperCaseValidator(edtLogons[r]));
-        edtDepts[r] = makeBox(page, ("edtDept" + n).constData(), deptLength);
+        edtDepts[r] = makeBox(page, ("edtDept" + n).constData(), core::PersonEntry::deptSize());
         grid->addWidget(edtNames[r], r + 1, 1);
         grid->addWidget(edtLogons[r], r + 1, 2);
         grid->addWidget(edtDepts[r], r + 1, 3);
@@ -219,31 +226,19 @@ void AddNamesDialog::showEvent(QShowEvent* event)
     m_firstKey = true;
 }
 
-bool AddNamesDialog::logonTaken(const QString& logon)
-{
-    engine::Query query(m_dm.TdbDatabase1);
-    query.setSql(QStringLiteral("SELECT count(*) FROM InOut WHERE Logon = ?"));
-    query.addParam(logon);
-    query.open();
-    const bool taken = query.value(QStringLiteral("Column1")).toLongLong() > 0;
-    query.close();
-    return taken;
-}
-
 void AddNamesDialog::addPerson(const QString& name, const QString& logon, const QString& dept)
 {
-    const QString logonValue = logon.toUpper().trimmed();
-    // An empty log-on name finds nobody, so it is no one's duplicate.
-    if (!logonValue.isEmpty() && logonTaken(logonValue))
-        throw DuplicateLogon(logonValue);
+    const core::PersonEntry person = core::PersonEntry{name, logon, dept}.normalised();
+    if (core::PersonEntry::logonOnBoard(m_dm.TdbDatabase1, person.logon))
+        throw DuplicateLogon(person.logon);
     engine::Table& board = m_dm.mainTblInOut1;
     try {
         board.append();
-        board.setValue(core::Field::Logon, logonValue);
-        board.setValue(core::Field::EmpName, name.trimmed());
+        board.setValue(core::Field::Logon, person.logon);
+        board.setValue(core::Field::EmpName, person.name);
         board.setValue(core::Field::Situation, m_inStatus);
         board.clear(core::Field::Back_At);
-        board.setValue(core::Field::AM_PM, dept.trimmed());
+        board.setValue(core::Field::AM_PM, person.dept);
         board.clear(core::Field::Return_Date);
         if (!board.post())
             throw std::runtime_error("the new row was refused");
@@ -367,6 +362,29 @@ void AddNamesDialog::btnAccept2Click()
         showClosingMessage();
         close();
     }
+}
+
+QString AddNamesDialog::askForImportFile(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Import Names"), QString(),
+                                        QStringLiteral("Names (*.csv *.tsv *.txt);;All files (*)"));
+}
+
+void AddNamesDialog::ImportFromFile()
+{
+    const QString path = chooseImportFile ? chooseImportFile(this) : askForImportFile(this);
+    if (path.isEmpty())
+        return;
+    core::PeopleImport import(m_dm.TdbDatabase1, {chkUpdate->isChecked(), m_inStatus});
+    const core::ImportReport report = import.importFile(path);
+    if (report.ok && !report.added.isEmpty() && m_dm.mainTblInOut1.isActive())
+        m_dm.mainTblInOut1.refresh();
+    QString text = report.text();
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    if (report.ok)
+        ui::MessageBox::information(text);
+    else
+        ui::MessageBox::error(text);
 }
 
 void AddNamesDialog::ClearTheBoxes()

@@ -4,7 +4,9 @@
 #include <QSet>
 
 #include <array>
+#include <functional>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -32,6 +34,8 @@ public:
     QLineEdit* edtDept = nullptr;
     QPushButton* btnAccept = nullptr;
     QPushButton* btnCancel = nullptr;
+    QPushButton* btnImport = nullptr; // "Import from a file..."
+    QCheckBox* chkUpdate = nullptr;   // the import updates people already on the board
 
     std::array<QLineEdit*, 5> edtNames{};
     std::array<QLineEdit*, 5> edtLogons{};
@@ -54,6 +58,11 @@ public:
     // row could not be saved.
     bool ProcessTheUser(int row);
     void ClearTheBoxes();
+    // Asks for a CSV or tab-separated file and brings its people onto the
+    // board, then says what was added and what was skipped and why.
+    void ImportFromFile();
+    // Picks the file to import; tests set it, otherwise a file dialog asks.
+    std::function<QString(QWidget*)> chooseImportFile;
 
     // The first key released in row 1's name box is still to be swallowed.
     bool firstKeyPending() const { return m_firstKey; }
@@ -71,7 +80,7 @@ private:
     // Appends one person and posts the row; on any failure nothing stays
     // appended and the error is thrown on.
     void addPerson(const QString& name, const QString& logon, const QString& dept);
-    bool logonTaken(const QString& logon);
+    static QString askForImportFile(QWidget* parent);
     void showClosingMessage();
     QList<QLineEdit*> fivePageBoxes() const;
 

@@ -16,9 +16,14 @@ namespace deskboard {
 
 NamesCommands::NamesCommands(BoardControl& board) : QObject(board.dialogOwner()), f(board) {}
 
-QString NamesCommands::importNamesPage()
+QString NamesCommands::importNamesText()
 {
-    return QStringLiteral("https://www.example.com/whereboard/import-names");
+    return QStringLiteral(
+        "To import employee names from a \"CSV\" file use  \"Import from a file\u2026\"  in "
+        "the  \"Adding New Names\"  window\r(Add Names > - Add Employee Names Manually).\r\r"
+        "The file needs a first row with the column titles: Name, Log-on name and,\r"
+        "if you like, Department, Phone and E-mail.\r\rOn the server the same is done by:  "
+        "boardsetup --import-names FILE FOLDER");
 }
 
 void NamesCommands::AddNamesManually1Click()
@@ -45,15 +50,7 @@ void NamesCommands::AddNamesManually1Click()
 
 void NamesCommands::ImportNamesfromCSVFile1Click()
 {
-    // Spelled out with a blank between the characters, as the message has
-    // always shown it.
-    const QString page = importNamesPage();
-    QStringList characters;
-    for (const QChar c : page)
-        characters << QString(c);
-    ui::MessageBox::information(
-        QStringLiteral("To import employee names from a \"CSV\" file please visit:\r\r") +
-        characters.join(QLatin1Char(' ')));
+    ui::MessageBox::information(importNamesText());
 }
 
 void NamesCommands::RemoveName1Click()

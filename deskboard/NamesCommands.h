@@ -24,8 +24,8 @@ public:
 
     // The sample display name of the second message before adding names.
     static QString sampleDisplayName() { return QStringLiteral("John Smith-414"); }
-    // Where names can be imported from, as the message spells it out.
-    static QString importNamesPage();
+    // How names are imported: the add-names window's import, or boardsetup.
+    static QString importNamesText();
 
 private:
     BoardControl& f;

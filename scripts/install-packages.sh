@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   time
   ccache
+  desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "DataFolderSetup.h"
 #include "UpgradePreparation.h"
+#include "DesktopCommands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,10 +13,11 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Makes a Whereboard data folder: the tables, their index files, the installed "
-        "events and return times, and the four programs."));
+        "events and return times, and the four programs. Puts a data folder's programs in "
+        "the desktop's menu and its reminder in the log-on programs, and imports people."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("the data folder to make"));
+                                 QStringLiteral("the data folder to make (or to import into)"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("add a small demo organisation"));
     const QCommandLineOption people(QStringLiteral("people"), QStringLiteral("generate N people"),
@@ -30,13 +32,45 @@ int main(int argc, char* argv[])
         QStringLiteral("prepare-upgrade"),
         QStringLiteral("ready an existing data folder for Boardlift: rename its tables to their "
                        "\"1\" names and put fresh empty tables in their place"));
-    parser.addOptions({demo, people, history, programs, prepareUpgrade});
+    const QCommandLineOption launchers(
+        QStringLiteral("launchers"),
+        QStringLiteral("menu entries for Deskboard and Selfboard that start in FOLDER"),
+        QStringLiteral("FOLDER"));
+    const QCommandLineOption installReminder(
+        QStringLiteral("install-reminder"),
+        QStringLiteral("start Wakenote in FOLDER at every log-on of this user"),
+        QStringLiteral("FOLDER"));
+    const QCommandLineOption removeReminder(QStringLiteral("remove-reminder"),
+                                            QStringLiteral("stop starting Wakenote at log-on"));
+    const QCommandLineOption importNames(
+        QStringLiteral("import-names"),
+        QStringLiteral("add the people of a CSV or tab-separated FILE to the data folder"),
+        QStringLiteral("FILE"));
+    const QCommandLineOption update(
+        QStringLiteral("update"),
+        QStringLiteral("with --import-names: update people already on the board"));
+    parser.addOptions({demo, people, history, programs, launchers, installReminder, removeReminder,
+                       importNames, update, prepareUpgrade});
     parser.process(app);
 
     QTextStream err(stderr);
     QTextStream out(stdout);
-    if (parser.positionalArguments().size() != 1) {
+    const QStringList args = parser.positionalArguments();
+    if (parser.isSet(launchers) && args.isEmpty())
+        return setup::DesktopCommands::launchers(parser.value(launchers), out, err);
+    if (parser.isSet(installReminder) && args.isEmpty())
+        return setup::DesktopCommands::installReminder(parser.value(installReminder), out, err);
+    if (parser.isSet(removeReminder) && args.isEmpty())
+        return setup::DesktopCommands::removeReminder(out, err);
+    if (parser.isSet(importNames) && args.size() == 1)
+        return setup::DesktopCommands::importNames(parser.value(importNames), args.first(),
+                                                   parser.isSet(update), out, err);
+    if (args.size() != 1 || parser.isSet(launchers) || parser.isSet(installReminder) ||
+        parser.isSet(removeReminder) || parser.isSet(importNames)) {
         err << "usage: boardsetup FOLDER [--demo] [--people N --history M]\n"
+               "       boardsetup --launchers FOLDER\n"
+               "       boardsetup --install-reminder FOLDER | --remove-reminder\n"
+               "       boardsetup --import-names FILE FOLDER [--update]\n"
                "       boardsetup --prepare-upgrade FOLDER\n";
         return 2;
     }
@@ -58,13 +92,11 @@ int main(int argc, char* argv[])
     options.historyRows = parser.value(history).toInt();
     options.programFolder =
         parser.isSet(programs) ? parser.value(programs) : QCoreApplication::applicationDirPath();
-    const setup::SetupResult result =
-        setup::makeDataFolder(parser.positionalArguments().first(), options);
+    const setup::SetupResult result = setup::makeDataFolder(args.first(), options);
     if (!result.ok) {
         err << "boardsetup: " << result.message << "\n";
         return 1;
     }
-    out << "Made " << parser.positionalArguments().first() << ": "
-        << result.made.join(QStringLiteral(", ")) << "\n";
+    out << "Made " << args.first() << ": " << result.made.join(QStringLiteral(", ")) << "\n";
     return 0;
 }

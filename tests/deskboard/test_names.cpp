@@ -1,12 +1,13 @@
 // Adding, removing, renaming and finding people on Deskboard's board, driven
 // through the windows' widgets and the MessageBox seam.
 
-#include <support/DataFolderFixture.h>
 #include "TableLock.h"
+#include <support/DataFolderFixture.h>
 
 #include <deskboard/AddNamesDialog.h>
 #include <deskboard/BoardWindow.h>
 #include <deskboard/DataModule.h>
+#include <deskboard/DesktopLaunchers.h>
 #include <deskboard/EditNamesDialog.h>
 #include <deskboard/NamesCommands.h>
 #include <deskboard/SearchDialog.h>
@@ -21,11 +22,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -173,11 +176,31 @@ private slots:
         // The import entry only informs: no window opens.
         ui::MessageBoxScript script;
         b.form->menuAction("ImportNamesfromCSVFile1")->trigger();
-        QCOMPARE(script.texts(), QStringList{QStringLiteral(
-                                     "To import employee names from a \"CSV\" file please "
-                                     "visit:\r\rh t t p s : / / w w w . e x a m p l e . c "
-                                     "o m / w h e r e b o a r d / i m p o r t - n a m e s")});
+        QCOMPARE(script.texts(), QStringList{deskboard::NamesCommands::importNamesText()});
+        QVERIFY(script.texts().first().contains(QStringLiteral("Import from a file")));
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The command behind the menu entry that puts the programs in the
+    // desktop's menu: entries for this data folder, and where they went.
+    void launchersForThisFolder()
+    {
+        DataFolderFixture folder;
+        QTemporaryDir home;
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        ui::MessageBoxScript script;
+        deskboard::makeDesktopLaunchers();
+        qputenv("XDG_DATA_HOME", previous);
+        const QString entry =
+            home.filePath(QStringLiteral("applications/whereboard-deskboard.desktop"));
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Information);
+        QVERIFY2(script.texts().first().contains(QStringLiteral("\rWrote ") + entry),
+                 qPrintable(script.texts().first()));
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\nPath=" + QDir::currentPath().toUtf8() + "\n"));
     }
 
     // A person added on either page: trimmed, log-on in capitals, status In,
@@ -221,6 +244,66 @@ private slots:
         QVERIFY(!w.isVisible());
         // The board shows the new person at once.
         QVERIFY(b.board().locate("EmpName", "Ann Lee"));
+    }
+
+    // "Import from a file..." on the first page: the file chosen is read,
+    // the report shown, and the board shows the people at once; with
+    // "Update people already on the board" ticked a known log-on name
+    // updates that person instead of being skipped.
+    void importFromFile_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QStringList>("people");
+        QTest::newRow("known log-on skipped")
+            << false
+            << "Added 1, updated 0, skipped 1.\rLine 3: the log-on name \"BOB\" is already on the "
+               "board."
+            << QStringList{"Bob|BOB|In|", "Cy|CY|In|", "Ann Lee|ALEE|In|Sales"};
+        QTest::newRow("known log-on updated")
+            << true << "Added 1, updated 1, skipped 0."
+            << QStringList{"Robert|BOB|In|Ops", "Cy|CY|In|", "Ann Lee|ALEE|In|Sales"};
+    }
+    void importFromFile()
+    {
+        QFETCH(bool, update);
+        QFETCH(QString, report);
+        QFETCH(QStringList, people);
+        DataFolderFixture folder;
+        folder.addPeople({{"Bob"}, {"Cy"}});
+        QFile file(folder.filePath("people.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Department\tName\tLogon\nSales\tAnn Lee\talee\nOps\tRobert\tbob\n");
+        file.close();
+        Board b;
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
+        QString chosen;
+        w.chooseImportFile = [&](QWidget*) { return chosen; };
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The import's controls fit beside Accept and Cancel, captions whole.
+        for (QWidget* control :
+             {static_cast<QWidget*>(w.btnImport), static_cast<QWidget*>(w.chkUpdate)})
+            QVERIFY2(control->width() >= control->sizeHint().width(),
+                     qPrintable(control->objectName()));
+        if (const QString shots = qEnvironmentVariable("WHEREBOARD_SHOTS"); !shots.isEmpty())
+            w.grab().save(QDir(shots).filePath(QStringLiteral("add-names-import.png")));
+        ui::MessageBoxScript script;
+
+        // Leaving the file dialog without a file does nothing.
+        QTest::mouseClick(w.btnImport, Qt::LeftButton);
+        QVERIFY(script.texts().isEmpty());
+
+        chosen = file.fileName();
+        if (update)
+            QTest::mouseClick(w.chkUpdate, Qt::LeftButton);
+        QCOMPARE(w.chkUpdate->isChecked(), update);
+        QTest::mouseClick(w.btnImport, Qt::LeftButton);
+        QCOMPARE(script.texts(), QStringList{report});
+        QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Information);
+        QCOMPARE(storedPeople(), people);
+        QVERIFY(b.board().locate("EmpName", "Ann Lee"));
+        QVERIFY(w.isVisible());
     }
 
     void singlePage_data()
