@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace deskboard {
 
@@ -144,8 +145,12 @@ void DisplayWindow::timerClockTimer()
 {
     const QDateTime now = core::Clock::now();
     const QLocale locale;
+    // Minutes only: a lobby needs no seconds, and the screen is then painted
+    // once a minute rather than every second.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    const QString timeFormat = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
     const QString text = locale.toString(now.date(), QStringLiteral("dddd d MMMM yyyy")) +
-                         QStringLiteral("   ") + locale.toString(now.time(), QLocale::ShortFormat);
+                         QStringLiteral("   ") + locale.toString(now.time(), timeFormat);
     if (text != m_clockText) {
         m_clockText = text;
         update();
