@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -139,6 +140,12 @@ int runLatency(int changes, int people)
         const int row = (i * 37) % model->rowCount();
         const QString status =
             model->displayText(row, statusColumn) == QLatin1String("Lunch") ? "Vacation" : "Lunch";
+        // Changes come at random moments, not in step with the polls.
+        QElapsedTimer pause;
+        pause.start();
+        const int pauseMs = QRandomGenerator::global()->bounded(500);
+        while (pause.elapsed() < pauseMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         writer.write(QStringLiteral("go %1 %2\n").arg(row).arg(status).toUtf8());
         writer.waitForBytesWritten();
         qint64 committed = -1;
@@ -301,7 +308,18 @@ int runThroughput(int writers, int changes, int rounds, int people)
             viewers.push_back(std::move(p));
         }
         QThread::sleep(8); // all of them up and idle
+        double cpuBefore[10];
+        for (int i = 0; i < 10; ++i)
+            cpuBefore[i] = sample(viewers[i]->processId()).cpuSeconds;
+        QElapsedTimer run;
+        run.start();
         beside += boardloadRate(folder, writers, changes);
+        const double seconds = run.elapsed() / 1000.0;
+        for (int i = 0; i < 10; ++i)
+            std::printf("  round %d, %s %d: %.0f %% of a core while boardload ran\n", round,
+                        i < 5 ? "Deskboard" : "Everyone window", i % 5,
+                        100.0 * (sample(viewers[i]->processId()).cpuSeconds - cpuBefore[i]) /
+                            seconds);
         for (auto& p : viewers) {
             p->terminate();
             if (!p->waitForFinished(10000))

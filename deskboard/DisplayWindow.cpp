@@ -59,7 +59,7 @@ DisplayWindow::DisplayWindow(const QDir& folder, QWidget* parent)
     timerRefresh.setObjectName(QStringLiteral("timerRefresh"));
     timerRefresh.setInterval(15000);
     connect(&timerClock, &QTimer::timeout, this, &DisplayWindow::timerClockTimer);
-    connect(&timerRefresh, &QTimer::timeout, this, &DisplayWindow::reread);
+    connect(&timerRefresh, &QTimer::timeout, this, &DisplayWindow::timerRefreshTimer);
     connect(&watcher, &engine::TableChangeWatcher::changed, this, &DisplayWindow::reread);
 
     m_pageShownSince = core::Clock::now();
@@ -83,6 +83,13 @@ void DisplayWindow::reread()
     }
     showPage(m_page);
     update();
+}
+
+void DisplayWindow::timerRefreshTimer()
+{
+    if (m_folderLost || !m_lastRead.isValid() ||
+        m_lastRead.secsTo(core::Clock::now()) >= SafetyReadSeconds)
+        reread();
 }
 
 void DisplayWindow::readFolder()

@@ -33,18 +33,22 @@ public:
     };
 
     static constexpr int PageSeconds = 10;
+    // The watcher sees every commit; a whole re-read this often is only a
+    // safety net, kept rare because it reads the whole table over the network.
+    static constexpr int SafetyReadSeconds = 300;
 
     explicit DisplayWindow(const QDir& folder, QWidget* parent = nullptr);
 
     // Sees changes to the people and the company name within a fraction of a second.
     engine::TableChangeWatcher watcher;
     QTimer timerClock;   // every second: the time shown, and the page turned when due
-    QTimer timerRefresh; // the timed re-read behind the watcher; also the retry of a lost folder
+    QTimer timerRefresh; // the retry of a lost folder, and now and then a re-read behind the watcher
 
     // Reads the people, the company name and the title of "In" again. A folder
     // that cannot be read keeps what was shown and raises the banner.
     void reread();
     void timerClockTimer();
+    void timerRefreshTimer();
 
     const QList<Person>& people() const { return m_people; }
     const QString& companyName() const { return m_company; }

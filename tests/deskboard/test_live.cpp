@@ -275,7 +275,7 @@ private slots:
         display.watcher.timerWatchTimer();
         QVERIFY(display.isShowingBanner());
         QCOMPARE(display.people().size(), 3);
-        display.reread(); // the timed retry finds nothing either
+        display.timerRefreshTimer(); // the timed retry finds nothing either
         QVERIFY(display.isShowingBanner());
 
         QVERIFY(QFile::rename(folder.filePath("away"), folder.filePath(core::Files::InOut)));
