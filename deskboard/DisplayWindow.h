@@ -41,8 +41,9 @@ public:
 
     // Sees changes to the people and the company name within a fraction of a second.
     engine::TableChangeWatcher watcher;
-    QTimer timerClock;   // every second: the time shown, and the page turned when due
-    QTimer timerRefresh; // the retry of a lost folder, and now and then a re-read behind the watcher
+    QTimer timerClock; // every second: the time shown, and the page turned when due
+    QTimer
+        timerRefresh; // the retry of a lost folder, and now and then a re-read behind the watcher
 
     // Reads the people, the company name and the title of "In" again. A folder
     // that cannot be read keeps what was shown and raises the banner.

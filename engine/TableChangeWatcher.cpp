@@ -56,7 +56,10 @@ void TableChangeWatcher::timerWatchTimer()
 std::optional<quint32> TableChangeWatcher::readChangeCounter(const QString& path)
 {
     // Unbuffered and opened anew each time: a cached copy of the header would
-    // hide the very change being looked for.
+    // hide the very change being looked for. The poll runs from the event loop,
+    // never inside a table call, and the engine holds no lock between calls:
+    // on POSIX, closing any descriptor of a file drops every lock the process
+    // holds on it, SQLite's included.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;

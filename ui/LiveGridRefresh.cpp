@@ -35,12 +35,13 @@ bool LiveGridRefresh::mustWait() const
 
 void LiveGridRefresh::tableChanged()
 {
-    if (mustWait()) {
+    if (mustWait() || (m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < MinimumGapMs)) {
         m_pending = true;
         m_watcher->remindAtNextPoll();
         return;
     }
     m_pending = false;
+    m_sinceRefresh.start();
     // The re-read moves the view to the current row; the person may have
     // scrolled away from it to read further down, and stays there.
     const int vertical = m_grid->verticalScrollBar()->value();

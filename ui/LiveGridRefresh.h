@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -30,6 +31,11 @@ public:
                     std::function<void()> reread, std::function<bool()> mustWait = {},
                     QObject* parent = nullptr);
 
+    // Under a stream of changes the grid is re-read at most this often: every
+    // re-read takes the table's read lock for each row it shows again, and
+    // many boards doing that four times a second hold up the writers.
+    static constexpr int MinimumGapMs = 500;
+
     // A change has been seen and waits for the person to finish.
     bool isPending() const { return m_pending; }
     // Whether a refresh now would disturb the person.
@@ -47,6 +53,7 @@ private:
     std::function<void()> m_reread;
     std::function<bool()> m_mustWait;
     bool m_pending = false;
+    QElapsedTimer m_sinceRefresh;
 };
 
 } // namespace ui
