@@ -12,6 +12,7 @@
 #include <core/Schema.h>
 #include <engine/EngineError.h>
 #include <engine/Filter.h>
+#include <engine/TableChangeWatcher.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
 #include <platform/SettingsFiles.h>
@@ -19,6 +20,7 @@
 #include <ui/Application.h>
 #include <ui/BusyCursor.h>
 #include <ui/DataGrid.h>
+#include <ui/LiveGridRefresh.h>
 #include <ui/LookupCombo.h>
 #include <ui/MessageBox.h>
 #include <ui/OutOnlyStyle.h>
@@ -512,6 +514,25 @@ void BoardWindow::FormCreate()
         return;
     fillBackAtList();
     loadColumnLayout();
+    watchBoard();
+}
+
+void BoardWindow::watchBoard()
+{
+    boardWatcher = new engine::TableChangeWatcher(dm.TdbDatabase1.folder(),
+                                                  {dm.mainTblInOut1.fileName()}, this);
+    liveRefresh = new ui::LiveGridRefresh(
+        theGrid, boardWatcher, [this] { boardTableChanged(); },
+        [this] { return luBackAt->isDroppedDown() || state.everyoneChange; }, this);
+    boardWatcher->start();
+}
+
+void BoardWindow::boardTableChanged()
+{
+    if (!dm.mainTblInOut1.isActive())
+        return;
+    dm.mainTblInOut1.refresh();
+    showBusy(false);
 }
 
 void BoardWindow::showFirstStartDialog()

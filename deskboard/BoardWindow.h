@@ -22,8 +22,13 @@ class SessionEndWatcher;
 class WindowAnnouncement;
 } // namespace platform
 
+namespace engine {
+class TableChangeWatcher;
+}
+
 namespace ui {
 class DataGrid;
+class LiveGridRefresh;
 class LookupCombo;
 struct CellStyle;
 } // namespace ui
@@ -83,6 +88,10 @@ public:
     QTimer timerShutDown; // ends the program after six idle hours
 
     platform::SessionEndWatcher* sessionWatcher = nullptr;
+    // Sees other programs' changes to the board's table within a fraction of
+    // a second; Timer1 stays as the fallback.
+    engine::TableChangeWatcher* boardWatcher = nullptr;
+    ui::LiveGridRefresh* liveRefresh = nullptr;
 
     // A menu entry by its name ("Exit1", "ShowOnlyWhosIn1", ...).
     QAction* menuAction(const QString& name) const;
@@ -101,6 +110,9 @@ public:
     bool UpdateEventTitles();
 
     void Timer1Timer();
+    // A change of the board's table seen by boardWatcher: the rows are read
+    // again at once, keeping the current row and the scroll position.
+    void boardTableChanged();
     // The busy hint: shown when a refresh or a move met another program's
     // lock, gone after the next refresh that gets through.
     void showBusy(bool busy);
@@ -175,6 +187,7 @@ private:
     void setBoardFilter(const QString& filterText);
     void fillBackAtList();
     void showFirstStartDialog();
+    void watchBoard();
 
     ui::MenuTable m_menus;
     platform::WindowAnnouncement* m_announcement = nullptr;

@@ -7,9 +7,11 @@
 #include <core/FixedTexts.h>
 #include <core/Schema.h>
 #include <engine/Table.h>
+#include <engine/TableChangeWatcher.h>
 #include <platform/SessionEnd.h>
 #include <ui/BusyCursor.h>
 #include <ui/DataGrid.h>
+#include <ui/LiveGridRefresh.h>
 #include <ui/MessageBox.h>
 #include <ui/OutOnlyStyle.h>
 #include <ui/TableModel.h>
@@ -212,6 +214,25 @@ void EveryoneWindow::FormCreate()
     // On a cursor that could not be opened this fails, and the program ends.
     everyone.first();
     Timer1.start();
+    if (!everyoneWatcher) {
+        everyoneWatcher =
+            new engine::TableChangeWatcher(dm.TdbDatabase1.folder(), {everyone.fileName()}, this);
+        liveRefresh = new ui::LiveGridRefresh(
+            theGrid, everyoneWatcher, [this] { everyoneTableChanged(); }, {}, this);
+    }
+    everyoneWatcher->start();
+}
+
+void EveryoneWindow::everyoneTableChanged()
+{
+    if (!running || m_closed || !dm.summaryTblInOut1.isActive())
+        return;
+    try {
+        dm.summaryTblInOut1.refresh();
+    } catch (const std::exception&) {
+        // Unlike the timed refresh this one says nothing: the person did not
+        // ask for it, and the timed refresh still reports a lasting fault.
+    }
 }
 
 void EveryoneWindow::FormShow()
@@ -285,6 +306,8 @@ void EveryoneWindow::Timer3Timer()
 {
     Timer3.stop();
     Timer1.stop();
+    if (everyoneWatcher)
+        everyoneWatcher->stop();
     try {
         dm.summaryTblInOut1.close();
         dm.TdbDatabase1.disconnect();
@@ -457,6 +480,8 @@ void EveryoneWindow::FormClose()
     m_closed = true;
     Timer1.stop();
     Timer3.stop();
+    if (everyoneWatcher)
+        everyoneWatcher->stop();
     engine::Table& everyone = dm.summaryTblInOut1;
     const bool filtered = everyone.isFiltered();
     try {

@@ -15,8 +15,13 @@ namespace platform {
 class SessionEndWatcher;
 }
 
+namespace engine {
+class TableChangeWatcher;
+}
+
 namespace ui {
 class DataGrid;
+class LiveGridRefresh;
 class TableModel;
 struct CellStyle;
 } // namespace ui
@@ -59,7 +64,10 @@ public:
     ui::DataGrid* theGrid = nullptr;
     ui::TableModel* dssummaryTblInOut1 = nullptr;
 
-    QTimer Timer1; // refresh
+    QTimer Timer1; // refresh, the fallback of the watcher
+    // Sees other programs' changes to InOut within a fraction of a second.
+    engine::TableChangeWatcher* everyoneWatcher = nullptr;
+    ui::LiveGridRefresh* liveRefresh = nullptr;
     QTimer Timer3; // idle close
 
     bool running = false; // until the end-of-session step has run
@@ -68,6 +76,8 @@ public:
     void FormCreate();
     void FormShow();
     void Timer1Timer();
+    // A change seen by the watcher: the rows are read again at once, quietly.
+    void everyoneTableChanged();
     void Timer3Timer();
     void theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style);
     void theGridDblClick();

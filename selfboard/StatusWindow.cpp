@@ -1,8 +1,8 @@
 #include "selfboard/StatusWindow.h"
 
+#include "selfboard/CommandRadioButton.h"
 #include "selfboard/DataModule.h"
 #include "selfboard/EveryoneWindow.h"
-#include "selfboard/CommandRadioButton.h"
 #include "selfboard/QuickStartGuide.h"
 #include "selfboard/ReturnDatePicker.h"
 #include "selfboard/ReturnTimeButtons.h"
@@ -12,6 +12,7 @@
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <engine/EngineError.h>
+#include <engine/TableChangeWatcher.h>
 #include <platform/LogonName.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
@@ -406,6 +407,11 @@ void StatusWindow::FormCreate()
     SetUpEvents();
     SyncRadioButtons();
     TimerMain.start();
+    rowWatcher = new engine::TableChangeWatcher(dm.TdbDatabase1.folder(),
+                                                {dm.mainTblInOut1.fileName()}, this);
+    connect(rowWatcher, &engine::TableChangeWatcher::changed, this,
+            &StatusWindow::storedRowChanged);
+    rowWatcher->start();
 }
 
 void StatusWindow::FormShow()
@@ -562,6 +568,46 @@ void StatusWindow::BusyRetryTimer()
     }
 }
 
+void StatusWindow::storedRowChanged()
+{
+    if (!state.running || !state.userFound || dm.end.isRequested())
+        return;
+    engine::Table& inOut = dm.mainTblInOut1;
+    // A re-read would overwrite a return time being typed (Timer2 saves it
+    // two seconds after the last key), or change what a question, a list or
+    // the Everyone window is about while it is open.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (state.changingStatus || Timer2.isActive() || QApplication::activePopupWidget() ||
+        (modal && modal != this) || inOut.isEditing()) {
+        rowWatcher->remindAtNextPoll();
+        return;
+    }
+    const bool wasOpen = inOut.isActive();
+    try {
+        if (wasOpen) {
+            inOut.refresh();
+        } else {
+            // The idle window keeps its tables closed; the row is read and the
+            // table let go of again at once.
+            dm.TdbDatabase1.connect();
+            inOut.open();
+        }
+        if (locatePerson(state.currentLogon.trimmed()))
+            dsmainTblInOut1DataChange();
+        // A row that is gone is left to the next command, which asks.
+    } catch (const std::exception&) {
+        // Another program's lock or a passing fault: what is shown stays, and
+        // the next command reads the row again anyway.
+    }
+    if (!wasOpen) {
+        try {
+            inOut.close();
+        } catch (const std::exception&) {
+        }
+        dm.TdbDatabase1.disconnect();
+    }
+}
+
 void StatusWindow::TimerMainTimer()
 {
     engine::Table& inOut = dm.mainTblInOut1;
@@ -644,6 +690,8 @@ void StatusWindow::showStoredStatus()
 
 void StatusWindow::endProgram()
 {
+    if (rowWatcher)
+        rowWatcher->stop();
     TimerMain.stop();
     Timer2.stop();
     Timer3.stop();
@@ -658,8 +706,7 @@ void StatusWindow::SetUpEvents()
 {
     engine::Table& choices = dm.mainTblChoices1;
     choices.first();
-    const QString company =
-        choices.eof() ? QString() : choices.asString(core::Field::CompanyName);
+    const QString company = choices.eof() ? QString() : choices.asString(core::Field::CompanyName);
     setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
                                      : QStringLiteral("   ") + company);
     // When the rows run out the last title is repeated on the remaining buttons.
@@ -1074,6 +1121,8 @@ void StatusWindow::WMQueryEndSession()
 
 void StatusWindow::closeTablesAndEnd()
 {
+    if (rowWatcher)
+        rowWatcher->stop();
     dm.closeAll();
     state.running = false;
     close();
@@ -1097,6 +1146,8 @@ void StatusWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (rowWatcher)
+        rowWatcher->stop();
     TimerMain.stop();
     if (Timer2.isActive() && dm.mainTblInOut1.isActive())
         Timer2Timer(); // a return time typed just now is not lost

@@ -21,6 +21,10 @@ namespace platform {
 class SessionEndWatcher;
 }
 
+namespace engine {
+class TableChangeWatcher;
+}
+
 namespace selfboard {
 
 class DataModule;
@@ -88,6 +92,10 @@ public:
     QTimer Timer2;    // saves a typed return time
     QTimer Timer3;    // hides the hint and busy labels
     QTimer BusyRetry; // reads the row again after another program held a table
+    // Sees other programs' changes to InOut (the receptionist changing this
+    // person's status, a reminder on another computer) within a fraction of a
+    // second, also while the tables are closed.
+    engine::TableChangeWatcher* rowWatcher = nullptr;
 
     // Start-up and identification.
     void FormCreate();
@@ -111,6 +119,10 @@ public:
     Reconnect reconnect();
     void TimerMainTimer();
     void BusyRetryTimer();
+    // A change seen by rowWatcher: the buttons, return time, date and message
+    // follow the stored row at once, unless the person is in the middle of
+    // something (typing a time, a question or dialog open), when it waits.
+    void storedRowChanged();
 
     // The status entry.
     void SetUpEvents();
