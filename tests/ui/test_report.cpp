@@ -257,6 +257,8 @@ void ReportTest::wrappedCellsGrowTheirRow()
 {
     Report r = fixedReport();
     r.detail.addCell(QRectF(400, 0, 100, 20), field(2), Qt::AlignLeft, {}, true);
+    r.detail.addRule({QPointF(400, 0), {}, 0.5, Rule::Span::FullHeight});
+    r.detail.addRule({QPointF(0, 0), QPointF(500, 0), 0.5, Rule::Span::Bottom});
     const QString longNote =
         QStringLiteral("A note long enough to need three or four lines in a narrow column");
     ListRowSource source({{"short", "", "ok"}, {"long", "", longNote}, {"next", "", ""}});
@@ -267,6 +269,17 @@ void ReportTest::wrappedCellsGrowTheirRow()
     QVERIFY(rows.at(1)->rect.height() > 40);
     // The next row starts right below the grown one.
     QCOMPARE(rows.at(2)->rect.top(), rows.at(1)->rect.bottom());
+    // Its rules follow it: the column rule runs its full height, the rule
+    // under it lies along its foot.
+    for (const PlacedBand* row : rows) {
+        QCOMPARE(row->lines.size(), 2);
+        const QLineF column = row->lines.at(0).line;
+        const QLineF under = row->lines.at(1).line;
+        QCOMPARE(column.y1(), row->rect.top());
+        QCOMPARE(column.y2(), row->rect.bottom());
+        QCOMPARE(under.y1(), row->rect.bottom());
+        QCOMPARE(under.y2(), row->rect.bottom());
+    }
     QStringList lines;
     for (const TextItem& t : rows.at(1)->texts)
         if (t.rect.left() > r.page.margins.left() + 399) {

@@ -121,11 +121,12 @@ PageModel ReportLayout::layOutAll()
 
 namespace {
 
-QLineF clipLine(const QLineF& line, qreal from, qreal to, bool& visible)
+// A rule along a cut belongs to the part above it only when that part ends the band.
+QLineF clipLine(const QLineF& line, qreal from, qreal to, bool lastPart, bool& visible)
 {
     const qreal top = qMin(line.y1(), line.y2());
     const qreal bottom = qMax(line.y1(), line.y2());
-    visible = bottom >= from && top <= to && !(top == bottom && top == to && to > from);
+    visible = bottom >= from && top <= to && !(top == bottom && top == to && !lastPart);
     if (!visible)
         return {};
     if (line.y1() == line.y2())
@@ -173,7 +174,7 @@ void ReportLayout::run(const std::function<bool(Page&)>& sink, int pageCount)
         }
         for (const LineItem& l : block.lines) {
             bool visible = false;
-            const QLineF clipped = clipLine(l.line, from, to, visible);
+            const QLineF clipped = clipLine(l.line, from, to, to >= block.height, visible);
             if (visible)
                 placed.lines.append({clipped.translated(shift), l.width, l.color});
         }
