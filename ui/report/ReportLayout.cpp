@@ -41,6 +41,11 @@ ReportLayout::Block ReportLayout::make(const Band& band, BandKind kind, const Ba
     block.kind = kind;
     block.height = band.height;
     for (const Cell& cell : band.cells) {
+        // Counting pages needs only heights, which a one-line cell has fixed.
+        if (m_counting && !cell.wrap) {
+            block.height = qMax(block.height, cell.rect.bottom());
+            continue;
+        }
         const QString text = cell.text ? cell.text(ctx) : QString();
         const QRectF inner = cell.rect.adjusted(cellPadding, 0, -cellPadding, 0);
         if (cell.wrap) {
@@ -91,12 +96,14 @@ int ReportLayout::countPages()
 {
     if (m_pageCount < 0) {
         int pages = 0;
+        m_counting = true;
         run(
             [&pages](Page&) {
                 ++pages;
                 return true;
             },
             0);
+        m_counting = false;
         m_pageCount = pages;
     }
     return m_pageCount;

@@ -47,6 +47,7 @@ private:
     TextMeasure m_measure;
     QDateTime m_printedAt;
     int m_pageCount = -1;
+    bool m_counting = false;
 };
 
 } // namespace ui::report
