@@ -7,10 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 using namespace ui::report;
@@ -121,6 +123,25 @@ void BM_ReportPdf(benchmark::State& state)
     }
 }
 
+// Qt's own preview widget, which records every page before it shows the
+// first: the whole report laid out, then painted into the preview.
+void BM_StockPreviewAllPages(benchmark::State& state)
+{
+    const Report r = historyReport();
+    GeneratedRows rows;
+    for (auto _ : state) {
+        ReportLayout layout(r, rows);
+        const PageModel model = layout.layOutAll();
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&model](QPrinter* p) {
+            ReportPainter::print(*p, model.setup, ReportPainter::feedOf(model));
+        });
+        preview.updatePreview();
+        benchmark::DoNotOptimize(preview.pageCount());
+    }
+}
+
 // The same texts and rules straight onto a QPdfWriter: fixed row heights, no
 // wrapping, no measuring, no page model.
 void BM_BarePdfWriter(benchmark::State& state)
@@ -167,6 +188,7 @@ void BM_BarePdfWriter(benchmark::State& state)
 
 BENCHMARK(BM_CountPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPagePreview)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockPreviewAllPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BarePdfWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -174,7 +196,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
