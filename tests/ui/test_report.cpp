@@ -6,6 +6,7 @@
 #include "ui/report/RowSource.h"
 
 #include <QAction>
+#include <QPrintPreviewWidget>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -352,10 +353,16 @@ void ReportTest::previewSavesAsPdf()
 {
     QTemporaryDir dir;
     Report r = fixedReport();
-    ListRowSource source(numberedRows(5));
+    ListRowSource source(numberedRows(40));
     const PageModel model = ReportLayout(r, source).layOutAll();
     ReportPreview preview(model);
     QVERIFY(preview.saveAsPdfAction());
+    // The preview shows the model's pages on the report's sheet.
+    auto* pages = preview.findChild<QPrintPreviewWidget*>();
+    QVERIFY(pages);
+    pages->updatePreview();
+    QCOMPARE(pages->pageCount(), model.pages.size());
+    QCOMPARE(preview.printer()->pageLayout().pageSize().id(), QPageSize::Letter);
 
     const QString path = dir.filePath(QStringLiteral("saved.pdf"));
     {
