@@ -1,13 +1,16 @@
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/ReportViewer.h"
 #include "ui/report/ReportLayout.h"
 #include "ui/report/ReportPainter.h"
 #include "ui/report/ReportPreview.h"
 #include "ui/report/RowSource.h"
 
 #include <QAction>
-#include <QPrintPreviewWidget>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -91,6 +94,9 @@ private slots:
     void stoppingEarlyReadsOnlyWhatIsNeeded();
     void pdfHoldsTheModelsTexts();
     void previewSavesAsPdf();
+    void viewerScriptRecordsAndWrites();
+    void pdfFileNames_data();
+    void pdfFileNames();
 };
 
 void ReportTest::pageCount_data()
@@ -391,6 +397,48 @@ void ReportTest::previewSavesAsPdf()
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().kind, ui::MessageBox::Kind::Error);
     }
+}
+
+void ReportTest::viewerScriptRecordsAndWrites()
+{
+    QTemporaryDir dir;
+    ui::ReportViewerScript script;
+    script.writePdfsTo(dir.path());
+    int pagesWhileShown = 0;
+    script.setOnShown([&](const ui::ReportViewerScript::Shown& shown) {
+        pagesWhileShown = shown.model.pages.size();
+    });
+    ListRowSource source(numberedRows(40));
+    ui::ReportViewer::show(fixedReport(), source);
+    QCOMPARE(script.titles(), QStringList{"Fixed"});
+    QCOMPARE(pagesWhileShown, 2);
+    const QString path = script.shown().first().pdfPath;
+    QCOMPARE(QFileInfo(path).dir(), QDir(dir.path()));
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QCOMPARE(pdfPages(path), 2);
+    else
+        QVERIFY(QFile::exists(path));
+}
+
+void ReportTest::pdfFileNames_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << "Quick List Report"
+                           << "Quick List Report.pdf";
+    QTest::newRow("folders climbed") << "../../etc/passwd"
+                                     << "etcpasswd.pdf";
+    QTest::newRow("separators and quotes") << "a/b\\c \"d\": e"
+                                           << "abc d e.pdf";
+    QTest::newRow("nothing left") << "///"
+                                  << "report.pdf";
+}
+
+void ReportTest::pdfFileNames()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, file);
+    QCOMPARE(ui::ReportViewer::pdfFileName(title), file);
 }
 
 QTEST_MAIN(ReportTest)
