@@ -1,6 +1,7 @@
 // Makes the PDFs of the documentation with the program's own reports: the
 // emergency quick list of a demonstration board and the quick start guide.
-//   report_pdfs OUTPUT-FOLDER
+//   report_pdfs OUTPUT-FOLDER [--all-pages]
+// With --all-pages the other three help pages are written too, for a look.
 #include <support/DataFolderFixture.h>
 
 #include <deskboard/BoardWindow.h>
@@ -35,8 +36,14 @@ int main(int argc, char* argv[])
         deskboard::BoardWindow window(dm);
         window.PageControl1->setCurrentWidget(window.Emergency);
         window.helpCommands->Usingtheprogram1Click();
+        if (app.arguments().contains(QStringLiteral("--all-pages"))) {
+            messages.expectYes();
+            window.helpCommands->Repair1Click();
+            window.helpCommands->New1Click();
+            window.helpCommands->EnabletheReminder1Click();
+        }
     }
     for (const ui::ReportViewerScript::Shown& shown : reports.shown())
         std::printf("%s\n", qPrintable(shown.pdfPath));
-    return reports.shown().size() == 2 ? 0 : 1;
+    return reports.shown().size() >= 2 ? 0 : 1;
 }
