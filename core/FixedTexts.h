@@ -20,6 +20,13 @@ inline const QString ReturnTimeNotGiven = QStringLiteral("?");
 
 // Ending of the repair messages: "...by visiting:\r\r" + 26 blanks + page + " \r ".
 QString repairFileVisitText();
+
+// The About box and the help pages.
+inline const QString ProductName = QStringLiteral("Whereboard");
+inline const QString ProductVersion = QStringLiteral("Enterprise  9.1");
+inline const QString Designer = QStringLiteral("The Whereboard developers");
+// The support page as the pages show it, without its scheme.
+QString supportWebPageShown();
 } // namespace FixedTexts
 
 } // namespace core

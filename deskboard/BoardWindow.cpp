@@ -3,7 +3,9 @@
 #include "deskboard/ColorSelectorDialog.h"
 #include "deskboard/CompanyNameDialog.h"
 #include "deskboard/DataModule.h"
+#include "deskboard/DesktopLaunchers.h"
 #include "deskboard/EventTitlesDialog.h"
+#include "deskboard/HelpCommands.h"
 #include "deskboard/NamesCommands.h"
 #include "deskboard/ScreenColors.h"
 #include "deskboard/StatusCommands.h"
@@ -107,6 +109,8 @@ BoardWindow::~BoardWindow()
     statusCommands = nullptr;
     delete namesCommands;
     namesCommands = nullptr;
+    delete helpCommands;
+    helpCommands = nullptr;
     // The widgets close only after this part of the window is gone; what they
     // still report then (a list closing, a row change) must not reach it.
     theGrid->disconnect(this);
@@ -165,6 +169,7 @@ void BoardWindow::buildUi()
 
     statusCommands = new StatusCommands(*this);
     namesCommands = new NamesCommands(*this);
+    helpCommands = new HelpCommands(*this);
     buildPopupMenu();
     buildMainMenu();
     buildTimers();
@@ -249,6 +254,9 @@ void BoardWindow::buildMainMenu()
     const auto names = [c = namesCommands](void (NamesCommands::*handler)()) {
         return ui::handlerOf(c, handler);
     };
+    const auto help = [c = helpCommands](void (HelpCommands::*handler)()) {
+        return ui::handlerOf(c, handler);
+    };
     const ui::MenuEntry separator = ui::MenuEntry::separator();
 
     std::vector<ui::MenuEntry> events;
@@ -303,7 +311,7 @@ void BoardWindow::buildMainMenu()
                      separator,
                      {.objectName = u"Repair1"_s,
                       .caption = u"Issues - Fix My Program !!"_s,
-                      .enabled = false},
+                      .handler = help(&HelpCommands::Repair1Click)},
                      separator,
                      {.objectName = u"EventList1"_s,
                       .caption = u"Sign Out Choices - Modify"_s,
@@ -319,9 +327,11 @@ void BoardWindow::buildMainMenu()
                      separator,
                      {.objectName = u"MoveToANewServer1"_s,
                       .caption = u"Moving To A New Server ?"_s,
-                      .enabled = false},
+                      .handler = help(&HelpCommands::MoveToANewServer1Click)},
                      separator,
-                     {.objectName = u"About1"_s, .caption = u"About ..."_s, .enabled = false},
+                     {.objectName = u"About1"_s,
+                      .caption = u"About ..."_s,
+                      .handler = help(&HelpCommands::About1Click)},
                  }},
             {.objectName = u"Views1"_s,
              .caption = u"      &Views"_s,
@@ -355,26 +365,33 @@ void BoardWindow::buildMainMenu()
              .caption = u"    &Search ( F4 )    "_s,
              .shortcut = QKeySequence(Qt::Key_F4),
              .handler = names(&NamesCommands::Search1Click)},
-            {.objectName = u"New1"_s, .caption = u"   Moving to a New Server?"_s, .enabled = false},
+            {.objectName = u"New1"_s,
+             .caption = u"   Moving to a New Server?"_s,
+             .handler = help(&HelpCommands::New1Click)},
             {.objectName = u"QuickStartGuide1"_s,
              .caption = u"         &Quick Start Guide"_s,
              .entries =
                  {
                      {.objectName = u"Usingtheprogram1"_s,
                       .caption = u"-  Quick start guide !"_s,
-                      .enabled = false},
+                      .handler = help(&HelpCommands::Usingtheprogram1Click)},
                      {.objectName = u"EnabletheReminder1"_s,
                       .caption = u"-  Enable / Disable the \"Reminder\""_s,
-                      .enabled = false},
+                      .handler = help(&HelpCommands::EnabletheReminder1Click)},
+                     {.objectName = u"DesktopLaunchers1"_s,
+                      .caption = u"-  Put the programs in the desktop's menu"_s,
+                      .handler = [] { makeDesktopLaunchers(); }},
                      separator,
                      {.objectName = u"Needtorelocatetheinoutprogram1"_s,
                       .caption = u"-  Need to relocate the in/out program?"_s,
-                      .enabled = false},
+                      .handler = help(&HelpCommands::Needtorelocatetheinoutprogram1Click)},
                      {.objectName = u"Needtomovetoanewserver1"_s,
                       .caption = u"-  Need to move to a new server?"_s,
-                      .enabled = false},
+                      .handler = help(&HelpCommands::Needtomovetoanewserver1Click)},
                      separator,
-                     {.objectName = u"About2"_s, .caption = u"About ..."_s, .enabled = false},
+                     {.objectName = u"About2"_s,
+                      .caption = u"About ..."_s,
+                      .handler = help(&HelpCommands::About2Click)},
                  }},
         });
     for (int k = 0; k < 12; ++k)
@@ -1096,11 +1113,12 @@ void BoardWindow::Exit1Click()
 
 void BoardWindow::PageControl1Change()
 {
-    // The emergency list arrives with the printed reports; until then the
-    // page leads straight back to the board.
-    if (PageControl1->currentWidget() == Emergency)
-        QMetaObject::invokeMethod(
-            this, [this] { PageControl1->setCurrentWidget(Main); }, Qt::QueuedConnection);
+    if (PageControl1->currentWidget() != Emergency)
+        return;
+    helpCommands->showQuickList(*dm.dsmainTblInOut1);
+    // ReportAfterPreview: the board again, so choosing "Emergency" once more
+    // makes a fresh list.
+    PageControl1->setCurrentWidget(Main);
 }
 
 } // namespace deskboard

@@ -35,6 +35,7 @@ struct CellStyle;
 
 namespace deskboard {
 
+class HelpCommands;
 class NamesCommands;
 class StatusCommands;
 class DataModule;
@@ -81,6 +82,8 @@ public:
     StatusCommands* statusCommands = nullptr;
     // Adding, removing, renaming and finding people.
     NamesCommands* namesCommands = nullptr;
+    // The help pages, the About box and the emergency quick list.
+    HelpCommands* helpCommands = nullptr;
 
     QTimer Timer1;        // board refresh
     QTimer Timer2;        // delayed save of typed fields; the first scan

@@ -1,5 +1,7 @@
 #include "TableChangeWatcher.h"
 
+#include "TableFile.h"
+
 #include <QFile>
 
 #include <utility>
@@ -40,6 +42,11 @@ void TableChangeWatcher::stop()
 
 void TableChangeWatcher::timerWatchTimer()
 {
+    // A poll that comes while a table call or a write is under way (a
+    // message shown from within it runs the event loop) waits for the next
+    // one: closing the file now would drop the locks that call holds.
+    if (TableFile::mayHoldLocks())
+        return;
     bool moved = std::exchange(m_remind, false);
     for (Watched& w : m_files) {
         const std::optional<quint32> now = readChangeCounter(w.path);

@@ -78,6 +78,16 @@ qint64 steadyMs()
 // Sets how long the call now running may wait for another process's lock, on
 // the connection that carries it, and ends the "waiting" notice when the call
 // is over.
+namespace {
+// Calls running and writes open, over every table file of the process.
+int callsAndWritesInProgress = 0;
+} // namespace
+
+bool TableFile::mayHoldLocks()
+{
+    return callsAndWritesInProgress > 0;
+}
+
 struct WaitScope
 {
     TableFile& owner;
@@ -85,9 +95,11 @@ struct WaitScope
     {
         owner.m_waitLimitMs = limitMs;
         owner.m_waitStartedMs = -1;
+        ++callsAndWritesInProgress;
     }
     ~WaitScope()
     {
+        --callsAndWritesInProgress;
         owner.m_waitStartedMs = -1;
         owner.m_waitLimitMs = owner.m_busyTimeoutMs;
         if (owner.m_waitAnnounced) {
@@ -291,6 +303,7 @@ void TableFile::beginHosting(const std::vector<TableFile*>& guests)
         // waits half-way, and a lock that does not come free names its file.
         runOnce(QStringLiteral("BEGIN"));
         m_inTransaction = true;
+        ++callsAndWritesInProgress;
         failing = this;
         takeWriteLock();
         for (TableFile* guest : m_guests) {
@@ -362,6 +375,7 @@ void TableFile::commitHosted()
     try {
         runOnce(QStringLiteral("COMMIT"));
         m_inTransaction = false;
+        --callsAndWritesInProgress;
     } catch (const std::exception& e) {
         rethrow(e);
     }
@@ -372,6 +386,7 @@ void TableFile::rollbackHosted() noexcept
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    --callsAndWritesInProgress;
     // A failed write may have ended the transaction already.
     if (sqlite3_get_autocommit(m_db->getHandle()))
         return;

@@ -64,6 +64,13 @@ public:
 
     static QString quoted(const QString& identifier);
 
+    // Whether this process may hold a lock on some table file now: a call is
+    // running (a message shown from within it runs the event loop) or a write
+    // over several files is open. Whoever opens and closes a table file by
+    // other means must not do so then: on POSIX, closing any descriptor of a
+    // file drops every lock the process holds on it, SQLite's included.
+    static bool mayHoldLocks();
+
     // One write over this file and the guests (see Transaction): attaches
     // them, takes the write lock on every file, and sends the guests'
     // statements through this file's connection until endHosting(). A guest

@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev sqlite3
   libxlsxwriter-dev
   libbenchmark-dev
+  poppler-utils
   fonts-liberation2
   xvfb xauth
   time

@@ -2,8 +2,8 @@
 // MessageBox seam.
 
 #include "BoardFixture.h"
-#include <support/DataFolderFixture.h>
 #include "TableLock.h"
+#include <support/DataFolderFixture.h>
 
 #include <deskboard/BoardWindow.h>
 #include <deskboard/CompanyNameDialog.h>
@@ -17,6 +17,7 @@
 #include <ui/LookupCombo.h>
 #include <ui/MemoDialog.h>
 #include <ui/MessageBox.h>
+#include <ui/ReportViewer.h>
 #include <ui/TableModel.h>
 
 #include <QApplication>
@@ -218,23 +219,23 @@ private slots:
                            "    - Import Names from CSV File\n"
                            "  -\n  Remove Name\n  -\n  Edit Current Names\n"
                            "    &Tools\n"
-                           "  History Logs (off)\n  -\n  Issues - Fix My Program !! (off)\n  -\n"
+                           "  History Logs (off)\n  -\n  Issues - Fix My Program !!\n  -\n"
                            "  Sign Out Choices - Modify\n  -\n"
                            "  - Change everyone  \"In\"  to  \"Gone For The Day\"\n"
                            "  - Change everyone  \"Gone For The Day\"  to  \"In\"\n  -\n"
-                           "  Moving To A New Server ? (off)\n  -\n  About ... (off)\n"
+                           "  Moving To A New Server ?\n  -\n  About ...\n"
                            "      &Views\n"
                            "  Show Out Only\n  Show IN Only\n  Show A Selected Dept Only\n"
                            "  Show All Departments !\n  Show Everyone !\n  -\n  - Change sceen "
                            "colors\n  -\n"
                            "      &Pre Checkouts (off)\n"
                            "    &Search ( F4 )    \n"
-                           "   Moving to a New Server? (off)\n"
+                           "   Moving to a New Server?\n"
                            "         &Quick Start Guide\n"
-                           "  -  Quick start guide ! (off)\n  -  Enable / Disable the \"Reminder\" "
-                           "(off)\n  -\n"
-                           "  -  Need to relocate the in/out program? (off)\n"
-                           "  -  Need to move to a new server? (off)\n  -\n  About ... (off)\n");
+                           "  -  Quick start guide !\n  -  Enable / Disable the \"Reminder\""
+                           "\n  -  Put the programs in the desktop's menu\n  -\n"
+                           "  -  Need to relocate the in/out program?\n"
+                           "  -  Need to move to a new server?\n  -\n  About ...\n");
         QCOMPARE(listing(&all, 0), expected);
         QCOMPARE(b.form->menuAction(QStringLiteral("Search1"))->shortcut(),
                  QKeySequence(Qt::Key_F4));
@@ -815,6 +816,7 @@ private slots:
     {
         DataFolderFixture folder;
         folder.addNumberedPeople(2);
+        ui::ReportViewerScript reports; // the quick list is recorded, not shown
         Board b;
         b.form->PageControl1->setCurrentWidget(b.form->Emergency);
         QTRY_COMPARE(b.form->PageControl1->currentWidget(), b.form->Main);
