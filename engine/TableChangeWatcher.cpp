@@ -26,12 +26,21 @@ TableChangeWatcher::TableChangeWatcher(const QDir& folder, const QStringList& fi
 
 void TableChangeWatcher::start(int intervalMs)
 {
+    m_remind = false;
+    m_needBaseline = true;
+    takeBaseline();
+    timerWatch.start(intervalMs);
+}
+
+void TableChangeWatcher::takeBaseline()
+{
+    if (TableFile::mayHoldLocks())
+        return;
     for (Watched& w : m_files) {
         w.counter = readChangeCounter(w.path);
         ++m_reads;
     }
-    m_remind = false;
-    timerWatch.start(intervalMs);
+    m_needBaseline = false;
 }
 
 void TableChangeWatcher::stop()
@@ -47,6 +56,10 @@ void TableChangeWatcher::timerWatchTimer()
     // one: closing the file now would drop the locks that call holds.
     if (TableFile::mayHoldLocks())
         return;
+    if (m_needBaseline) {
+        takeBaseline();
+        return;
+    }
     bool moved = std::exchange(m_remind, false);
     for (Watched& w : m_files) {
         const std::optional<quint32> now = readChangeCounter(w.path);

@@ -73,7 +73,10 @@ private:
         QString path;
         std::optional<quint32> counter;
     };
+    void takeBaseline();
+
     std::vector<Watched> m_files;
+    bool m_needBaseline = false;
     qint64 m_reads = 0;
     bool m_remind = false;
 };

@@ -4,6 +4,7 @@
 #include <engine/Filter.h>
 #include <engine/Query.h>
 #include <engine/Table.h>
+#include <engine/TableChangeWatcher.h>
 #include <engine/Transaction.h>
 #include <platform/PresenceLock.h>
 #include <support/DataFolderFixture.h>
@@ -927,6 +928,28 @@ private slots:
                      .value(QStringLiteral("Situation"))
                      .toString(),
                  QStringLiteral("In"));
+    }
+
+    // A change watcher polling while this process holds a write open leaves
+    // the write's lock in place: another process still has to wait for it.
+    void watcherPollKeepsTheLocksOfAnOpenWrite()
+    {
+        DataFolderFixture folder;
+        Database db;
+        Table board(db, QStringLiteral("InOut"));
+        board.open();
+        engine::Transaction write({&board});
+        engine::TableChangeWatcher watcher(QDir(folder.path()), {QStringLiteral("InOut.dat")});
+        watcher.start();
+        watcher.timerWatchTimer();
+        QProcess other;
+        other.setWorkingDirectory(folder.path());
+        other.start(helperPath(), {QStringLiteral("append"), QStringLiteral("Yusuf")});
+        QVERIFY(other.waitForStarted());
+        QVERIFY2(!other.waitForFinished(1500), "the other process wrote through an open write");
+        write.commit();
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
     }
 
     // One file at a time: a table already in a write cannot join another.
