@@ -122,10 +122,14 @@ void CalendarWindow::buildUi()
     c->setIncreaseYearCaption(u"        Year  >"_s);
     c->hide();
     layout->addWidget(c);
-    connect(c, &wallcalendar::WallCalendar::changeMonth, this, &CalendarWindow::monthChanged);
-    connect(c, &wallcalendar::WallCalendar::changeYear, this, &CalendarWindow::monthChanged);
-    connect(c, &wallcalendar::WallCalendar::increaseCalendar, this, &CalendarWindow::monthChanged);
-    connect(c, &wallcalendar::WallCalendar::decreaseCalendar, this, &CalendarWindow::monthChanged);
+    connect(c, &wallcalendar::WallCalendar::changeMonth, this,
+            &CalendarWindow::WallCalendar1ChangeMonth);
+    connect(c, &wallcalendar::WallCalendar::changeYear, this,
+            &CalendarWindow::WallCalendar1ChangeMonth);
+    connect(c, &wallcalendar::WallCalendar::increaseCalendar, this,
+            &CalendarWindow::WallCalendar1ChangeMonth);
+    connect(c, &wallcalendar::WallCalendar::decreaseCalendar, this,
+            &CalendarWindow::WallCalendar1ChangeMonth);
     connect(c, &wallcalendar::WallCalendar::doubleClickCalendar, this,
             &CalendarWindow::WallCalendar1DoubleClickCalendar);
     connect(c, &wallcalendar::WallCalendar::clickCalendar, this,
@@ -280,9 +284,8 @@ void CalendarWindow::Panel9Click()
     showCalendar();
 }
 
-void CalendarWindow::monthChanged()
+void CalendarWindow::WallCalendar1ChangeMonth()
 {
-    // Every navigation has emptied the cells; write the new month's entries.
     m_loaded = false;
     SynchTheCalendar();
 }

@@ -50,6 +50,10 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void Panel9Click();
+    // Every navigation of the calendar (month or year changed, a month
+    // button) comes here: the cells are empty again, so the new month is
+    // written.
+    void WallCalendar1ChangeMonth();
     void timerShutDownTimer();
     void HelpfulHints1Click();
     void Return1Click();
@@ -64,7 +68,6 @@ private:
     void FormCreate();
     void showCalendar();
     void placeWeekdayPanels();
-    void monthChanged();
     void WallCalendar1DoubleClickCalendar(int column, int week, const QDate& date);
     void WallCalendar1ClickCalendar();
     void WallCalendar1MouseUp();
