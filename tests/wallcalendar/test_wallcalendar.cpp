@@ -490,6 +490,26 @@ private slots:
         QVERIFY(c.monthList()->isHidden());
     }
 
+    // The month's picture lies behind the day cells; a month without one
+    // shows the cells' own colour.
+    void monthPictureBehindTheDays()
+    {
+        ShownCalendar s;
+        WallCalendar& c = *s.calendar;
+        QPixmap red(50, 50);
+        red.fill(Qt::red);
+        c.setMonthImage(Month::January, red);
+        c.setStretchMonthImages(true);
+        c.setShowMonthImages(true);
+        c.setCellBackGroundColor(Qt::yellow);
+        s.show(2000, Month::January);
+        const QPoint inside =
+            c.cellRect(3, 5).bottomRight() - QPoint(4, 4); // a blank cell, no text
+        QCOMPARE(c.viewport()->grab().toImage().pixelColor(inside), QColor(Qt::red));
+        s.press(5, 0);
+        QCOMPARE(c.viewport()->grab().toImage().pixelColor(inside), QColor(Qt::yellow));
+    }
+
     void glyphIsCutToTheButton()
     {
         WallCalendar c;
