@@ -5,6 +5,7 @@
 #include "deskboard/DataModule.h"
 #include "deskboard/EventTitlesDialog.h"
 #include "deskboard/NamesCommands.h"
+#include "deskboard/PreCheckCommands.h"
 #include "deskboard/ScreenColors.h"
 #include "deskboard/StatusCommands.h"
 
@@ -105,6 +106,8 @@ BoardWindow::~BoardWindow()
     statusCommands = nullptr;
     delete namesCommands;
     namesCommands = nullptr;
+    delete preCheckCommands;
+    preCheckCommands = nullptr;
     // The widgets close only after this part of the window is gone; what they
     // still report then (a list closing, a row change) must not reach it.
     theGrid->disconnect(this);
@@ -163,6 +166,7 @@ void BoardWindow::buildUi()
 
     statusCommands = new StatusCommands(*this);
     namesCommands = new NamesCommands(*this);
+    preCheckCommands = new PreCheckCommands(*this);
     buildPopupMenu();
     buildMainMenu();
     buildTimers();
@@ -723,7 +727,8 @@ void BoardWindow::timerPreCheckTimer()
 
 void BoardWindow::StartPreCheckOuts()
 {
-    // Applying due pre-check-outs belongs to the scheduler, which hooks in here.
+    if (preCheckCommands)
+        preCheckCommands->StartPreCheckOuts();
 }
 
 void BoardWindow::timerShutDownTimer()

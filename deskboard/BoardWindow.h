@@ -31,6 +31,7 @@ struct CellStyle;
 namespace deskboard {
 
 class NamesCommands;
+class PreCheckCommands;
 class StatusCommands;
 class DataModule;
 
@@ -76,6 +77,8 @@ public:
     StatusCommands* statusCommands = nullptr;
     // Adding, removing, renaming and finding people.
     NamesCommands* namesCommands = nullptr;
+    // The pre-check-out scan.
+    PreCheckCommands* preCheckCommands = nullptr;
 
     QTimer Timer1;        // board refresh
     QTimer Timer2;        // delayed save of typed fields; the first scan
