@@ -16,8 +16,10 @@ void PreCheckCommands::StartPreCheckOuts()
     DataModule& dm = f.dm;
     dm.preCheckBusy = true;
     m_lastScan = {};
+    // The second connection is let go again if the scan had to make it.
+    const bool connectedHere = !dm.TdbDatabase2.isConnected();
     try {
-        if (!dm.TdbDatabase2.isConnected())
+        if (connectedHere)
             dm.TdbDatabase2.connect();
         // The person's row is written through the second connection's
         // unfiltered cursor: the board may show only those who are out.
@@ -30,6 +32,8 @@ void PreCheckCommands::StartPreCheckOuts()
     }
     try {
         dm.eventlogTblInOut1.close();
+        if (connectedHere)
+            dm.TdbDatabase2.disconnect();
     } catch (const std::exception&) {
     }
     try {

@@ -14,8 +14,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 
-#include <algorithm>
-
 namespace setup {
 
 QStringList installedEventTitles()
@@ -125,9 +123,11 @@ void fillDemoPlans(engine::Database& db, const QList<Person>& staff, const QDate
         QTime backAt;
         QString comment;
     };
-    // Later today, but never past midnight, whatever time the folder is made.
-    const QDateTime laterToday =
-        std::min(now.addSecs(2 * 3600), QDateTime(now.date(), QTime(23, 59)));
+    // Later today; a folder made late in the evening gets it tomorrow
+    // morning instead of a moment that has passed before it is seen.
+    const QDateTime laterToday = now.time() < QTime(22, 0)
+                                     ? now.addSecs(2 * 3600)
+                                     : QDateTime(now.date().addDays(1), QTime(8, 0));
     const QList<Plan> plans{
         {now.addSecs(-3600), QStringLiteral("Medical / Sick"), now.date(), QTime(15, 30),
          QStringLiteral("Dentist, back this afternoon")},
