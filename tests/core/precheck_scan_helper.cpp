@@ -65,6 +65,7 @@ int main(int argc, char** argv)
     try {
         const auto result = scheduler.scan(moment);
         std::printf("%d\n", result.applied);
+        std::fprintf(stderr, "taken by the other scan: %d\n", result.takenByOther);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
