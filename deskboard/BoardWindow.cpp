@@ -7,6 +7,7 @@
 #include "deskboard/EventTitlesDialog.h"
 #include "deskboard/HelpCommands.h"
 #include "deskboard/NamesCommands.h"
+#include "deskboard/PreCheckCommands.h"
 #include "deskboard/ScreenColors.h"
 #include "deskboard/StatusCommands.h"
 
@@ -111,6 +112,8 @@ BoardWindow::~BoardWindow()
     namesCommands = nullptr;
     delete helpCommands;
     helpCommands = nullptr;
+    delete preCheckCommands;
+    preCheckCommands = nullptr;
     // The widgets close only after this part of the window is gone; what they
     // still report then (a list closing, a row change) must not reach it.
     theGrid->disconnect(this);
@@ -170,6 +173,7 @@ void BoardWindow::buildUi()
     statusCommands = new StatusCommands(*this);
     namesCommands = new NamesCommands(*this);
     helpCommands = new HelpCommands(*this);
+    preCheckCommands = new PreCheckCommands(*this);
     buildPopupMenu();
     buildMainMenu();
     buildTimers();
@@ -761,7 +765,8 @@ void BoardWindow::timerPreCheckTimer()
 
 void BoardWindow::StartPreCheckOuts()
 {
-    // Applying due pre-check-outs belongs to the scheduler, which hooks in here.
+    if (preCheckCommands)
+        preCheckCommands->StartPreCheckOuts();
 }
 
 void BoardWindow::timerShutDownTimer()

@@ -37,6 +37,7 @@ namespace deskboard {
 
 class HelpCommands;
 class NamesCommands;
+class PreCheckCommands;
 class StatusCommands;
 class DataModule;
 
@@ -84,6 +85,8 @@ public:
     NamesCommands* namesCommands = nullptr;
     // The help pages, the About box and the emergency quick list.
     HelpCommands* helpCommands = nullptr;
+    // The pre-check-out scan.
+    PreCheckCommands* preCheckCommands = nullptr;
 
     QTimer Timer1;        // board refresh
     QTimer Timer2;        // delayed save of typed fields; the first scan

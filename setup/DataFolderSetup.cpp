@@ -110,7 +110,61 @@ void fillBackAt(engine::Database& db)
 
 // Writes many rows in one transaction each: a generated folder of a million
 // history rows is made in seconds rather than hours of single-row syncs.
-void fillGenerated(engine::Database& db, int people, int historyRows, bool livingBoard)
+// Plans of the demonstration: one already due, so the first scan shows a
+// change on the board, one later today, and some in the next week and month,
+// so the calendar has something to show.
+void fillDemoPlans(engine::Database& db, const QList<Person>& staff, const QDateTime& now)
+{
+    struct Plan
+    {
+        QDateTime depart;
+        QString status;
+        QDate returnDate;
+        QTime backAt;
+        QString comment;
+    };
+    // Later today; a folder made late in the evening gets it tomorrow
+    // morning instead of a moment that has passed before it is seen.
+    const QDateTime laterToday = now.time() < QTime(22, 0)
+                                     ? now.addSecs(2 * 3600)
+                                     : QDateTime(now.date().addDays(1), QTime(8, 0));
+    const QList<Plan> plans{
+        {now.addSecs(-3600), QStringLiteral("Medical / Sick"), now.date(), QTime(15, 30),
+         QStringLiteral("Dentist, back this afternoon")},
+        {laterToday, QStringLiteral("With Customer"), now.date().addDays(1), QTime(9, 0),
+         QStringLiteral("Site visit at the new branch")},
+        {QDateTime(now.date().addDays(7), QTime(8, 30)), QStringLiteral("Training"),
+         now.date().addDays(8), QTime(13, 0), QStringLiteral("Safety course")},
+        {QDateTime(now.date().addDays(9), QTime(12, 0)), QStringLiteral("Business Trip"),
+         now.date().addDays(11), QTime(10, 0), QStringLiteral("Regional office")},
+        {QDateTime(now.date().addMonths(1), QTime(8, 0)), QStringLiteral("Vacation"),
+         now.date().addMonths(1).addDays(7), QTime(8, 0), QStringLiteral("Family holiday")},
+        {QDateTime(now.date().addMonths(1).addDays(3), QTime(14, 0)), QStringLiteral("Training"),
+         QDate(), QTime(), QString()}};
+    engine::Table pre(db, core::TableName::PreCheck);
+    pre.open();
+    for (int k = 0; k < plans.size() && k < staff.size(); ++k) {
+        const Plan& plan = plans.at(k);
+        const Person& p = staff.at((k * 7 + 4) % staff.size());
+        pre.append();
+        pre.setValue(core::Field::EmpName, p.name);
+        pre.setValue(core::Field::Logon, p.logon);
+        pre.setValue(core::Field::Situation, plan.status);
+        pre.setValue(core::Field::DepartDate, plan.depart.date());
+        pre.setValue(core::Field::DepartTime,
+                     QTime(plan.depart.time().hour(), plan.depart.time().minute()));
+        if (plan.returnDate.isValid())
+            pre.setValue(core::Field::Return_Date, plan.returnDate);
+        if (plan.backAt.isValid())
+            pre.setValue(core::Field::Back_At, plan.backAt);
+        if (!plan.comment.isEmpty())
+            pre.setValue(core::Field::Comment, plan.comment);
+        pre.setValue(core::Field::AM_PM, p.dept);
+        pre.post();
+    }
+}
+
+void fillGenerated(engine::Database& db, int people, int historyRows, bool livingBoard, bool demo)
 {
     const QStringList titles = installedEventTitles();
     QRandomGenerator random(20261213);
@@ -185,6 +239,8 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
             pre.post();
         }
     }
+    if (demo)
+        fillDemoPlans(db, staff, now);
 }
 
 void placePrograms(const QDir& folder, const QString& programFolder, QStringList& made)
@@ -253,7 +309,7 @@ SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& option
         const int history =
             options.historyRows > 0 ? options.historyRows : (options.demo ? 400 : 0);
         if (people > 0)
-            fillGenerated(db, people, history, options.demo || options.people > 0);
+            fillGenerated(db, people, history, options.demo || options.people > 0, options.demo);
         db.disconnect();
     } catch (const engine::EngineError& e) {
         result.message = e.message();

@@ -1,3 +1,4 @@
+#include <core/PreCheckScheduler.h>
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/Table.h>
@@ -164,9 +165,26 @@ private slots:
         engine::Table log(db, QStringLiteral("EventLog"));
         log.open();
         QVERIFY(log.recordCount() > 0);
-        engine::Table pre(db, QStringLiteral("PreCheck"));
+        // Plans for people on the board: the first scan has one to apply,
+        // and the calendar has some for later today, next week and next month.
+        engine::Table pre(db, QStringLiteral("PreCheck"), core::Files::PreCheckIdx);
         pre.open();
-        QVERIFY(pre.recordCount() > 0);
+        const QDateTime now = QDateTime::currentDateTime();
+        int due = 0, laterToday = 0, nextWeek = 0, nextMonth = 0;
+        for (pre.first(); !pre.eof(); pre.next()) {
+            const auto plan = core::PlannedAbsence::read(pre);
+            QVERIFY(inOut.locate(QStringLiteral("EmpName"), plan.name));
+            const qint64 days = now.date().daysTo(plan.departDate);
+            due += plan.isDueAt(now);
+            laterToday += days == 0 && !plan.isDueAt(now);
+            nextWeek += days >= 1 && days <= 14;
+            nextMonth += days >= 28;
+        }
+        QCOMPARE(due, 1);
+        // Made late in the evening, "later today" moves to the next morning.
+        QVERIFY(laterToday == 1 || now.time() >= QTime(22, 0));
+        QVERIFY(nextWeek >= 2);
+        QVERIFY(nextMonth >= 2);
     }
 };
 
