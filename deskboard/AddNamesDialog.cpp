@@ -131,6 +131,11 @@ QWidget* AddNamesDialog::buildSinglePage()
     edtLogon = makeBox(page, "edtLogon", core::PersonEntry::logonSize());
     edtLogon->setValidator(new ui::UpperCaseValidator(edtLogon));
     edtDept = makeBox(page, "edtDept", core::PersonEntry::deptSize());
+    // The numbered captions above the boxes are long; a screen reader gets
+    // their point.
+    edtName->setAccessibleName(QStringLiteral("Employee Name"));
+    edtLogon->setAccessibleName(QStringLiteral("Network Login User Name"));
+    edtDept->setAccessibleName(QStringLiteral("Department"));
     btnAccept = makeButton(page, "btnAccept", QStringLiteral("Accept"));
     btnCancel = makeButton(page, "btnCancel", QStringLiteral("Cancel"));
     btnImport = makeButton(page, "btnImport", QStringLiteral("&Import from a file\u2026"));
@@ -188,6 +193,10 @@ QWidget* AddNamesDialog::buildFivePage()
         edtLogons[r] = makeBox(page, ("edtLogon" + n).constData(), core::PersonEntry::logonSize());
         edtLogons[r]->setValidator(new ui::UpperCaseValidator(edtLogons[r]));
         edtDepts[r] = makeBox(page, ("edtDept" + n).constData(), core::PersonEntry::deptSize());
+        // The column titles stand above the first row only.
+        edtNames[r]->setAccessibleName(QStringLiteral("Display Name %1").arg(r + 1));
+        edtLogons[r]->setAccessibleName(QStringLiteral("Network Login User Name %1").arg(r + 1));
+        edtDepts[r]->setAccessibleName(QStringLiteral("Department %1").arg(r + 1));
         grid->addWidget(edtNames[r], r + 1, 1);
         grid->addWidget(edtLogons[r], r + 1, 2);
         grid->addWidget(edtDepts[r], r + 1, 3);

@@ -139,6 +139,7 @@ void BoardWindow::buildUi()
 
     theGrid = new ui::DataGrid(Main);
     theGrid->setObjectName(QStringLiteral("theGrid"));
+    theGrid->setAccessibleName(QStringLiteral("Board"));
     QFont gridFont(QStringLiteral("Arial"));
     gridFont.setPixelSize(12);
     gridFont.setBold(true);
@@ -167,6 +168,7 @@ void BoardWindow::buildUi()
 
     luBackAt = new ui::LookupCombo(theGrid->viewport());
     luBackAt->setObjectName(QStringLiteral("luBackAt"));
+    luBackAt->setAccessibleName(QStringLiteral("Return Time"));
     luBackAt->setMaxVisibleItems(25);
     theGrid->gridDelegate()->setPersistentEditor(Field::Back_At, luBackAt);
 
@@ -183,6 +185,11 @@ void BoardWindow::buildUi()
     dm.dsmainTblInOut1->setBaseStyle(base);
     dm.dsmainTblInOut1->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
         theGridCalcCellColors(row, field, style);
+    });
+    // The out colour, in words for a screen reader.
+    dm.dsmainTblInOut1->setRowNote([this](int row) {
+        const QString situation = dm.mainTblInOut1.valueAt(row, Field::Situation).toString();
+        return situation != eventTitle(1) ? QStringLiteral("out: ") + situation : QString();
     });
     theGrid->setTableModel(dm.dsmainTblInOut1);
 

@@ -115,6 +115,7 @@ void ColorSelectorDialog::buildUi()
 
     theGrid = new ui::DataGrid(this);
     theGrid->setObjectName(QStringLiteral("theGrid"));
+    theGrid->setAccessibleName(QStringLiteral("Preview of the board"));
     theGrid->setFont(gridFont);
     theGrid->horizontalHeader()->setFont(gridFont);
     theGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -137,6 +138,12 @@ void ColorSelectorDialog::buildUi()
             button->setObjectName(
                 QStringLiteral("%1%2").arg(QLatin1String(row.name), QLatin1String(swatch.name)));
             button->setToolTip(QString::fromLatin1(swatch.name));
+            // A swatch shows its colour and nothing else: a screen reader
+            // needs the words.
+            button->setAccessibleName(
+                QStringLiteral("%1: %2%3")
+                    .arg(QString::fromUtf8(row.chooserTitle), QLatin1String(swatch.name),
+                         s == row.suggested ? QStringLiteral(", suggested") : QString()));
             button->setFixedSize(30, 22);
             button->setAutoDefault(false);
             button->setStyleSheet(styleFor(color));
@@ -152,6 +159,8 @@ void ColorSelectorDialog::buildUi()
         auto* more = new QPushButton(QStringLiteral("More colours\u2026"), this);
         more->setObjectName(QStringLiteral("btnMore%1").arg(QLatin1String(row.name)));
         more->setAutoDefault(false);
+        more->setAccessibleName(
+            QStringLiteral("%1: more colours").arg(QString::fromUtf8(row.chooserTitle)));
         const auto which = static_cast<ColorRow>(p);
         connect(more, &QPushButton::clicked, this, [this, which] { moreColorsClick(which); });
         m_more[p] = more;

@@ -56,6 +56,7 @@ void CompanyNameDialog::buildUi()
     edtCompany = new QLineEdit(this);
     edtCompany->setObjectName(QStringLiteral("Edit1"));
     edtCompany->setMaxLength(32);
+    edtCompany->setAccessibleName(QStringLiteral("Company Name"));
     layout->addWidget(edtCompany);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);

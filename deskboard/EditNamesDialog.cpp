@@ -83,6 +83,7 @@ void EditNamesDialog::buildUi()
 
     wwDBGrid1 = new ui::DataGrid(this);
     wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+    wwDBGrid1->setAccessibleName(QStringLiteral("Current Names"));
     wwDBGrid1->setFont(gridFont);
     wwDBGrid1->horizontalHeader()->setFont(gridFont);
     wwDBGrid1->setGeometry((window.width() - grid.width()) / 2, 80, grid.width(), grid.height());

@@ -104,6 +104,7 @@ void EventTitlesDialog::buildUi()
 
     theGrid = new ui::DataGrid(this);
     theGrid->setObjectName(QStringLiteral("theGrid"));
+    theGrid->setAccessibleName(QStringLiteral("Sign Out Choices"));
     theGrid->setFont(gridFont);
     theGrid->horizontalHeader()->setFont(gridFont);
     theGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

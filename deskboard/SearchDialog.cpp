@@ -39,6 +39,7 @@ void SearchDialog::buildUi()
     wwIncrementalSearch1->setGeometry(16, 36, 200, 24);
     wwIncrementalSearch1->setSearchSource(&m_dm.mainTblInOut1, core::Field::EmpName);
     wwIncrementalSearch1->setCaseSensitive(true);
+    wwIncrementalSearch1->setAccessibleName(QStringLiteral("Person's name"));
     wwIncrementalSearch1->setShowMatchText(true);
     wwIncrementalSearch1->setValidator(
         new ui::PictureMaskValidator(nameMask(), wwIncrementalSearch1));

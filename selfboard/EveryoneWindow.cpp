@@ -98,6 +98,7 @@ void EveryoneWindow::buildUi()
 
     theGrid = new ui::DataGrid(this);
     theGrid->setObjectName(QStringLiteral("theGrid"));
+    theGrid->setAccessibleName(QStringLiteral("Everyone"));
     const QFont font = gridFont();
     theGrid->setFont(font);
     theGrid->horizontalHeader()->setFont(font);
@@ -137,6 +138,13 @@ void EveryoneWindow::buildUi()
     dssummaryTblInOut1->setBaseStyle(base);
     dssummaryTblInOut1->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
         theGridCalcCellColors(row, field, style);
+    });
+    // The out colour, in words for a screen reader.
+    dssummaryTblInOut1->setRowNote([this](int row) {
+        const QString situation =
+            dm.summaryTblInOut1.valueAt(row, core::Field::Situation).toString();
+        const bool in = situation == core::FixedTexts::In || situation == core::FixedTexts::InUpper;
+        return in ? QString() : QStringLiteral("out: ") + situation;
     });
     theGrid->setTableModel(dssummaryTblInOut1);
 

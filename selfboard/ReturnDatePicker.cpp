@@ -46,6 +46,13 @@ ReturnDatePicker::ReturnDatePicker(QWidget* parent) : QDateEdit(parent)
     setSpecialValueText(QStringLiteral(" "));
     setDate(kBlank);
     calendarWidget()->window()->installEventFilter(this);
+    // The calendar's year box and day grid come without a name a screen
+    // reader could say; the days name themselves by their numbers.
+    QCalendarWidget* calendar = calendarWidget();
+    if (auto* year = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_yearedit")))
+        year->setAccessibleName(QStringLiteral("Year"));
+    if (auto* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview")))
+        days->setAccessibleName(QStringLiteral("Days of the month"));
 }
 
 void ReturnDatePicker::showDate(const QDate& date)

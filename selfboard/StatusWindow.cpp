@@ -205,6 +205,8 @@ void StatusWindow::buildUi()
     topper->setGeometry(0, 0, 2, 2);
     topper->setFrame(false);
     topper->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    // Where the keys start: a screen reader says where to go from here.
+    topper->setAccessibleName(QStringLiteral("Status: press Tab for the event buttons"));
 
     m_clientArea->addWidget(work);
     pnlInstructions = new QuickStartGuide(m_clientArea);
@@ -279,6 +281,7 @@ QWidget* StatusWindow::buildReturnTimeGroup()
     pnlShowTheTime->setMaxLength(8); // until the table tells the width of Back_At
     pnlShowTheTime->setFixedHeight(44);
     pnlShowTheTime->installEventFilter(this);
+    pnlShowTheTime->setAccessibleName(QStringLiteral("Return Time"));
     layout->addWidget(pnlShowTheTime, 0, 0);
 
     timeButtons = new ReturnTimeButtons(GroupBox3);
@@ -320,6 +323,7 @@ QWidget* StatusWindow::buildMessageGroup()
     boxComments = new QLineEdit(GroupBox5);
     boxComments->setObjectName(QStringLiteral("boxComments"));
     boxComments->setReadOnly(true);
+    boxComments->setAccessibleName(QStringLiteral("Message"));
     boxComments->setEnabled(false);
     boxComments->setFont(arial(13, true));
     boxComments->setStyleSheet(QStringLiteral(
@@ -345,6 +349,7 @@ QWidget* StatusWindow::buildReturnDateGroup()
     wwDBDateTimePicker1->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
     wwDBDateTimePicker1->setGeometry(0, 0, 230, 34);
     wwDBDateTimePicker1->setFont(arial(13));
+    wwDBDateTimePicker1->setAccessibleName(QStringLiteral("Return Date"));
     pnlReturnDate = new QLabel(stack);
     pnlReturnDate->setObjectName(QStringLiteral("pnlReturnDate"));
     pnlReturnDate->setGeometry(0, 0, 210, 34);

@@ -13,6 +13,7 @@ MemoDialog::MemoDialog(const QString& text, QWidget* parent)
     setWindowTitle(QStringLiteral("   Enter Your Notes and Comments Here !"));
     setFixedSize(561, 396);
     m_editor->setObjectName(QStringLiteral("memo"));
+    m_editor->setAccessibleName(QStringLiteral("Notes and Comments"));
     m_editor->setPlainText(text);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(14);

@@ -50,6 +50,28 @@ void TableModel::setCellStyler(CellStyler styler)
     m_styler = std::move(styler);
 }
 
+void TableModel::setRowNote(RowNote note)
+{
+    m_rowNote = std::move(note);
+}
+
+QString TableModel::accessibleText(int row, int column) const
+{
+    // An empty cell still has a name, so a screen reader moving along the
+    // row does not fall silent on it.
+    QString text = displayText(row, column).trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("blank");
+    QString note;
+    try {
+        if (m_rowNote && row >= 0 && row < m_rowCount)
+            note = m_rowNote(row);
+    } catch (const engine::EngineError&) {
+        // A row that cannot be read now is named by its cell alone.
+    }
+    return note.isEmpty() ? text : text + QStringLiteral(", ") + note;
+}
+
 CellStyle TableModel::cellStyle(int row, int column) const
 {
     CellStyle style = m_baseStyle;
@@ -183,6 +205,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
         } catch (const engine::EngineError&) {
             return {};
         }
+    case Qt::AccessibleTextRole:
+        return accessibleText(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
     case Qt::BackgroundRole: {

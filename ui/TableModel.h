@@ -49,6 +49,9 @@ class TableModel : public QAbstractTableModel
     Q_OBJECT
 public:
     using CellStyler = std::function<void(int row, const QString& field, CellStyle& style)>;
+    // What a row's colours say in words ("out: Lunch"); empty for a row whose
+    // colours say nothing more than its cells.
+    using RowNote = std::function<QString(int row)>;
 
     TableModel(engine::Table& table, QList<GridColumn> columns, QObject* parent = nullptr);
 
@@ -63,6 +66,10 @@ public:
     const CellStyle& baseStyle() const { return m_baseStyle; }
     void setCellStyler(CellStyler styler);
     CellStyle cellStyle(int row, int column) const;
+    // Colour is never the only sign: a screen reader names each cell of a
+    // row with the row's note after the cell's text.
+    void setRowNote(RowNote note);
+    QString accessibleText(int row, int column) const;
 
     // The cursor's current row, -1 when it has none or is closed.
     int currentRow() const;
@@ -91,6 +98,7 @@ private:
     QList<GridColumn> m_columns;
     CellStyle m_baseStyle;
     CellStyler m_styler;
+    RowNote m_rowNote;
     int m_rowCount = 0;
     int m_lastCurrent = -1;
 };

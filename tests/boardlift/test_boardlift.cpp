@@ -12,9 +12,11 @@
 #include <platform/ProgramFile.h>
 #include <platform/ScreenDpi.h>
 #include <setup/UpgradePreparation.h>
+#include <support/AccessibilityTree.h>
 #include <support/TableRows.h>
 #include <ui/MessageBox.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -610,6 +612,21 @@ private slots:
         QVERIFY2(out.contains("InOut1.dat: 2 people would replace those of InOut.dat."),
                  qPrintable(out));
         QCOMPARE(f.fingerprint(), before);
+    }
+
+    // A screen reader finds a name and a role on every control of the window.
+    void everyControlHasANameAndARole()
+    {
+        QAccessible::setActive(true);
+        OldFolder f;
+        f.makeInOut1(10, {});
+        f.makeEventLog1();
+        f.makeChoices1(12, 3);
+        engine::Database db;
+        boardlift::UpgradeWindow w(db);
+        w.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testsupport::expectAllNamed(&w);
     }
 
     void windowShowsTheRunAndCloses()

@@ -2,6 +2,7 @@
 #include <engine/Database.h>
 #include <engine/Table.h>
 #include <platform/LogonName.h>
+#include <support/AccessibilityTree.h>
 #include <support/DataFolderFixture.h>
 #include <support/TableRows.h>
 #include <ui/ApplicationTitle.h>
@@ -12,6 +13,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <QAccessible>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
@@ -157,6 +159,18 @@ private slots:
         platform::setLogonNameOverride(std::nullopt);
         core::Clock::reset();
         engine::Database::setDefaultBusyTimeoutMs(5000);
+    }
+
+    // A screen reader finds a name and a role on every control of the reminder.
+    void everyControlHasANameAndARole()
+    {
+        QAccessible::setActive(true);
+        Board b;
+        MessageBoxScript script;
+        Program program;
+        QVERIFY(program.start());
+        QVERIFY(QTest::qWaitForWindowExposed(program.mainWindow()));
+        testsupport::expectAllNamed(program.mainWindow());
     }
 
     // Whoever is In hears nothing; the lookup comes before the file tests, so
