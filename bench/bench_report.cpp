@@ -1,19 +1,23 @@
 // The report module on a 20,000-row history-sized report: counting its
 // pages, the first page of the preview, and the whole PDF beside Qt's bare
 // QPdfWriter drawing the same texts and rules at fixed places.
+#include <ui/report/PageView.h>
 #include <ui/report/ReportLayout.h>
 #include <ui/report/ReportPainter.h>
+#include <ui/report/ReportPreview.h>
 #include <ui/report/RowSource.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace ui::report;
 
@@ -123,6 +127,32 @@ void BM_ReportPdf(benchmark::State& state)
     }
 }
 
+// The program's preview window as the reader meets it: from the moment it is
+// asked for until page 1 is painted on screen (the page count first, then
+// the layout of page 1; the rest is laid out afterwards while it shows).
+void BM_PreviewWindowFirstPage(benchmark::State& state)
+{
+    const Report r = historyReport();
+    GeneratedRows rows;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        ReportLayout layout(r, rows);
+        ReportPreview preview(r.title, r.page, layout);
+        qint64 firstPage = -1;
+        QObject::connect(preview.pageView(), &PageView::pagePainted, &preview, [&](int page) {
+            if (page == 1 && firstPage < 0) {
+                firstPage = clock.nsecsElapsed();
+                // Stops the layout of the rest: the figure is page 1's.
+                QTimer::singleShot(0, &preview, &QDialog::reject);
+            }
+        });
+        preview.resize(1000, 800);
+        preview.exec();
+        state.SetIterationTime(double(firstPage) / 1e9);
+    }
+}
+
 // Qt's own preview widget, which records every page before it shows the
 // first: the whole report laid out, then painted into the preview.
 void BM_StockPreviewAllPages(benchmark::State& state)
@@ -188,6 +218,7 @@ void BM_BarePdfWriter(benchmark::State& state)
 
 BENCHMARK(BM_CountPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPagePreview)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PreviewWindowFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_StockPreviewAllPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BarePdfWriter)->Unit(benchmark::kMillisecond)->Iterations(3);

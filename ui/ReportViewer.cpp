@@ -82,16 +82,18 @@ void ReportViewer::show(const report::Report& rep, report::RowSource& rows)
         std::fflush(stderr);
         return;
     }
-    report::PageModel model = layout.layOutAll();
-    restoreNormalCursor();
     if (activeScript) {
+        report::PageModel model = layout.layOutAll();
+        restoreNormalCursor();
         activeScript->record({std::move(model), {}});
         return;
     }
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent)
         parent = QApplication::activeWindow();
-    report::ReportPreview preview(model, parent);
+    // The preview lays the pages out while it is on screen.
+    report::ReportPreview preview(rep.title, rep.page, layout, parent);
+    restoreNormalCursor();
     preview.exec();
 }
 

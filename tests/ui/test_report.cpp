@@ -1,6 +1,7 @@
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/ReportViewer.h"
+#include "ui/report/PageView.h"
 #include "ui/report/ReportLayout.h"
 #include "ui/report/ReportPainter.h"
 #include "ui/report/ReportPreview.h"
@@ -10,11 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace ui::report;
 
@@ -94,6 +98,8 @@ private slots:
     void stoppingEarlyReadsOnlyWhatIsNeeded();
     void pdfHoldsTheModelsTexts();
     void previewSavesAsPdf();
+    void previewShowsPageOneBeforeTheRest();
+    void previewPagesByKeyAndToolbar();
     void viewerScriptRecordsAndWrites();
     void pdfFileNames_data();
     void pdfFileNames();
@@ -363,12 +369,9 @@ void ReportTest::previewSavesAsPdf()
     const PageModel model = ReportLayout(r, source).layOutAll();
     ReportPreview preview(model);
     QVERIFY(preview.saveAsPdfAction());
-    // The preview shows the model's pages on the report's sheet.
-    auto* pages = preview.findChild<QPrintPreviewWidget*>();
-    QVERIFY(pages);
-    pages->updatePreview();
-    QCOMPARE(pages->pageCount(), model.pages.size());
-    QCOMPARE(preview.printer()->pageLayout().pageSize().id(), QPageSize::Letter);
+    QVERIFY(preview.saveAsPdfAction()->isEnabled());
+    QCOMPARE(preview.pageCount(), model.pages.size());
+    QCOMPARE(preview.model().setup.pageSize(), QPageSize(QPageSize::Letter).size(QPageSize::Point));
 
     const QString path = dir.filePath(QStringLiteral("saved.pdf"));
     {
@@ -397,6 +400,82 @@ void ReportTest::previewSavesAsPdf()
         QCOMPARE(messages.shown().size(), 1);
         QCOMPARE(messages.shown().first().kind, ui::MessageBox::Kind::Error);
     }
+}
+
+// A long report: the preview counts the pages, shows page 1 while the rest
+// is still to be laid out, and closing it stops the layout where it is.
+void ReportTest::previewShowsPageOneBeforeTheRest()
+{
+    Report r = fixedReport();
+    CountingSource source(numberedRows(32 * 400));
+    ReportLayout layout(r, source);
+    ReportPreview preview(r.title, r.page, layout);
+    QCOMPARE(preview.pageCount(), 400);
+    QVERIFY(!preview.printAction()->isEnabled());
+
+    qsizetype laidOutWhenShown = -1;
+    connect(preview.pageView(), &PageView::pagePainted, &preview, [&](int page) {
+        if (page == 1 && laidOutWhenShown < 0) {
+            laidOutWhenShown = preview.model().pages.size();
+            // Closed as soon as page 1 is seen.
+            QTimer::singleShot(0, &preview, &QDialog::reject);
+        }
+    });
+    QTimer::singleShot(30000, &preview, &QDialog::reject); // never hangs the suite
+    preview.resize(800, 600);
+    preview.exec();
+    QVERIFY(laidOutWhenShown >= 1);
+    QVERIFY2(laidOutWhenShown < 400, qPrintable(QString::number(laidOutWhenShown)));
+    QVERIFY(!preview.isComplete());
+    QVERIFY2(source.reads < 32 * 400 * 2, qPrintable(QString::number(source.reads)));
+    QCOMPARE(detailTexts(preview.model().pages.first()).first(), QStringLiteral("Person 1"));
+
+    // Left open, it lays out every page, then lets the report be saved.
+    CountingSource again(numberedRows(32 * 40));
+    ReportLayout whole(r, again);
+    ReportPreview complete(r.title, r.page, whole);
+    complete.show();
+    QTRY_VERIFY(complete.isComplete());
+    QCOMPARE(complete.model().pages.size(), 40);
+    QVERIFY(complete.saveAsPdfAction()->isEnabled());
+    QCOMPARE(detailTexts(complete.model().pages.last()).last(), QStringLiteral("Person 1280"));
+}
+
+void ReportTest::previewPagesByKeyAndToolbar()
+{
+    Report r = fixedReport();
+    ListRowSource source(numberedRows(32 * 5));
+    ReportPreview preview(ReportLayout(r, source).layOutAll());
+    preview.resize(800, 600);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    PageView* view = preview.pageView();
+    auto* number = preview.findChild<QSpinBox*>(QStringLiteral("pageNumber"));
+    QVERIFY(number);
+    QCOMPARE(view->currentPage(), 1);
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QCOMPARE(view->currentPage(), 2);
+    QCOMPARE(number->value(), 2);
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(view->currentPage(), 5);
+    QCOMPARE(number->value(), 5);
+    preview.findChild<QAction*>(QStringLiteral("actFirstPage"))->trigger();
+    QCOMPARE(view->currentPage(), 1);
+
+    // A page number typed into the box goes there.
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("3"));
+    QTest::keyClick(number, Qt::Key_Return);
+    QCOMPARE(view->currentPage(), 3);
+
+    // Zooming keeps the reader on the page they were reading.
+    const qreal before = view->scale();
+    preview.findChild<QAction*>(QStringLiteral("actZoomIn"))->trigger();
+    QVERIFY(view->scale() > before);
+    QCOMPARE(view->currentPage(), 3);
 }
 
 void ReportTest::viewerScriptRecordsAndWrites()
