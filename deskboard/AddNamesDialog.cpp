@@ -6,11 +6,11 @@
 #include "deskboard/DataModule.h"
 
 #include <engine/Table.h>
+#include <ui/FileDialog.h>
 #include <ui/MessageBox.h>
 #include <ui/UpperCaseValidator.h>
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -373,17 +373,14 @@ void AddNamesDialog::btnAccept2Click()
     }
 }
 
-QString AddNamesDialog::askForImportFile(QWidget* parent)
-{
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Import Names"), QString(),
-                                        QStringLiteral("Names (*.csv *.tsv *.txt);;All files (*)"));
-}
-
 void AddNamesDialog::ImportFromFile()
 {
-    const QString path = chooseImportFile ? chooseImportFile(this) : askForImportFile(this);
-    if (path.isEmpty())
+    const std::optional<QString> chosen =
+        ui::FileDialog::openFileName(QStringLiteral("Import Names"), QString(),
+                                     QStringLiteral("Names (*.csv *.tsv *.txt);;All files (*)"));
+    if (!chosen || chosen->isEmpty())
         return;
+    const QString& path = *chosen;
     core::PeopleImport import(m_dm.TdbDatabase1, {chkUpdate->isChecked(), m_inStatus});
     const core::ImportReport report = import.importFile(path);
     if (report.ok && !report.added.isEmpty() && m_dm.mainTblInOut1.isActive())

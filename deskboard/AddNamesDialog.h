@@ -61,8 +61,6 @@ public:
     // Asks for a CSV or tab-separated file and brings its people onto the
     // board, then says what was added and what was skipped and why.
     void ImportFromFile();
-    // Picks the file to import; tests set it, otherwise a file dialog asks.
-    std::function<QString(QWidget*)> chooseImportFile;
 
     // The first key released in row 1's name box is still to be swallowed.
     bool firstKeyPending() const { return m_firstKey; }
@@ -80,7 +78,6 @@ private:
     // Appends one person and posts the row; on any failure nothing stays
     // appended and the error is thrown on.
     void addPerson(const QString& name, const QString& logon, const QString& dept);
-    static QString askForImportFile(QWidget* parent);
     void showClosingMessage();
     QList<QLineEdit*> fivePageBoxes() const;
 

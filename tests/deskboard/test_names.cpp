@@ -15,6 +15,7 @@
 #include <platform/ScreenDpi.h>
 #include <platform/SettingsFiles.h>
 #include <ui/DataGrid.h>
+#include <ui/FileDialog.h>
 #include <ui/IncrementalSearchBox.h>
 #include <ui/MessageBox.h>
 #include <ui/PictureMaskValidator.h>
@@ -277,8 +278,6 @@ private slots:
         file.close();
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
-        QString chosen;
-        w.chooseImportFile = [&](QWidget*) { return chosen; };
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // The import's controls fit beside Accept and Cancel, captions whole.
@@ -290,15 +289,19 @@ private slots:
             w.grab().save(QDir(shots).filePath(QStringLiteral("add-names-import.png")));
         ui::MessageBoxScript script;
 
+        ui::FileDialogScript files;
         // Leaving the file dialog without a file does nothing.
+        files.expectCancel(ui::FileDialog::Kind::Open);
         QTest::mouseClick(w.btnImport, Qt::LeftButton);
         QVERIFY(script.texts().isEmpty());
+        QCOMPARE(files.asked().first().caption, QStringLiteral("Import Names"));
 
-        chosen = file.fileName();
+        files.expectOpen(file.fileName());
         if (update)
             QTest::mouseClick(w.chkUpdate, Qt::LeftButton);
         QCOMPARE(w.chkUpdate->isChecked(), update);
         QTest::mouseClick(w.btnImport, Qt::LeftButton);
+        QVERIFY(files.allAnswersUsed());
         QCOMPARE(script.texts(), QStringList{report});
         QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Information);
         QCOMPARE(storedPeople(), people);
