@@ -174,6 +174,11 @@ QWidget* AddNamesDialog::buildSinglePage()
     buttons->addWidget(btnAccept);
     buttons->addWidget(btnCancel);
     grid->addLayout(buttons, 8, 0, 1, 2);
+    // Tab follows the page as it reads: the boxes, then the buttons left to right.
+    const QList<QWidget*> order{edtName,   edtLogon,  edtDept,  btnImport,
+                                chkUpdate, btnAccept, btnCancel};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
     return page;
 }
 

@@ -289,6 +289,15 @@ private slots:
             w.grab().save(QDir(shots).filePath(QStringLiteral("add-names-import.png")));
         ui::MessageBoxScript script;
 
+        // Tab runs through the buttons in the order they stand.
+        w.edtDept->setFocus();
+        QStringList tabbed;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(tabbed, (QStringList{"btnImport", "chkUpdate", "btnAccept", "btnCancel"}));
+
         ui::FileDialogScript files;
         // Leaving the file dialog without a file does nothing.
         files.expectCancel(ui::FileDialog::Kind::Open);
