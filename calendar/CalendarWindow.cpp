@@ -4,7 +4,9 @@
 
 #include <core/Clock.h>
 #include <core/Schema.h>
+#include <engine/Database.h>
 #include <engine/Query.h>
+#include <engine/TableChangeWatcher.h>
 #include <platform/ScreenDpi.h>
 #include <ui/BusyCursor.h>
 #include <ui/MessageBox.h>
@@ -182,6 +184,30 @@ void CalendarWindow::FormCreate()
         Timer2.start();
     if (m_settings.shutDownInterval > 0)
         timerShutDown.start();
+    // A plan saved or applied by another program shows while the calendar is
+    // open, as on the board.
+    m_planWatcher = new engine::TableChangeWatcher(m_db.folder(), {core::Files::PreCheck}, this);
+    connect(m_planWatcher, &engine::TableChangeWatcher::changed, this,
+            &CalendarWindow::plansChanged);
+    m_planWatcher->start();
+}
+
+void CalendarWindow::plansChanged()
+{
+    // Before the month is first filled there is nothing to bring up to date.
+    if (!m_loaded)
+        return;
+    const QDate selected = WallCalendar1->selectedDate();
+    WallCalendar1->layoutMonth();
+    m_loaded = false;
+    try {
+        SynchTheCalendar();
+    } catch (const std::exception&) {
+        // Another program holds the table: the next change, or the next
+        // month shown, fills it again.
+    }
+    if (selected.isValid())
+        WallCalendar1->selectDate(selected);
 }
 
 void CalendarWindow::resizeEvent(QResizeEvent* event)

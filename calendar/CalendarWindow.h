@@ -13,7 +13,8 @@ class QLabel;
 
 namespace engine {
 class Database;
-}
+class TableChangeWatcher;
+} // namespace engine
 
 namespace calendar {
 
@@ -57,6 +58,8 @@ public:
     void timerShutDownTimer();
     void HelpfulHints1Click();
     void Return1Click();
+    // Another program changed the plans: the month shown is written again.
+    void plansChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -86,6 +89,7 @@ private:
     QTimer Timer1{this};
     QTimer Timer2{this};
     QTimer timerShutDown{this};
+    engine::TableChangeWatcher* m_planWatcher = nullptr;
 };
 
 } // namespace calendar

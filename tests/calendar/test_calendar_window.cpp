@@ -161,6 +161,27 @@ private slots:
                  QStringLiteral("12\nAnn Lee\n(Out)\nUntil Mar 13\n"));
     }
 
+    // A plan saved elsewhere while the calendar is open shows within a second,
+    // without doubling what was there or losing the chosen day.
+    void aPlanSavedElsewhereShowsWhileOpen()
+    {
+        CalendarFixture f;
+        f.plan(QStringLiteral("Ann Lee"), QStringLiteral("Out"), QDate(2026, 3, 12), {},
+               QDate(2026, 3, 13));
+        f.openAndFill();
+        QTest::mouseClick(f.calendar().viewport(), Qt::LeftButton, {},
+                          f.centreOf(QDate(2026, 3, 17)));
+        QCOMPARE(f.calendar().selectedDate(), QDate(2026, 3, 17));
+
+        f.plan(QStringLiteral("Bob Roe"), QStringLiteral("Training"), QDate(2026, 3, 20), {},
+               QDate(2026, 3, 21));
+        QTRY_COMPARE_WITH_TIMEOUT(f.cellText(QDate(2026, 3, 20)),
+                                  QStringLiteral("20\nBob Roe\n(Training)\nUntil Mar 21\n"), 1000);
+        QCOMPARE(f.cellText(QDate(2026, 3, 12)),
+                 QStringLiteral("12\nAnn Lee\n(Out)\nUntil Mar 13\n"));
+        QCOMPARE(f.calendar().selectedDate(), QDate(2026, 3, 17));
+    }
+
     void monthChosenFromTheListFillsWhileAnotherWindowIsActive()
     {
         CalendarFixture f;
