@@ -3,9 +3,10 @@
 #include "selfboard/CommandRadioButton.h"
 #include "selfboard/DataModule.h"
 #include "selfboard/EveryoneWindow.h"
+#include "selfboard/PreCheckWizard.h"
 #include "selfboard/QuickStartGuide.h"
-#include "selfboard/ReturnDatePicker.h"
 #include "selfboard/ReturnTimeButtons.h"
+#include <ui/DatePicker.h>
 #include <ui/MemoDialog.h>
 
 #include <core/Clock.h>
@@ -228,11 +229,9 @@ void StatusWindow::buildMenu()
     Summary1 = item("Summary1", QStringLiteral("     E&veryone"));
     PreCheckOut1 = item("PreCheckOut1", QStringLiteral("  Pre-Check Out"));
     QuickStartGuide1 = item("QuickStartGuide1", QStringLiteral("   Instructions"));
-    // The pre-check-out wizard is not part of this build yet; its entry stays
-    // in place, switched off.
-    PreCheckOut1->setEnabled(false);
     connect(Exit1, &QAction::triggered, this, &StatusWindow::Exit1Click);
     connect(Summary1, &QAction::triggered, this, &StatusWindow::Summary1Click);
+    connect(PreCheckOut1, &QAction::triggered, this, &StatusWindow::PreCheckOut1Click);
     connect(QuickStartGuide1, &QAction::triggered, this, &StatusWindow::QuickStartGuide1Click);
 }
 
@@ -345,7 +344,8 @@ QWidget* StatusWindow::buildReturnDateGroup()
     // Only the picker's drop-down button shows: the panel lies over the rest.
     auto* stack = new QWidget(GroupBox4);
     stack->setFixedSize(230, 34);
-    wwDBDateTimePicker1 = new ReturnDatePicker(stack);
+    wwDBDateTimePicker1 = new ui::DatePicker(stack);
+    wwDBDateTimePicker1->setToday(&core::Clock::today);
     wwDBDateTimePicker1->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
     wwDBDateTimePicker1->setGeometry(0, 0, 230, 34);
     wwDBDateTimePicker1->setFont(arial(13));
@@ -358,7 +358,7 @@ QWidget* StatusWindow::buildReturnDateGroup()
     pnlReturnDate->setTextFormat(Qt::PlainText);
     pnlReturnDate->setStyleSheet(QStringLiteral("background-color: #0000ff; color: #ffff00;"));
     pnlReturnDate->raise();
-    connect(wwDBDateTimePicker1, &ReturnDatePicker::closedUp, this,
+    connect(wwDBDateTimePicker1, &ui::DatePicker::closedUp, this,
             &StatusWindow::wwDBDateTimePicker1CloseUp);
     layout->addWidget(stack, 0, Qt::AlignHCenter);
 
@@ -1092,11 +1092,48 @@ void StatusWindow::Summary1Click()
     TimerMain.start();
 }
 
+void StatusWindow::PreCheckOut1Click()
+{
+    TimerMain.stop();
+    if (Timer2.isActive() && dm.mainTblInOut1.isActive())
+        Timer2Timer(); // a return time typed just now is not lost
+    Timer2.stop();
+    if (!dm.TdbDatabase1.isConnected() || !dm.mainTblInOut1.isActive()) {
+        if (!reconnectForCommand(kBusyText))
+            return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    PlanMaker maker;
+    {
+        const engine::Table& inOut = dm.mainTblInOut1;
+        if (inOut.isActive() && inOut.rowId() >= 0) {
+            maker.name = inOut.asString(kEmpName);
+            maker.department = inOut.asString(core::Field::AM_PM);
+            maker.logon = inOut.asString(kLogon);
+        }
+    }
+    {
+        PreCheckWizard wizard(dm, maker, this);
+        if (dm.end.isRequested()) {
+            endProgram(); // the application-wide error handler has ended it
+            return;
+        }
+        ui::restoreNormalCursor();
+        wizard.exec();
+    }
+    ui::restoreNormalCursor();
+    if (!DoShortReconnect())
+        return;
+    SyncRadioButtons();
+    TimerMain.start();
+}
+
 void StatusWindow::QuickStartGuide1Click()
 {
+    // A hidden entry reads as switched off: asked before the menu goes.
+    pnlInstructions->setPreCheckOutOffered(PreCheckOut1->isEnabled());
     for (QAction* a : {Exit1, Summary1, PreCheckOut1, QuickStartGuide1})
         a->setVisible(false);
-    pnlInstructions->setPreCheckOutOffered(PreCheckOut1->isEnabled());
     m_clientArea->setCurrentWidget(pnlInstructions);
 }
 
