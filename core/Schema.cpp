@@ -1,6 +1,8 @@
 #include "Schema.h"
 
 #include <engine/Database.h>
+#include <engine/EngineError.h>
+#include <engine/IndexFile.h>
 
 #include <QFileInfo>
 
@@ -80,7 +82,11 @@ engine::IndexDef deptIndex()
 
 engine::IndexDef logonIndex()
 {
-    return {QStringLiteral("Logonidx.ind"), TableName::EventLog, {Field::Logon}, true};
+    // The time after the name: one index gives the history by person and a
+    // person's rows in time order, where a second index would double the
+    // cost of every bulk delete.
+    return {
+        QStringLiteral("Logonidx.ind"), TableName::EventLog, {Field::Logon, Field::Time_Out}, true};
 }
 
 engine::IndexDef preCheckIndex()
@@ -114,6 +120,29 @@ QStringList createMissing(engine::Database& db)
         }
     }
     return made;
+}
+
+QList<engine::IndexDef> outdatedIndexes(engine::Database& db)
+{
+    QList<engine::IndexDef> outdated;
+    const QDir folder = db.folder();
+    for (const engine::IndexDef& i : indexes()) {
+        if (!QFileInfo::exists(folder.filePath(i.fileName)))
+            continue;
+        try {
+            if (!(engine::IndexFile::read(folder, i.fileName) == i))
+                outdated << i;
+        } catch (const engine::EngineError&) {
+            // An unreadable index file is the repair tool's business.
+        }
+    }
+    return outdated;
+}
+
+void upgradeIndexes(engine::Database& db)
+{
+    for (const engine::IndexDef& i : outdatedIndexes(db))
+        db.createIndex(i);
 }
 
 } // namespace core::Schema

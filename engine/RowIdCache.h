@@ -22,7 +22,7 @@ public:
     using Fetch = std::function<std::vector<qint64>(qint64 offset, int limit, bool fromEnd)>;
 
     static constexpr int BlockRows = 1024;
-    static constexpr int LargestRead = 64;  // blocks read by one run
+    static constexpr int LargestRead = 64; // blocks read by one run
     static constexpr int BlocksKept = 256; // blocks held at most
 
     explicit RowIdCache(Fetch fetch) : m_fetch(std::move(fetch)) {}

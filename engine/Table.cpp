@@ -81,10 +81,10 @@ void Table::open()
     QStringList marks;
     for (int i = 0; i < RowsReadTogether; ++i)
         marks << QStringLiteral("?");
-    m_selectRowsSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                          .arg(columns.join(QStringLiteral(", ")),
-                               TableFile::quoted(m_file->tableName()),
-                               marks.join(QStringLiteral(", ")));
+    m_selectRowsSql =
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+            .arg(columns.join(QStringLiteral(", ")), TableFile::quoted(m_file->tableName()),
+                 marks.join(QStringLiteral(", ")));
     setState(State::Browse);
     m_currentId = -1;
     m_position = -1;
@@ -260,8 +260,7 @@ qint64 Table::rankOf(qint64 id, const Row& stored) const
 {
     QVariantList params;
     const QString where = whereSql(params);
-    const QString collate =
-        m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
+    const QString collate = m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
     // Before the row: a smaller first key, or an equal first key and a
     // smaller second, … and last an equal key and a smaller row id.
     QStringList terms;

@@ -165,7 +165,7 @@ private:
     QVector<bool> m_modified;
     QHash<qint64, Row> m_rowCache;
     QString m_selectRowSql;
-    QString m_selectRowsSql; // the same for a run of ids, with their rowid first
+    QString m_selectRowsSql;       // the same for a run of ids, with their rowid first
     mutable QString m_orderSql[2]; // ascending and descending, built once per index
 };
 
