@@ -18,7 +18,7 @@ BenchFolder& folder()
     return f;
 }
 
-const char* const kOrder = " ORDER BY Logon COLLATE NOCASE, Time_Out, rowid";
+const char* const kOrder = " ORDER BY Logon COLLATE NOCASE, rowid";
 
 // What a grid asks once the cursor is open: the count for its scroll bar and
 // the cells of the rows on screen.
@@ -41,7 +41,7 @@ void bareScreen(SQLite::Database& db, const std::string& where, const char* dire
     benchmark::DoNotOptimize(count.getColumn(0).getInt64());
     std::string order = kOrder;
     if (*direction)
-        order = " ORDER BY Logon COLLATE NOCASE DESC, Time_Out DESC, rowid DESC";
+        order = " ORDER BY Logon COLLATE NOCASE DESC, rowid DESC";
     SQLite::Statement rows(db, "SELECT Logon, Time_Out, Situation, Job_Site FROM EventLog" + where +
                                    order + " LIMIT 30");
     if (!logon.empty())

@@ -82,11 +82,11 @@ engine::IndexDef deptIndex()
 
 engine::IndexDef logonIndex()
 {
-    // The time after the name: one index gives the history by person and a
-    // person's rows in time order, where a second index would double the
-    // cost of every bulk delete.
-    return {
-        QStringLiteral("Logonidx.ind"), TableName::EventLog, {Field::Logon, Field::Time_Out}, true};
+    // Also the "by person" order of the history: the name without case, then
+    // the row id, which SQLite keeps in every index entry, so one index gives
+    // the person view, a person's rows in the order they were written and a
+    // person's latest row without a sort.
+    return {QStringLiteral("Logonidx.ind"), TableName::EventLog, {Field::Logon}, true};
 }
 
 engine::IndexDef preCheckIndex()

@@ -29,10 +29,10 @@ QList<engine::IndexDef> indexes();
 // an existing table. Returns the file names it made.
 QStringList createMissing(engine::Database& db);
 
-// The index files of the folder that an older version made with other keys
-// (the history index on Logon alone), and their upgrade: each is written
-// again and its index rebuilt inside the table file, which takes a few
-// seconds on a million history rows, so a program shows that it is busy.
+// The index files of the folder whose keys differ from the ones defined
+// here (made by another version), and their upgrade: each is written again
+// and its index rebuilt inside the table file, which takes a few seconds on
+// a million history rows, so a program shows that it is busy.
 QList<engine::IndexDef> outdatedIndexes(engine::Database& db);
 void upgradeIndexes(engine::Database& db);
 

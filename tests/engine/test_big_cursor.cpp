@@ -46,7 +46,7 @@ struct Reference
 };
 
 // The cursor's order worked out here, apart from SQLite: NULL first, names
-// without case, then the time, then the record number.
+// without case, then the record number.
 QList<qint64> expectedIds(Database& db, bool byPerson, bool outOnly)
 {
     engine::Query all(db);
@@ -61,8 +61,7 @@ QList<qint64> expectedIds(Database& db, bool byPerson, bool outOnly)
         rows.removeIf([](const Reference& r) { return r.situation == QLatin1String("In"); });
     if (byPerson) {
         auto key = [](const Reference& r) {
-            return std::make_tuple(!r.logon.isNull(), r.logon.toString().toLower(),
-                                   !r.timeOut.isNull(), r.timeOut.toString(), r.id);
+            return std::make_tuple(!r.logon.isNull(), r.logon.toString().toLower(), r.id);
         };
         std::sort(rows.begin(), rows.end(),
                   [&](const Reference& a, const Reference& b) { return key(a) < key(b); });
@@ -216,14 +215,14 @@ private slots:
         QCOMPARE(q.recordCount(), rows);
     }
 
-    void olderFolderGetsTheHistoryIndexByPersonAndTime()
+    void indexMadeByAnotherVersionIsMadeAgain()
     {
         DataFolderFixture folder;
         Database db;
         fillHistory(db);
-        engine::IndexDef older = core::Schema::logonIndex();
-        older.fields = QStringList{core::Field::Logon};
-        db.createIndex(older);
+        engine::IndexDef other = core::Schema::logonIndex();
+        other.fields = QStringList{core::Field::Logon, core::Field::Time_Out};
+        db.createIndex(other);
         QCOMPARE(core::Schema::outdatedIndexes(db),
                  QList<engine::IndexDef>{core::Schema::logonIndex()});
 
