@@ -8,14 +8,17 @@ class TableModel;
 
 namespace deskboard {
 
-// The rows a list shows written to a workbook or a CSV file. Placeholder:
-// the export itself is built beside this window and replaces this header.
+// The history as the logs window lists it (its order, its filter), written
+// to a file a spreadsheet opens.
 class HistoryExport
 {
 public:
-    // Returns true when the program must now close.
-    static bool toWorkbook(const ui::TableModel&, QWidget*) { return false; }
-    static void toCsv(const ui::TableModel&, QWidget*) {}
+    // Asks first, then writes a workbook with the sheet "Event Logs" where the
+    // save dialog says. True when the question was answered Yes: the program
+    // must then close, whether or not the workbook was written.
+    static bool toWorkbook(const ui::TableModel& rows, QWidget* parent);
+    // The same columns as comma-separated text; the program stays open.
+    static void toCsv(const ui::TableModel& rows, QWidget* parent);
 };
 
 } // namespace deskboard

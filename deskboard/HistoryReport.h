@@ -1,5 +1,10 @@
 #pragma once
 
+#include <ui/report/Report.h>
+
+#include <QDateTime>
+#include <QString>
+
 class QWidget;
 
 namespace ui {
@@ -8,12 +13,23 @@ class TableModel;
 
 namespace deskboard {
 
-// The printed history of the rows a list shows. Placeholder: the report
-// itself is built beside this window and replaces this header.
+// The printed history: every row the logs window lists (its order, its
+// filter), one line each, a small gap after each person's rows, the title
+// and the date on the first page only.
 class HistoryReport
 {
 public:
-    static void run(const ui::TableModel&, QWidget*) {}
+    // Lays out every row the model lists, shows the report through
+    // ui::ReportViewer, then the page-count note when it runs long.
+    static void run(const ui::TableModel& rows, QWidget* parent);
+
+    // The history fields the report's rows carry, in column order.
+    static QStringList fields();
+    static ui::report::Report report(const QDateTime& printedAt);
+    // The note shown after a long report; empty when the pages are few
+    // enough to print without a second thought.
+    static QString pageCountNote(int pageCount);
+    static constexpr int PagesBeforeNote = 20;
 };
 
 } // namespace deskboard
