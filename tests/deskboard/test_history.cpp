@@ -323,6 +323,79 @@ private slots:
         QCOMPARE(lw.shownColumn(core::Field::Logon), QStringList{"Bob"});
     }
 
+    void reportQuestions_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // menu entries, or "person:NAME"
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("personList");
+        QTest::addColumn<bool>("departmentView");
+
+        QTest::newRow("names, just opened, No")
+            << QStringList{"PrintReport1"} << QStringList{"no"}
+            << QStringList{"Print report that includes everyone's name?", "Please select a name!"}
+            << true << false;
+        QTest::newRow("names, after choosing a person")
+            << QStringList{"person:O'Brien", "PrintReport1"} << QStringList{"yes"}
+            << QStringList{"Print report for O'Brien?"} << true << false;
+        QTest::newRow("names, by individuals with nobody chosen")
+            << QStringList{"ByIndividuals1", "PrintReport1"} << QStringList{"yes"}
+            << QStringList{"Print report for        Everyone?"} << true << false;
+        QTest::newRow("names, from the department view")
+            << QStringList{"ByDepartment1", "PrintReport1"} << QStringList{"yes"}
+            << QStringList{"Please select a department!",
+                           "Print report that includes everyone's name?"}
+            << true << false;
+        QTest::newRow("departments, from everybody: the view first")
+            << QStringList{"PrintReportSelectDept1"} << QStringList{}
+            << QStringList{"Please select a department!"} << false << true;
+        QTest::newRow("departments, the second time prints")
+            << QStringList{"PrintReportSelectDept1", "PrintReportSelectDept1"} << QStringList{}
+            << QStringList{"Please select a department!"} << false << true;
+    }
+    // The questions before a report and the view each command leaves behind.
+    void reportQuestions()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, personList);
+        QFETCH(bool, departmentView);
+
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "In", "Sales"}, {"O'Brien", "In", "R&D"}});
+        addHistory({{"Ann", "2026-12-01 08:00:00", "Out", "Sales"},
+                    {"O'Brien", "2026-12-01 09:00:00", "Out", "R&D"}});
+        ui::MessageBoxScript script;
+        for (const QString& a : answers)
+            a == QLatin1String("yes") ? script.expectYes() : script.expectNo();
+        LogWindow lw;
+        lw.show();
+        for (const QString& step : steps) {
+            if (step.startsWith(QLatin1String("person:")))
+                choose(lw.w->cbxEmp, step.mid(7));
+            else
+                lw.trigger(step);
+        }
+        QCOMPARE(script.texts(), texts);
+        QVERIFY(script.allAnswersUsed());
+        QCOMPARE(lw.w->personList(), personList);
+        QCOMPARE(lw.w->departmentView(), departmentView);
+    }
+
+    void reportWithoutDepartments()
+    {
+        DataFolderFixture folder;
+        addHistory({{"Gone", "2026-12-01 08:00:00", "Out", "Sales"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        lw.trigger(QStringLiteral("ByDepartment1"));
+        lw.trigger(QStringLiteral("PrintReportSelectDept1"));
+        QCOMPARE(script.texts(),
+                 (QStringList{"Please select a department!", "There is no data for the report !"}));
+    }
+
     // Rows before the chosen day go, under a locale whose short date has a
     // two-digit year; the day's own rows and rows without a time out stay.
     void emptyBeforeDate()
