@@ -172,6 +172,11 @@ void HistoryWindow::buildUi()
     theGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(theGrid, 1);
 
+    // The open lists are named like the boxes they drop from.
+    for (QComboBox* box :
+         {static_cast<QComboBox*>(cbxEmp), static_cast<QComboBox*>(cbxDEPT), cbxStatus})
+        box->view()->setAccessibleName(box->accessibleName() + u" list"_s);
+
     connect(cbxEmp, &QComboBox::activated, this, [this] { cbxEmpSelect(); });
     connect(cbxDEPT, &HistoryComboBox::closedUp, this, [this] { cbxDEPTCloseUp(); });
     // The picker's calendar closes after the chosen date is set; the

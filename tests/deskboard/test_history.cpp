@@ -9,6 +9,7 @@
 #include <engine/Database.h>
 #include <engine/Table.h>
 #include <engine/TableFile.h>
+#include <support/AccessibilityTree.h>
 #include <support/DataFolderFixture.h>
 #include <support/ProgramFolder.h>
 #include <ui/DataGrid.h>
@@ -276,6 +277,16 @@ private slots:
         QVERIFY(!lw.w->lblFilter->isVisible());
         QVERIFY(lw.w->cbxEmp->isVisible());
         QVERIFY(!lw.w->cbxDEPT->isVisible());
+    }
+
+    // Every control, shown or not yet, says to a screen reader what it is.
+    void screenReaderNames()
+    {
+        DataFolderFixture folder;
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        testsupport::expectAllNamed(lw.w.get());
     }
 
     // Closing the department list with nothing chosen says so and keeps the list.
