@@ -20,6 +20,8 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <cstdio>
+
 #include <sys/resource.h>
 
 namespace {
@@ -28,6 +30,18 @@ QTemporaryDir& outDir()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+BenchFolder& exportFolder()
+{
+    static BenchFolder folder(1000, 100'000);
+    return folder;
+}
+
+BenchFolder& reportFolder()
+{
+    static BenchFolder folder(200, 20'000);
+    return folder;
 }
 
 // Peak memory of the whole run so far, in MB.
@@ -40,7 +54,7 @@ double peakMb()
 
 void Export_Workbook100k(benchmark::State& state)
 {
-    static BenchFolder folder(1000, 100'000);
+    BenchFolder& folder = exportFolder();
     QDir::setCurrent(folder.filePath({}));
     const QString path = QDir(outDir().path()).filePath(QStringLiteral("engine.xlsx"));
     engine::Database db;
@@ -65,7 +79,7 @@ void Export_Workbook100k(benchmark::State& state)
 // libxlsxwriter in constant-memory mode, no checks beyond the close.
 void Bare_Workbook100k(benchmark::State& state)
 {
-    static BenchFolder folder(1000, 100'000);
+    BenchFolder& folder = exportFolder();
     const std::string path =
         QDir(outDir().path()).filePath(QStringLiteral("bare.xlsx")).toStdString();
     auto sql = folder.bare(QStringLiteral("EventLog.dat"));
@@ -83,6 +97,7 @@ void Bare_Workbook100k(benchmark::State& state)
             worksheet_write_string(ws, 0, lxw_col_t(c), titles[c], nullptr);
         SQLite::Statement rows(*sql, "SELECT Logon, Time_Out, Situation, Job_Site FROM EventLog "
                                      "ORDER BY Logon COLLATE NOCASE, rowid");
+        const qint64 excelEpoch = QDate(1899, 12, 30).toJulianDay();
         lxw_row_t r = 2;
         while (rows.executeStep()) {
             worksheet_write_string(ws, r, 0, rows.getColumn(0).getText(), nullptr);
@@ -108,9 +123,25 @@ void Bare_Workbook100k(benchmark::State& state)
     state.counters["peak_MB"] = peakMb();
 }
 
+// One walk over 20,000 listed rows, as each pass of the report makes it.
+void Read_Listing20k(benchmark::State& state)
+{
+    BenchFolder& folder = reportFolder();
+    QDir::setCurrent(folder.filePath({}));
+    engine::Database db;
+    engine::Table log(db, core::TableName::EventLog, core::Files::LogonIdx);
+    log.open();
+    core::HistoryLine line;
+    for (auto _ : state) {
+        core::HistoryListing listing(log);
+        while (listing.next(line))
+            benchmark::DoNotOptimize(line);
+    }
+}
+
 void Report_HistoryPdf20k(benchmark::State& state)
 {
-    static BenchFolder folder(200, 20'000);
+    BenchFolder& folder = reportFolder();
     QDir::setCurrent(folder.filePath({}));
     qputenv("WHEREBOARD_UNATTENDED", "1");
     qputenv("WHEREBOARD_REPORT_DIR", outDir().path().toLocal8Bit());
@@ -131,6 +162,7 @@ void Report_HistoryPdf20k(benchmark::State& state)
 
 BENCHMARK(Export_Workbook100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Bare_Workbook100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Read_Listing20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Report_HistoryPdf20k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)

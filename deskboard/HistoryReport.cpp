@@ -84,14 +84,28 @@ QString timeFormatWithoutZone(const QLocale& locale)
     return out.trimmed();
 }
 
-QString momentText(const QDateTime& moment)
+// The short date and long time of this desk's locale; the formats are
+// looked up once, as a long report formats tens of thousands of moments.
+class MomentFormat
 {
-    if (!moment.isValid())
-        return {};
-    const QLocale locale;
-    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(moment.time(), timeFormatWithoutZone(locale));
-}
+public:
+    MomentFormat()
+        : m_date(m_locale.dateFormat(QLocale::ShortFormat)), m_time(timeFormatWithoutZone(m_locale))
+    {
+    }
+    QString operator()(const QDateTime& moment) const
+    {
+        if (!moment.isValid())
+            return {};
+        return m_locale.toString(moment.date(), m_date) + QLatin1Char(' ') +
+               m_locale.toString(moment.time(), m_time);
+    }
+
+private:
+    QLocale m_locale;
+    QString m_date;
+    QString m_time;
+};
 
 // The listed history rows as the report's rows, in column order.
 class ListingRows : public RowSource
@@ -103,7 +117,7 @@ public:
     {
         if (!m_listing.next(m_line))
             return false;
-        row = Row{m_line.logon, m_line.department, m_line.status, momentText(m_line.timeOut),
+        row = Row{m_line.logon, m_line.department, m_line.status, m_moment(m_line.timeOut),
                   m_line.comments};
         return true;
     }
@@ -111,6 +125,7 @@ public:
 private:
     core::HistoryListing m_listing;
     core::HistoryLine m_line;
+    MomentFormat m_moment;
 };
 
 void feedPages(ReportLayout& layout, const std::function<bool(const Page&)>& sink)
@@ -194,7 +209,7 @@ Report HistoryReport::report(const QDateTime& printedAt)
                          dateLabel);
     r.pageHeader.addCell(
         QRectF(px(392), px(36), px(RulesRight - 392), px(20)),
-        [](const BandContext& ctx) { return momentText(ctx.printedAt); },
+        [](const BandContext& ctx) { return MomentFormat()(ctx.printedAt); },
         Qt::AlignLeft | Qt::AlignVCenter, dateValue);
     r.pageHeader.addRule({QPointF(px(RulesLeft), px(62)), QPointF(px(RulesRight), px(62)), 1});
     for (const Column& c : columns())
