@@ -21,6 +21,8 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -75,14 +77,49 @@ void Export_Workbook100k(benchmark::State& state)
     state.counters["file_MB"] = QFile(path).size() / 1048576.0;
 }
 
-// The same rows in the same order from one statement, the same cells through
-// libxlsxwriter in constant-memory mode, no checks beyond the close.
+// The same cells, read beforehand in the same order from one statement,
+// written by bare libxlsxwriter in constant-memory mode with no checks beyond
+// the close: the cost of the workbook alone.
+struct BareRow
+{
+    std::string logon;
+    double date = 0; // 0: no Time_Out
+    double time = 0;
+    std::string reason;
+    std::string comments;
+};
+
+const std::vector<BareRow>& bareRows()
+{
+    static const std::vector<BareRow> rows = [] {
+        std::vector<BareRow> out;
+        auto sql = exportFolder().bare(QStringLiteral("EventLog.dat"));
+        SQLite::Statement select(*sql, "SELECT Logon, Time_Out, Situation, Job_Site FROM EventLog "
+                                       "ORDER BY Logon COLLATE NOCASE, rowid");
+        const qint64 excelEpoch = QDate(1899, 12, 30).toJulianDay();
+        while (select.executeStep()) {
+            BareRow row;
+            row.logon = select.getColumn(0).getString();
+            int y, mo, d, h, mi, sec;
+            if (std::sscanf(select.getColumn(1).getText(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h,
+                            &mi, &sec) == 6) {
+                row.date = double(QDate(y, mo, d).toJulianDay() - excelEpoch);
+                row.time = (h * 3600 + mi * 60 + sec) / 86400.0;
+            }
+            row.reason = select.getColumn(2).getString();
+            row.comments = select.getColumn(3).getString();
+            out.push_back(std::move(row));
+        }
+        return out;
+    }();
+    return rows;
+}
+
 void Bare_Workbook100k(benchmark::State& state)
 {
-    BenchFolder& folder = exportFolder();
+    const std::vector<BareRow>& rows = bareRows();
     const std::string path =
         QDir(outDir().path()).filePath(QStringLiteral("bare.xlsx")).toStdString();
-    auto sql = folder.bare(QStringLiteral("EventLog.dat"));
     for (auto _ : state) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
@@ -95,31 +132,23 @@ void Bare_Workbook100k(benchmark::State& state)
         const char* titles[] = {"Logon", "Date", "Time", "Reason", "Comments"};
         for (int c = 0; c < 5; ++c)
             worksheet_write_string(ws, 0, lxw_col_t(c), titles[c], nullptr);
-        SQLite::Statement rows(*sql, "SELECT Logon, Time_Out, Situation, Job_Site FROM EventLog "
-                                     "ORDER BY Logon COLLATE NOCASE, rowid");
-        const qint64 excelEpoch = QDate(1899, 12, 30).toJulianDay();
         lxw_row_t r = 2;
-        while (rows.executeStep()) {
-            worksheet_write_string(ws, r, 0, rows.getColumn(0).getText(), nullptr);
-            const QDateTime at =
-                QDateTime::fromString(QString::fromUtf8(rows.getColumn(1).getText()),
-                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (at.isValid()) {
-                worksheet_write_number(
-                    ws, r, 1, double(at.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay()),
-                    date);
-                worksheet_write_number(ws, r, 2, at.time().msecsSinceStartOfDay() / 86400000.0,
-                                       time);
+        for (const BareRow& row : rows) {
+            worksheet_write_string(ws, r, 0, row.logon.c_str(), nullptr);
+            if (row.date > 0) {
+                worksheet_write_number(ws, r, 1, row.date, date);
+                worksheet_write_number(ws, r, 2, row.time, time);
             }
-            worksheet_write_string(ws, r, 3, rows.getColumn(2).getText(), nullptr);
-            const char* comments = rows.getColumn(3).getText();
-            if (*comments)
-                worksheet_write_string(ws, r, 4, comments, nullptr);
+            if (!row.reason.empty())
+                worksheet_write_string(ws, r, 3, row.reason.c_str(), nullptr);
+            if (!row.comments.empty())
+                worksheet_write_string(ws, r, 4, row.comments.c_str(), nullptr);
             ++r;
         }
         if (workbook_close(wb) != LXW_NO_ERROR)
             state.SkipWithError("the workbook was not written");
     }
+    state.counters["rows"] = double(rows.size());
     state.counters["peak_MB"] = peakMb();
 }
 
