@@ -30,6 +30,10 @@ public:
     // enough to print without a second thought.
     static QString pageCountNote(int pageCount);
     static constexpr int PagesBeforeNote = 20;
+    // Past this many pages the report goes to a PDF file or the printer
+    // instead of the preview, as the user chooses.
+    static QString largeReportQuestion(int pageCount);
+    static constexpr int PagesInPreview = 500;
 };
 
 } // namespace deskboard
