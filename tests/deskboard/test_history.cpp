@@ -13,7 +13,9 @@
 #include <support/DataFolderFixture.h>
 #include <support/ProgramFolder.h>
 #include <ui/DataGrid.h>
+#include <ui/FileDialog.h>
 #include <ui/MessageBox.h>
+#include <ui/ReportViewer.h>
 #include <ui/TableModel.h>
 
 #include <QAbstractItemView>
@@ -341,28 +343,29 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<bool>("personList");
         QTest::addColumn<bool>("departmentView");
+        QTest::addColumn<int>("reports");
 
         QTest::newRow("names, just opened, No")
             << QStringList{"PrintReport1"} << QStringList{"no"}
             << QStringList{"Print report that includes everyone's name?", "Please select a name!"}
-            << true << false;
+            << true << false << 0;
         QTest::newRow("names, after choosing a person")
             << QStringList{"person:O'Brien", "PrintReport1"} << QStringList{"yes"}
-            << QStringList{"Print report for O'Brien?"} << true << false;
+            << QStringList{"Print report for O'Brien?"} << true << false << 1;
         QTest::newRow("names, by individuals with nobody chosen")
             << QStringList{"ByIndividuals1", "PrintReport1"} << QStringList{"yes"}
-            << QStringList{"Print report for        Everyone?"} << true << false;
+            << QStringList{"Print report for        Everyone?"} << true << false << 1;
         QTest::newRow("names, from the department view")
             << QStringList{"ByDepartment1", "PrintReport1"} << QStringList{"yes"}
             << QStringList{"Please select a department!",
                            "Print report that includes everyone's name?"}
-            << true << false;
+            << true << false << 1;
         QTest::newRow("departments, from everybody: the view first")
             << QStringList{"PrintReportSelectDept1"} << QStringList{}
-            << QStringList{"Please select a department!"} << false << true;
+            << QStringList{"Please select a department!"} << false << true << 0;
         QTest::newRow("departments, the second time prints")
             << QStringList{"PrintReportSelectDept1", "PrintReportSelectDept1"} << QStringList{}
-            << QStringList{"Please select a department!"} << false << true;
+            << QStringList{"Please select a department!"} << false << true << 1;
     }
     // The questions before a report and the view each command leaves behind.
     void reportQuestions()
@@ -372,11 +375,13 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(bool, personList);
         QFETCH(bool, departmentView);
+        QFETCH(int, reports);
 
         DataFolderFixture folder;
         folder.addPeople({{"Ann", "In", "Sales"}, {"O'Brien", "In", "R&D"}});
         addHistory({{"Ann", "2026-12-01 08:00:00", "Out", "Sales"},
                     {"O'Brien", "2026-12-01 09:00:00", "Out", "R&D"}});
+        ui::ReportViewerScript viewer;
         ui::MessageBoxScript script;
         for (const QString& a : answers)
             a == QLatin1String("yes") ? script.expectYes() : script.expectNo();
@@ -392,6 +397,40 @@ private slots:
         QVERIFY(script.allAnswersUsed());
         QCOMPARE(lw.w->personList(), personList);
         QCOMPARE(lw.w->departmentView(), departmentView);
+        QCOMPARE(viewer.shown().size(), reports);
+    }
+
+    void exportClosesTheWindow_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("save"); // a file is chosen; otherwise Cancel
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("No") << false << false << false;
+        QTest::newRow("Yes, Cancel in the save dialog") << true << false << false;
+        QTest::newRow("Yes, saved") << true << true << true;
+    }
+    // An export answered Yes and carried out closes the window, and the
+    // board then ends; No or Cancel leave both open.
+    void exportClosesTheWindow()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, save);
+        QFETCH(bool, closes);
+        DataFolderFixture folder;
+        addHistory({{"Ann", "2026-12-01 08:00:00"}});
+        ui::MessageBoxScript script;
+        yes ? script.expectYes() : script.expectNo();
+        ui::FileDialogScript files;
+        if (yes && save)
+            files.expectSave(folder.filePath(QStringLiteral("logs.xlsx")));
+        else if (yes)
+            files.expectCancel(ui::FileDialog::Kind::Save);
+        LogWindow lw;
+        lw.show();
+        lw.trigger(QStringLiteral("ExportToExcel1"));
+        QCOMPARE(lw.w->exportAttempted(), closes);
+        QCOMPARE(lw.w->isVisible(), !closes);
+        QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("logs.xlsx"))), save);
     }
 
     void reportWithoutDepartments()
