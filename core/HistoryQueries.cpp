@@ -1,6 +1,11 @@
 #include "HistoryQueries.h"
 
+#include "Schema.h"
+
 #include <engine/Query.h>
+#include <engine/Table.h>
+
+#include <QThread>
 
 namespace core {
 
@@ -25,6 +30,89 @@ const QString& HistoryQueries::latestOfPerson()
         QStringLiteral("SELECT TheRecNo FROM EventLog\nWHERE Logon = ? COLLATE NOCASE AND Logon = ?"
                        "\nORDER BY Logon COLLATE NOCASE DESC, TheRecNo DESC LIMIT 1");
     return sql;
+}
+
+const QString& HistoryQueries::namesInHistory()
+{
+    // Walks the name index from one name to the next one without case.
+    static const QString sql = QStringLiteral(
+        "WITH RECURSIVE names(name) AS (\n"
+        "SELECT (SELECT Logon FROM EventLog WHERE Logon > '' COLLATE NOCASE\n"
+        "ORDER BY Logon COLLATE NOCASE LIMIT 1)\n"
+        "UNION ALL\n"
+        "SELECT (SELECT Logon FROM EventLog WHERE Logon > names.name COLLATE NOCASE\n"
+        "ORDER BY Logon COLLATE NOCASE LIMIT 1) FROM names WHERE names.name IS NOT NULL)\n"
+        "SELECT name FROM names WHERE name IS NOT NULL LIMIT -1");
+    return sql;
+}
+
+QStringList HistoryQueries::historyNames(engine::Database& db)
+{
+    engine::Query q(db);
+    q.setSql(namesInHistory());
+    q.open();
+    QStringList names;
+    const QString column = q.columns().value(0);
+    for (q.first(); !q.eof(); q.next())
+        names << q.value(column).toString();
+    q.close();
+    return names;
+}
+
+qint64 HistoryQueries::deleteBefore(engine::Database& db, const QDate& day,
+                                    const std::function<void(int percent)>& progress)
+{
+    // Stored times are ISO text, so the day's start as text is the bound:
+    // "2026-12-12 23:59:59" sorts before "2026-12-13", "2026-12-13 00:00:00"
+    // after it. An empty or missing time out is no time before anything.
+    const QString bound = day.toString(QStringLiteral("yyyy-MM-dd"));
+    engine::Query range(db);
+    range.setSql(QStringLiteral("SELECT min(TheRecNo), max(TheRecNo) FROM EventLog"));
+    range.open();
+    const bool empty = range.eof() || range.value(QStringLiteral("Column1")).isNull();
+    const qint64 low = empty ? 0 : range.value(QStringLiteral("Column1")).toLongLong();
+    const qint64 high = empty ? 0 : range.value(QStringLiteral("Column2")).toLongLong();
+    range.close();
+
+    engine::Query del(db);
+    qint64 deleted = 0;
+    for (qint64 from = low - 1; !empty && from < high; from += recNosPerDeleteRun) {
+        const qint64 to = std::min(from + recNosPerDeleteRun, high);
+        del.setSql(QStringLiteral("DELETE FROM EventLog WHERE TheRecNo > ? AND TheRecNo <= ?\n"
+                                  "AND Time_Out < ? AND Time_Out <> ''"));
+        del.setParams({from, to, bound});
+        deleted += del.execSql();
+        // The file stays free a little longer than a waiting writer naps
+        // between tries, so a status change waiting for it gets in before
+        // the next run takes it again.
+        QThread::msleep(pauseBetweenRunsMs);
+        if (progress)
+            progress(high > low ? int((to - low) * 100 / (high - low)) : 100);
+    }
+    if (progress)
+        progress(100);
+    return deleted;
+}
+
+int HistoryQueries::repairBlankRows(engine::Table& eventLog, int steps)
+{
+    int deleted = 0;
+    eventLog.first();
+    for (int step = 0; step < steps && !eventLog.eof(); ++step) {
+        if (eventLog.asString(Field::Logon).isEmpty()) {
+            eventLog.remove();
+            ++deleted;
+        } else {
+            eventLog.next();
+        }
+    }
+    return deleted;
+}
+
+bool HistoryQueries::startsWithBlank(engine::Table& eventLog)
+{
+    eventLog.first();
+    return !eventLog.eof() && eventLog.asString(Field::Logon).isEmpty();
 }
 
 bool HistoryQueries::hasMoreRowsThan(engine::Database& db, int bound)

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace engine {
 class Database;
 class Query;
+class Table;
 } // namespace engine
 
 namespace core {
@@ -32,6 +37,33 @@ public:
     // the index is searched case-blind and walked backwards from the name's
     // end, so neither a long history nor a person without one is a full scan.
     static const QString& latestOfPerson();
+
+    // Every name found in the history, one spelling per name without case,
+    // in that order, blank names left out. Each step is one index search
+    // for the next name, so a million rows by a thousand people cost a
+    // thousand searches, not a scan.
+    static const QString& namesInHistory();
+    static QStringList historyNames(engine::Database& db);
+
+    // Deletes the rows whose time out lies before the start of the day, as
+    // runs of record numbers: each run is its own short write that holds the
+    // file for a fraction of a second, so other desks' status changes go
+    // through between runs however big the history is. Rows of the day
+    // itself and rows without a time out stay. `progress` hears the share
+    // done (0..100) after every run. Returns the rows deleted; a failing
+    // run throws, leaving the runs before it done.
+    static qint64 deleteBefore(engine::Database& db, const QDate& day,
+                               const std::function<void(int percent)>& progress = {});
+    static constexpr int recNosPerDeleteRun = 10000;
+    static constexpr int pauseBetweenRunsMs = 30;
+
+    // The blank-row repair of the history cursor (ordered by name, so blank
+    // names come first): at most `steps` steps, each deleting the current
+    // row when its name is blank and moving on otherwise. Returns the rows
+    // deleted.
+    static int repairBlankRows(engine::Table& eventLog, int steps = 10);
+    // Whether the cursor's first row has a blank name.
+    static bool startsWithBlank(engine::Table& eventLog);
 
     static bool hasMoreRowsThan(engine::Database& db, int bound);
     // 0 when the person has no history row.

@@ -1,6 +1,8 @@
 #include "Schema.h"
 
 #include <engine/Database.h>
+#include <engine/EngineError.h>
+#include <engine/IndexFile.h>
 
 #include <QFileInfo>
 
@@ -82,6 +84,10 @@ engine::IndexDef deptIndex()
 
 engine::IndexDef logonIndex()
 {
+    // Also the "by person" order of the history: the name without case, then
+    // the row id, which SQLite keeps in every index entry, so one index gives
+    // the person view, a person's rows in the order they were written and a
+    // person's latest row without a sort.
     return {QStringLiteral("Logonidx.ind"), TableName::EventLog, {Field::Logon}, true};
 }
 
@@ -116,6 +122,29 @@ QStringList createMissing(engine::Database& db)
         }
     }
     return made;
+}
+
+QList<engine::IndexDef> outdatedIndexes(engine::Database& db)
+{
+    QList<engine::IndexDef> outdated;
+    const QDir folder = db.folder();
+    for (const engine::IndexDef& i : indexes()) {
+        if (!QFileInfo::exists(folder.filePath(i.fileName)))
+            continue;
+        try {
+            if (!(engine::IndexFile::read(folder, i.fileName) == i))
+                outdated << i;
+        } catch (const engine::EngineError&) {
+            // An unreadable index file is the repair tool's business.
+        }
+    }
+    return outdated;
+}
+
+void upgradeIndexes(engine::Database& db)
+{
+    for (const engine::IndexDef& i : outdatedIndexes(db))
+        db.createIndex(i);
 }
 
 } // namespace core::Schema

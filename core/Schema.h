@@ -21,13 +21,20 @@ QList<engine::TableDef> tables();
 
 engine::IndexDef namesIndex();    // "Namesidx.ind": InOut on EmpName
 engine::IndexDef deptIndex();     // "Deptidx.ind": InOut on AM_PM, EmpName
-engine::IndexDef logonIndex();    // "Logonidx.ind": EventLog on Logon, not case-sensitive
+engine::IndexDef logonIndex();    // "Logonidx.ind": EventLog on Logon, Time_Out, not case-sensitive
 engine::IndexDef preCheckIndex(); // "ixPrChck.ind": PreCheck by departure
 QList<engine::IndexDef> indexes();
 
 // Makes every table file and index file that the folder lacks; never touches
 // an existing table. Returns the file names it made.
 QStringList createMissing(engine::Database& db);
+
+// The index files of the folder whose keys differ from the ones defined
+// here (made by another version), and their upgrade: each is written again
+// and its index rebuilt inside the table file, which takes a few seconds on
+// a million history rows, so a program shows that it is busy.
+QList<engine::IndexDef> outdatedIndexes(engine::Database& db);
+void upgradeIndexes(engine::Database& db);
 
 } // namespace Schema
 

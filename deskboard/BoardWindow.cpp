@@ -6,6 +6,7 @@
 #include "deskboard/DesktopLaunchers.h"
 #include "deskboard/EventTitlesDialog.h"
 #include "deskboard/HelpCommands.h"
+#include "deskboard/HistoryCommands.h"
 #include "deskboard/NamesCommands.h"
 #include "deskboard/PreCheckCommands.h"
 #include "deskboard/ScreenColors.h"
@@ -114,6 +115,8 @@ BoardWindow::~BoardWindow()
     helpCommands = nullptr;
     delete preCheckCommands;
     preCheckCommands = nullptr;
+    delete historyCommands;
+    historyCommands = nullptr;
     // The widgets close only after this part of the window is gone; what they
     // still report then (a list closing, a row change) must not reach it.
     theGrid->disconnect(this);
@@ -176,6 +179,7 @@ void BoardWindow::buildUi()
     namesCommands = new NamesCommands(*this);
     helpCommands = new HelpCommands(*this);
     preCheckCommands = new PreCheckCommands(*this);
+    historyCommands = new HistoryCommands(*this);
     buildPopupMenu();
     buildMainMenu();
     buildTimers();
@@ -318,7 +322,14 @@ void BoardWindow::buildMainMenu()
              .caption = u"    &Tools"_s,
              .entries =
                  {
-                     {.objectName = u"Logs1"_s, .caption = u"History Logs"_s, .enabled = false},
+                     {.objectName = u"Logs1"_s,
+                      .caption = u"History Logs"_s,
+                      .handler =
+                          [this] {
+                              // The timers start afresh afterwards: no first tick is owed.
+                              state.firstTick = false;
+                              historyCommands->Logs1Click();
+                          }},
                      separator,
                      {.objectName = u"Repair1"_s,
                       .caption = u"Issues - Fix My Program !!"_s,

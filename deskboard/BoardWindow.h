@@ -36,6 +36,7 @@ struct CellStyle;
 namespace deskboard {
 
 class HelpCommands;
+class HistoryCommands;
 class NamesCommands;
 class PreCheckCommands;
 class StatusCommands;
@@ -87,6 +88,7 @@ public:
     HelpCommands* helpCommands = nullptr;
     // The pre-check-out scan.
     PreCheckCommands* preCheckCommands = nullptr;
+    HistoryCommands* historyCommands = nullptr;
 
     QTimer Timer1;        // board refresh
     QTimer Timer2;        // delayed save of typed fields; the first scan

@@ -219,11 +219,21 @@ private:
         if (m_token.kind != Token::String && m_token.kind != Token::Number)
             m_lexer.fail(QStringLiteral("constant expected"));
         const bool numeric = field->type == FieldType::Integer || field->type == FieldType::AutoInc;
+        const QString constant = m_token.text;
         if (numeric)
-            params << m_token.text.toLongLong();
+            params << constant.toLongLong();
         else
-            params << m_token.text;
+            params << constant;
         advance();
+        if (!numeric && op == QLatin1String("=") && !constant.isEmpty()) {
+            // Equal to a non-empty text: the plain column, so an index can
+            // find the rows, and the same test without case as well, which
+            // the exact match implies but which lets an index that ignores
+            // case (the history by person) find them too.
+            params << constant;
+            return QStringLiteral("(%1 = ? AND %1 COLLATE NOCASE = ?)")
+                .arg(TableFile::quoted(field->name));
+        }
         // An empty field compares as empty text, as a person reading the board
         // would expect ("not In" includes a row with no status at all).
         const QString column =

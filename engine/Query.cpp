@@ -24,7 +24,7 @@ QString Query::tableNameOf(const QString& sql)
     return table.match(sql).captured(1);
 }
 
-std::shared_ptr<TableFile> Query::fileFor()
+std::shared_ptr<TableFile> Query::fileFor() const
 {
     const QString table = tableNameOf(m_sql);
     if (table.isEmpty())
@@ -41,6 +41,14 @@ struct Presence
     explicit Presence(TableFile& f) : file(f) { file.addUser(); }
     ~Presence() { file.removeUser(); }
 };
+
+QString withoutTrailingSemicolon(const QString& sql)
+{
+    QString s = sql.trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s = s.chopped(1).trimmed();
+    return s;
+}
 } // namespace
 
 int Query::execSql()
@@ -55,7 +63,15 @@ void Query::open()
     close();
     auto file = fileFor();
     Presence presence(*file);
-    m_rows = file->select(m_sql, m_params);
+    // A statement that limits itself is small by its own word and is read
+    // whole; any other gets its chunk bounds appended, so its own ORDER BY
+    // still decides the order of every chunk.
+    static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString statement = withoutTrailingSemicolon(m_sql);
+    m_chunkSql = limit.match(statement).hasMatch()
+                     ? statement
+                     : statement + QStringLiteral(" LIMIT ? OFFSET ?");
     m_columns.clear();
     const QStringList names = file->columnNames(m_sql);
     for (int i = 0; i < names.size(); ++i) {
@@ -66,15 +82,79 @@ void Query::open()
         m_columns << (field >= 0 ? file->fields().at(field).name
                                  : QStringLiteral("Column%1").arg(i + 1));
     }
+    m_chunkRows = FirstChunkRows;
+    readChunk(0);
     m_row = 0;
     m_active = true;
+}
+
+void Query::readChunk(qint64 start)
+{
+    auto file = fileFor();
+    Presence presence(*file);
+    if (m_chunkSql == withoutTrailingSemicolon(m_sql)) {
+        // Read whole: only the first chunk exists.
+        m_rows = start == 0 ? file->select(m_chunkSql, m_params) : QVector<Row>();
+        m_chunkStart = start;
+        m_lastChunk = true;
+        if (start == 0)
+            m_count = m_rows.size();
+        return;
+    }
+    QVariantList params = m_params;
+    params << m_chunkRows << start;
+    m_rows = file->select(m_chunkSql, params);
+    m_chunkStart = start;
+    m_lastChunk = m_rows.size() < m_chunkRows;
+    if (m_lastChunk)
+        m_count = start + m_rows.size();
+}
+
+void Query::first()
+{
+    if (!m_active)
+        return;
+    m_row = 0;
+    if (m_chunkStart != 0) {
+        m_chunkRows = FirstChunkRows;
+        readChunk(0);
+    }
+}
+
+void Query::next()
+{
+    ++m_row;
+    if (!m_active || m_row - m_chunkStart < m_rows.size() || m_lastChunk)
+        return;
+    // A caller walking on reads more per run: a long walk costs few runs.
+    m_chunkRows = std::min(m_chunkRows * 4, LargestChunkRows);
+    readChunk(m_chunkStart + m_rows.size());
+}
+
+int Query::recordCount() const
+{
+    if (!m_active)
+        return 0;
+    if (!m_count) {
+        auto file = fileFor();
+        Presence presence(*file);
+        const QVector<Row> rows = file->select(
+            QStringLiteral("SELECT count(*) FROM (%1)").arg(withoutTrailingSemicolon(m_sql)),
+            m_params);
+        m_count = rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+    }
+    return static_cast<int>(*m_count);
 }
 
 void Query::close()
 {
     m_rows.clear();
     m_columns.clear();
+    m_chunkSql.clear();
+    m_chunkStart = 0;
     m_row = 0;
+    m_count.reset();
+    m_lastChunk = false;
     m_active = false;
 }
 
@@ -83,7 +163,7 @@ QVariant Query::value(const QString& column) const
     const int c = static_cast<int>(m_columns.indexOf(column));
     if (c < 0 || eof())
         return {};
-    return m_rows.at(m_row).at(c);
+    return m_rows.at(static_cast<int>(m_row - m_chunkStart)).at(c);
 }
 
 } // namespace engine

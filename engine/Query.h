@@ -6,14 +6,19 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 namespace engine {
 
 class Database;
 
 // One of the system's fixed SQL statements over one table, with every value
 // bound as a parameter (? in the text). The table is the one the statement
-// names after FROM, UPDATE or INTO. A SELECT's rows are read in full when it
-// is opened, so the file is never held between calls. A computed column
+// names after FROM, UPDATE or INTO. A SELECT's rows are read in chunks as the
+// caller walks them: each chunk is one run of the statement that is reset at
+// once, so the file is never held between calls and a million-row result
+// costs only the chunk in memory. Rows another process adds or removes while
+// a walk is under way may shift the later chunks. A computed column
 // (max(...), count(*) …) is named "Column1", "Column2" … by its position.
 class Query
 {
@@ -30,24 +35,37 @@ public:
     void close();
     bool isActive() const { return m_active; }
 
-    bool eof() const { return m_row >= m_rows.size(); }
-    void first() { m_row = 0; }
-    void next() { ++m_row; }
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    bool eof() const { return m_row - m_chunkStart >= m_rows.size(); }
+    void first();
+    void next();
+    // Counted with count(*) over the statement unless the first chunk held
+    // every row.
+    int recordCount() const;
     const QStringList& columns() const { return m_columns; }
     QVariant value(const QString& column) const;
 
     static QString tableNameOf(const QString& sql);
 
+    // Rows read by the first run of a statement; later runs read more at a
+    // time while the caller keeps walking.
+    static constexpr int FirstChunkRows = 256;
+    static constexpr int LargestChunkRows = 16384;
+
 private:
-    std::shared_ptr<TableFile> fileFor();
+    std::shared_ptr<TableFile> fileFor() const;
+    void readChunk(qint64 start);
 
     Database& m_db;
     QString m_sql;
+    QString m_chunkSql; // the statement with LIMIT and OFFSET, or itself when it has a LIMIT
     QVariantList m_params;
     QStringList m_columns;
-    QVector<Row> m_rows;
-    int m_row = 0;
+    QVector<Row> m_rows; // the chunk that holds the current row
+    qint64 m_chunkStart = 0;
+    qint64 m_row = 0;
+    int m_chunkRows = FirstChunkRows;
+    bool m_lastChunk = false; // the chunk in hand ends the result
+    mutable std::optional<qint64> m_count;
     bool m_active = false;
 };
 

@@ -11,7 +11,10 @@
 namespace engine {
 
 Table::Table(Database& db, const QString& tableName, const QString& indexFileName, QObject* parent)
-    : QObject(parent), m_db(db), m_tableName(tableName), m_indexName(indexFileName)
+    : QObject(parent), m_db(db), m_tableName(tableName), m_indexName(indexFileName),
+      m_ids([this](qint64 offset, int limit, bool fromEnd) {
+          return readIds(offset, limit, fromEnd);
+      })
 {
 }
 
@@ -75,6 +78,13 @@ void Table::open()
     m_selectRowSql =
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
             .arg(columns.join(QStringLiteral(", ")), TableFile::quoted(m_file->tableName()));
+    QStringList marks;
+    for (int i = 0; i < RowsReadTogether; ++i)
+        marks << QStringLiteral("?");
+    m_selectRowsSql =
+        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+            .arg(columns.join(QStringLiteral(", ")), TableFile::quoted(m_file->tableName()),
+                 marks.join(QStringLiteral(", ")));
     setState(State::Browse);
     m_currentId = -1;
     m_position = -1;
@@ -92,7 +102,6 @@ void Table::close()
     m_file->removeUser();
     m_file.reset();
     m_ids.clear();
-    m_idsLoaded = false;
     m_rowCache.clear();
     m_current.clear();
     m_currentLoaded = false;
@@ -151,7 +160,8 @@ void Table::setIndexName(const QString& indexFileName)
     }
     m_indexName = indexFileName;
     m_indexFields = fields;
-    m_orderSql.clear();
+    m_orderSql[0].clear();
+    m_orderSql[1].clear();
     m_indexCaseInsensitive = caseInsensitive;
     invalidateIds();
     emit rowsReset();
@@ -186,17 +196,20 @@ void Table::setFiltered(bool on)
     }
 }
 
-QString Table::orderSql() const
+QString Table::orderSql(bool descending) const
 {
-    if (!m_orderSql.isEmpty())
-        return m_orderSql;
+    QString& sql = m_orderSql[descending ? 1 : 0];
+    if (!sql.isEmpty())
+        return sql;
+    const QString direction = descending ? QStringLiteral(" DESC") : QString();
     QStringList keys;
     for (const QString& f : m_indexFields)
         keys << TableFile::quoted(f) +
-                    (m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
-    keys << QStringLiteral("rowid");
-    m_orderSql = QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
-    return m_orderSql;
+                    (m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString()) +
+                    direction;
+    keys << QStringLiteral("rowid") + direction;
+    sql = QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    return sql;
 }
 
 QString Table::whereSql(QVariantList& params) const
@@ -210,38 +223,90 @@ QString Table::whereSql(QVariantList& params) const
 
 void Table::invalidateIds()
 {
-    m_idsLoaded = false;
     m_ids.clear();
     m_rowCache.clear();
-    m_position = -1;
+    m_position = UnknownPosition;
 }
 
-void Table::ensureIds()
+std::vector<qint64> Table::readIds(qint64 offset, int limit, bool fromEnd) const
 {
     requireActive();
-    if (m_idsLoaded)
-        return;
-    m_ids = readIds();
-    m_idsLoaded = true;
-    m_position = indexOfId(m_currentId);
-}
-
-std::vector<qint64> Table::readIds() const
-{
     QVariantList params;
     const QString where = whereSql(params);
-    const QString sql =
-        QStringLiteral("SELECT rowid FROM ") + TableFile::quoted(m_file->tableName()) +
-        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + orderSql();
+    const QString sql = QStringLiteral("SELECT rowid FROM ") +
+                        TableFile::quoted(m_file->tableName()) +
+                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
+                        orderSql(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?");
+    params << limit << offset;
     return m_file->selectIds(sql, params);
 }
 
-int Table::indexOfId(qint64 id) const
+qint64 Table::countRows() const
 {
-    if (id < 0)
+    requireActive();
+    QVariantList params;
+    const QString where = whereSql(params);
+    const QString sql = QStringLiteral("SELECT count(*) FROM ") +
+                        TableFile::quoted(m_file->tableName()) +
+                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+    const QVector<Row> rows = m_file->select(sql, params);
+    return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+}
+
+// The number of rows that come before a row in the cursor's order, from the
+// row's key values as stored: its position, if it is among the rows at all.
+// NULL sorts first, as in the cursor's ORDER BY.
+qint64 Table::rankOf(qint64 id, const Row& stored) const
+{
+    QVariantList params;
+    const QString where = whereSql(params);
+    const QString collate = m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
+    // Before the row: a smaller first key, or an equal first key and a
+    // smaller second, … and last an equal key and a smaller row id.
+    QStringList terms;
+    QString same;
+    QVariantList sameParams;
+    for (const QString& field : m_indexFields) {
+        const int c = m_file->fieldIndex(field);
+        const QVariant v = c < stored.size() ? stored.at(c) : QVariant();
+        const QString column = TableFile::quoted(field);
+        if (v.isValid() && !v.isNull()) {
+            terms << QStringLiteral("(%1(%2 IS NULL OR %2%3 < ?))").arg(same, column, collate);
+            params << sameParams << v;
+            same += QStringLiteral("%1%2 = ? AND ").arg(column, collate);
+            sameParams << v;
+        } else {
+            same += column + QStringLiteral(" IS NULL AND ");
+        }
+    }
+    terms << QStringLiteral("(%1rowid < ?)").arg(same);
+    params << sameParams << id;
+    const QString sql = QStringLiteral("SELECT count(*) FROM ") +
+                        TableFile::quoted(m_file->tableName()) + QStringLiteral(" WHERE ") +
+                        (where.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(where)) +
+                        QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) +
+                        QStringLiteral(")");
+    const QVector<Row> rows = m_file->select(sql, params);
+    return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+}
+
+qint64 Table::idAt(int position)
+{
+    requireActive();
+    return m_ids.idAt(position);
+}
+
+int Table::findPosition()
+{
+    if (m_currentId < 0)
         return -1;
-    const auto it = std::find(m_ids.begin(), m_ids.end(), id);
-    return it == m_ids.end() ? -1 : static_cast<int>(it - m_ids.begin());
+    if (const qint64 cached = m_ids.cachedPositionOf(m_currentId); cached >= 0)
+        return static_cast<int>(cached);
+    loadCurrent();
+    const qint64 rank = rankOf(m_currentId, m_current);
+    // A row that no longer matches the filter, or whose keys another process
+    // changed, is not where its values say: then it is not among the rows.
+    return idAt(static_cast<int>(rank)) == m_currentId ? static_cast<int>(rank) : -1;
 }
 
 std::optional<Row> Table::readRow(qint64 id) const
@@ -318,7 +383,9 @@ void Table::throwChanged()
 void Table::setCurrent(qint64 id, int position)
 {
     m_currentId = id;
-    m_position = position;
+    // A row made current without its place (located, just added) finds its
+    // place when someone asks.
+    m_position = id < 0 ? -1 : position < 0 ? UnknownPosition : position;
     // Read now, while moving: a field read later must not meet another
     // process's lock at some unexpected moment.
     m_currentLoaded = false;
@@ -336,52 +403,41 @@ void Table::first()
 {
     requireActive();
     checkBrowseMode();
-    if (!m_idsLoaded) {
-        // Only the first row is needed: on a history of a million rows the
-        // index gives it at once, and the full list waits until someone walks.
-        QVariantList params;
-        const QString where = whereSql(params);
-        const QString sql = QStringLiteral("SELECT rowid FROM ") +
-                            TableFile::quoted(m_file->tableName()) +
-                            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
-                            orderSql() + QStringLiteral(" LIMIT 1");
-        const QVector<Row> rows = m_file->select(sql, params);
-        m_bof = true;
-        m_eof = rows.isEmpty();
-        setCurrent(rows.isEmpty() ? -1 : rows.first().at(0).toLongLong(), rows.isEmpty() ? -1 : 0);
-        return;
-    }
+    // Only the first block is read: on a history of a million rows the index
+    // gives it at once, and the count waits until someone needs it.
+    const qint64 id = idAt(0);
     m_bof = true;
-    m_eof = m_ids.empty();
-    if (m_ids.empty())
-        setCurrent(-1, -1);
-    else
-        setCurrent(m_ids.front(), 0);
+    m_eof = id < 0;
+    setCurrent(id, id < 0 ? -1 : 0);
 }
 
 void Table::last()
 {
     requireActive();
     checkBrowseMode();
-    ensureIds();
+    int count = recordCount();
+    qint64 id = count > 0 ? idAt(count - 1) : -1;
+    if (count > 0 && id < 0) {
+        // Rows went away since they were counted.
+        invalidateIds();
+        count = recordCount();
+        id = count > 0 ? idAt(count - 1) : -1;
+    }
     m_eof = true;
-    m_bof = m_ids.empty();
-    if (m_ids.empty())
-        setCurrent(-1, -1);
-    else
-        setCurrent(m_ids.back(), static_cast<int>(m_ids.size()) - 1);
+    m_bof = id < 0;
+    setCurrent(id, id < 0 ? -1 : count - 1);
 }
 
 void Table::next()
 {
     requireActive();
     checkBrowseMode();
-    ensureIds();
     const int pos = position();
-    if (pos + 1 < static_cast<int>(m_ids.size()) && !(pos < 0 && m_currentId >= 0)) {
+    const qint64 id = pos < 0 && m_currentId >= 0 ? -1 : idAt(pos + 1);
+    if (id >= 0) {
         m_bof = false;
         m_eof = false;
-        setCurrent(m_ids.at(pos + 1), pos + 1);
+        setCurrent(id, pos + 1);
     } else {
         m_eof = true;
     }
@@ -391,12 +447,12 @@ void Table::prior()
 {
     requireActive();
     checkBrowseMode();
-    ensureIds();
     const int pos = position();
-    if (pos > 0) {
+    const qint64 id = pos > 0 ? idAt(pos - 1) : -1;
+    if (id >= 0) {
         m_bof = false;
         m_eof = false;
-        setCurrent(m_ids.at(pos - 1), pos - 1);
+        setCurrent(id, pos - 1);
     } else {
         m_bof = true;
     }
@@ -404,21 +460,25 @@ void Table::prior()
 
 bool Table::isEmpty()
 {
-    return recordCount() == 0;
+    requireActive();
+    if (m_ids.hasCount())
+        return *m_ids.count() == 0;
+    return idAt(0) < 0;
 }
 
 int Table::recordCount()
 {
-    ensureIds();
-    return static_cast<int>(m_ids.size());
+    requireActive();
+    if (!m_ids.hasCount())
+        m_ids.setCount(countRows());
+    return static_cast<int>(*m_ids.count());
 }
 
 int Table::position()
 {
-    ensureIds();
-    if (m_position < 0 || m_position >= static_cast<int>(m_ids.size()) ||
-        m_ids.at(m_position) != m_currentId)
-        m_position = indexOfId(m_currentId);
+    requireActive();
+    if (m_position == UnknownPosition)
+        m_position = findPosition();
     return m_position;
 }
 
@@ -426,17 +486,19 @@ void Table::moveTo(int pos)
 {
     requireActive();
     checkBrowseMode();
-    ensureIds();
-    if (pos < 0 || pos >= static_cast<int>(m_ids.size()))
+    if (pos < 0)
+        return;
+    const qint64 id = idAt(pos);
+    if (id < 0)
         return;
     m_bof = m_eof = false;
-    if (m_ids.at(pos) == m_currentId && m_position == pos)
+    if (id == m_currentId && m_position == pos)
         return;
     const qint64 oldId = m_currentId;
     const int oldPosition = m_position;
     const Row oldValues = m_current;
     try {
-        setCurrent(m_ids.at(pos), pos);
+        setCurrent(id, pos);
     } catch (...) {
         // A move that cannot read its row does not happen: the cursor stays
         // on the row whose values it holds.
@@ -479,31 +541,29 @@ void Table::refresh()
 {
     requireActive();
     checkBrowseMode();
-    // The new list is read before the old one is let go: a refresh that
-    // meets another program's lock leaves the cursor as it was.
-    auto ids = readIds();
+    // The count is read before the old ids are let go: a refresh that meets
+    // another program's lock leaves the cursor as it was. The ids themselves
+    // are read again only where someone looks.
+    const qint64 count = countRows();
     invalidateIds();
-    m_ids = std::move(ids);
-    m_idsLoaded = true;
-    m_position = indexOfId(m_currentId);
+    m_ids.setCount(count);
     try {
-        if (m_ids.empty()) {
+        m_currentLoaded = false;
+        const int pos = count > 0 ? position() : -1;
+        if (count == 0) {
             m_bof = m_eof = true;
             setCurrent(-1, -1);
-        } else if (m_position >= 0) {
-            setCurrent(m_currentId, m_position);
+        } else if (pos >= 0) {
+            setCurrent(m_currentId, pos);
         } else {
-            // The current row went away: the row now at its old place, or the last.
-            int pos = 0;
-            if (m_currentId >= 0) {
-                const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), m_currentId);
-                pos = std::min<int>(static_cast<int>(it - m_ids.begin()),
-                                    static_cast<int>(m_ids.size()) - 1);
-                if (!m_indexFields.isEmpty())
-                    pos = 0;
-            }
-            m_bof = m_eof = false;
-            setCurrent(m_ids.at(pos), pos);
+            // The current row went away: the row now at its old place in
+            // stored order, or the last; the first in an index's order.
+            qint64 at = 0;
+            if (m_currentId >= 0 && m_indexFields.isEmpty())
+                at = std::min(rankOf(m_currentId, {}), count - 1);
+            const qint64 id = idAt(static_cast<int>(at));
+            m_bof = m_eof = id < 0;
+            setCurrent(id, static_cast<int>(at));
         }
     } catch (...) {
         // The current row could not be read; views still follow the new list.
@@ -519,9 +579,7 @@ void Table::rereadCurrent() noexcept
         return;
     if (isEditing())
         cancel();
-    m_rowCache.clear();
-    m_idsLoaded = false;
-    m_ids.clear();
+    invalidateIds();
     m_currentLoaded = false;
     try {
         loadCurrent();
@@ -590,21 +648,43 @@ void Table::clear(const QString& field)
 
 QVariant Table::valueAt(int pos, const QString& field)
 {
-    ensureIds();
-    if (pos < 0 || pos >= static_cast<int>(m_ids.size()))
+    const qint64 id = idAt(pos);
+    if (id < 0)
         return {};
-    const qint64 id = m_ids.at(pos);
     const int c = columnOf(field);
     if (id == m_currentId)
         return value(field);
     auto it = m_rowCache.find(id);
     if (it == m_rowCache.end()) {
-        if (m_rowCache.size() > 4096)
-            m_rowCache.clear();
-        auto row = readRow(id);
-        it = m_rowCache.insert(id, row ? *row : Row(m_file->fields().size()));
+        readRowsAround(pos);
+        it = m_rowCache.find(id);
+        if (it == m_rowCache.end())
+            it = m_rowCache.insert(id, Row(m_file->fields().size()));
     }
     return fromStored(m_file->fields().at(c), it->at(c));
+}
+
+// A view asks for the rows it shows one cell at a time: the rows around the
+// one asked for come in one statement.
+void Table::readRowsAround(int pos)
+{
+    if (m_rowCache.size() > 4096)
+        m_rowCache.clear();
+    const int start = pos - pos % RowsReadTogether;
+    QVariantList params;
+    for (int p = start; p < start + RowsReadTogether; ++p)
+        params << m_ids.idAt(p); // -1 past the end matches no row
+    const QVector<Row> rows = m_file->select(m_selectRowsSql, params);
+    const int fields = static_cast<int>(m_file->fields().size());
+    for (const Row& row : rows) {
+        if (row.size() != fields + 1)
+            continue;
+        m_rowCache.insert(row.at(0).toLongLong(), row.mid(1));
+    }
+    // A row another process deleted reads as empty until the next refresh.
+    for (const QVariant& id : std::as_const(params))
+        if (id.toLongLong() >= 0 && !m_rowCache.contains(id.toLongLong()))
+            m_rowCache.insert(id.toLongLong(), Row(fields));
 }
 
 void Table::edit()
@@ -732,7 +812,6 @@ void Table::remove()
     if (m_currentId < 0)
         throw EngineError(ErrorKind::Other, fileName(),
                           QStringLiteral("there is no row to delete"));
-    ensureIds();
     const int pos = position();
     loadCurrent();
     QVariantList params{m_currentId};
@@ -741,17 +820,20 @@ void Table::remove()
                             .arg(TableFile::quoted(m_file->tableName()), sameRow),
                         params) == 0)
         throwChanged();
-    if (pos >= 0)
-        m_ids.erase(m_ids.begin() + pos);
-    m_rowCache.remove(m_currentId);
+    const std::optional<qint64> countBefore = m_ids.count();
+    invalidateIds();
+    if (countBefore)
+        m_ids.setCount(pos >= 0 ? *countBefore - 1 : *countBefore);
+    m_position = -1; // the deleted row is among the rows no more
     emit rowsReset();
-    if (m_ids.empty()) {
+    const int count = recordCount();
+    if (count == 0) {
         m_bof = m_eof = true;
         setCurrent(-1, -1);
     } else {
-        const int next = std::min<int>(std::max(pos, 0), static_cast<int>(m_ids.size()) - 1);
-        m_eof = pos >= static_cast<int>(m_ids.size());
-        setCurrent(m_ids.at(next), next);
+        const int next = std::min(std::max(pos, 0), count - 1);
+        m_eof = pos >= count;
+        setCurrent(idAt(next), next);
     }
 }
 

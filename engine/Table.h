@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldDef.h"
+#include "RowIdCache.h"
 #include "TableFile.h"
 
 #include <QDateTime>
@@ -18,9 +19,10 @@ class Database;
 
 // A cursor over one table: ordered by a named index (or stored order),
 // optionally filtered, with one current row that can be edited, appended,
-// posted, cancelled and deleted. It keeps only the ordered row ids and reads
-// row contents when asked, so a cursor over a very large table is cheap, and
-// it holds no lock between calls.
+// posted, cancelled and deleted. It keeps the ordered row ids in blocks around
+// the places looked at, counts its rows with count(*) and reads row contents
+// when asked, so a cursor over a million rows is cheap to open, jump in and
+// refresh, and it holds no lock between calls.
 class Table : public QObject
 {
     Q_OBJECT
@@ -121,16 +123,20 @@ private:
     void requireActive() const;
     void requireEditing(const char* operation) const;
     void checkBrowseMode();
-    void ensureIds();
-    std::vector<qint64> readIds() const;
+    std::vector<qint64> readIds(qint64 offset, int limit, bool fromEnd) const;
+    qint64 countRows() const;
+    qint64 rankOf(qint64 id, const Row& stored) const; // rows before it in order
+    qint64 idAt(int position);
     void invalidateIds();
-    QString orderSql() const;
+    QString orderSql(bool descending = false) const;
     QString whereSql(QVariantList& params) const;
     std::optional<Row> readRow(qint64 id) const; // values as stored
     Row typed(const Row& stored) const;
     void loadCurrent() const;
     void setCurrent(qint64 id, int position);
-    int indexOfId(qint64 id) const;
+    int findPosition();
+    void readRowsAround(int position);
+    static constexpr int RowsReadTogether = 64;
     bool sameIdentity(const Row& read, const Row& now) const;
     QString identityCondition(const Row& read, QVariantList& params) const;
     [[noreturn]] void throwChanged();
@@ -147,10 +153,10 @@ private:
 
     std::shared_ptr<TableFile> m_file;
     State m_state = State::Inactive;
-    std::vector<qint64> m_ids;
-    bool m_idsLoaded = false;
+    RowIdCache m_ids;
     qint64 m_currentId = -1;
-    int m_position = -1;
+    static constexpr int UnknownPosition = -2;
+    int m_position = UnknownPosition; // -1: the current row is not among the rows
     bool m_eof = true;
     bool m_bof = true;
     mutable Row m_current; // current row as stored in the file
@@ -159,7 +165,8 @@ private:
     QVector<bool> m_modified;
     QHash<qint64, Row> m_rowCache;
     QString m_selectRowSql;
-    mutable QString m_orderSql; // built once per index
+    QString m_selectRowsSql;       // the same for a run of ids, with their rowid first
+    mutable QString m_orderSql[2]; // ascending and descending, built once per index
 };
 
 } // namespace engine

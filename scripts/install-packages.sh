@@ -10,6 +10,7 @@ packages=(
   poppler-utils
   fonts-liberation2
   xvfb xauth
+  unzip
   time
   ccache
   desktop-file-utils

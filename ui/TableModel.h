@@ -42,7 +42,9 @@ struct CellStyle
 // The rows of a cursor (engine::Table) as a table model: one row per row of
 // the cursor in its current order and filter, one column per GridColumn. The
 // model never moves the cursor to show a row; it reads other rows through
-// Table::valueAt. Editing writes into the cursor's current row (edit() then
+// Table::valueAt, which reads the ids and rows near the ones shown, so a
+// grid over a million rows reads only what is on screen and its row count
+// is one count(*). Editing writes into the cursor's current row (edit() then
 // setValue); posting is left to the window that owns the cursor.
 class TableModel : public QAbstractTableModel
 {

@@ -219,7 +219,7 @@ private slots:
                            "    - Import Names from CSV File\n"
                            "  -\n  Remove Name\n  -\n  Edit Current Names\n"
                            "    &Tools\n"
-                           "  History Logs (off)\n  -\n  Issues - Fix My Program !!\n  -\n"
+                           "  History Logs\n  -\n  Issues - Fix My Program !!\n  -\n"
                            "  Sign Out Choices - Modify\n  -\n"
                            "  - Change everyone  \"In\"  to  \"Gone For The Day\"\n"
                            "  - Change everyone  \"Gone For The Day\"  to  \"In\"\n  -\n"

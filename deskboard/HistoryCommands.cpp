@@ -1,0 +1,87 @@
+#include "HistoryCommands.h"
+
+#include "BoardControl.h"
+#include "DataModule.h"
+#include "HistoryWindow.h"
+
+#include <core/Schema.h>
+#include <ui/BusyCursor.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QScreen>
+
+namespace deskboard {
+
+HistoryCommands::HistoryCommands(BoardControl& board) : f(board) {}
+
+bool HistoryCommands::upgradeIndexes(engine::Database& db, QWidget* parent)
+{
+    const QList<engine::IndexDef> outdated = core::Schema::outdatedIndexes(db);
+    if (outdated.isEmpty())
+        return false;
+    QProgressDialog progress(QStringLiteral("Building the history index ..."), QString(), 0,
+                             int(outdated.size()), parent);
+    progress.setObjectName(QStringLiteral("prgIndex"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    ui::BusyCursor busy;
+    int done = 0;
+    for (const engine::IndexDef& index : outdated) {
+        QCoreApplication::processEvents();
+        db.createIndex(index);
+        progress.setValue(++done);
+    }
+    return true;
+}
+
+void HistoryCommands::Logs1Click()
+{
+    DataModule& dm = f.dm;
+    f.stopRefresh();
+    f.stopIdleShutdown();
+    f.stopPreCheckScan();
+    const auto restart = [this] {
+        f.startRefresh();
+        f.startIdleShutdown();
+        f.startPreCheckScan();
+    };
+    bool exportAttempted = false;
+    try {
+        if (dm.mainTblInOut1.isActive() && !dm.mainTblInOut1.isEditing())
+            dm.mainTblInOut1.refresh();
+        if (!dm.TdbDatabase2.isConnected())
+            dm.TdbDatabase2.connect();
+        upgradeIndexes(dm.TdbDatabase2, f.dialogOwner());
+        dm.eventlogTblEventLog1.open();
+        dm.eventlogTblInOut1.open();
+        QCoreApplication::processEvents();
+        {
+            HistoryWindow window(dm, f.dialogOwner());
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            if (screen)
+                window.resize(window.width(), screen->geometry().height() - 5);
+            window.exec();
+            exportAttempted = window.exportAttempted();
+        }
+        ui::BusyCursor busy;
+        dm.eventlogTblEventLog1.close();
+        dm.eventlogTblInOut1.close();
+        dm.TdbDatabase2.disconnect();
+        if (dm.mainTblInOut1.isActive())
+            dm.mainTblInOut1.first();
+    } catch (...) {
+        restart();
+        throw;
+    }
+    if (exportAttempted) {
+        // The normal end of Deskboard: pending edits stored, tables closed.
+        f.dialogOwner()->close();
+        return;
+    }
+    restart();
+}
+
+} // namespace deskboard

@@ -1,0 +1,704 @@
+// The history logs window: its three views, pruning before a date while
+// another desk writes, the blank-row repair, emptying, and the size advice.
+#include "BoardFixture.h"
+
+#include <core/Schema.h>
+#include <deskboard/DataModule.h>
+#include <deskboard/HistoryComboBox.h>
+#include <deskboard/HistoryWindow.h>
+#include <engine/Database.h>
+#include <engine/Table.h>
+#include <engine/TableFile.h>
+#include <support/AccessibilityTree.h>
+#include <support/DataFolderFixture.h>
+#include <support/ProgramFolder.h>
+#include <ui/DataGrid.h>
+#include <ui/FileDialog.h>
+#include <ui/MessageBox.h>
+#include <ui/ReportViewer.h>
+#include <ui/TableModel.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using testsupport::DataFolderFixture;
+
+namespace {
+
+struct LogRow
+{
+    QVariant name; // a null QVariant stores no name at all
+    QString timeOut;
+    QString status = QStringLiteral("Out");
+    QString dept;
+};
+
+void addHistory(const QList<LogRow>& rows)
+{
+    engine::Database db;
+    auto file = db.tableFile(core::TableName::EventLog);
+    file->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    for (const LogRow& r : rows)
+        file->execute(
+            QStringLiteral("INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM) "
+                           "VALUES (?, ?, ?, ?)"),
+            {r.name, r.timeOut.isEmpty() ? QVariant() : QVariant(r.timeOut), r.status, r.dept});
+    file->execute(QStringLiteral("COMMIT"));
+}
+
+// Many rows in one statement, all at the same time out.
+void addManyRows(int count, const QString& timeOut)
+{
+    engine::Database db;
+    db.tableFile(core::TableName::EventLog)
+        ->execute(QStringLiteral("INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM)\n"
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < ?)\n"
+                                 "SELECT 'Person ' || (i % 97), ?, 'Out', 'Sales' FROM n"),
+                  {count, timeOut});
+}
+
+QStringList storedTimes()
+{
+    engine::Database db;
+    engine::Table t(db, core::TableName::EventLog);
+    t.open();
+    QStringList times;
+    for (t.first(); !t.eof(); t.next())
+        times << (t.isNull(core::Field::Time_Out)
+                      ? QStringLiteral("-")
+                      : t.asDateTime(core::Field::Time_Out).toString(Qt::ISODate));
+    return times;
+}
+
+int historyRows()
+{
+    engine::Database db;
+    engine::Table t(db, core::TableName::EventLog);
+    t.open();
+    return t.recordCount();
+}
+
+// The window over the current folder, shown and active as a person sees it.
+struct LogWindow
+{
+    LogWindow()
+    {
+        dm = std::make_unique<deskboard::DataModule>();
+        w = std::make_unique<deskboard::HistoryWindow>(*dm);
+    }
+    ~LogWindow()
+    {
+        w.reset();
+        dm.reset();
+    }
+    void show()
+    {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCoreApplication::processEvents(); // the activation check runs after the activation
+    }
+    // Another window takes the focus and this one gets it back.
+    void reactivate()
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCoreApplication::processEvents();
+    }
+    void trigger(const QString& entry)
+    {
+        QAction* a = w->action(entry);
+        QVERIFY2(a, qPrintable(entry));
+        a->trigger();
+        QCoreApplication::processEvents();
+    }
+    QStringList shownColumn(const QString& field) const
+    {
+        ui::TableModel* m = w->wwDataSource1;
+        QStringList values;
+        for (int r = 0; r < m->rowCount(); ++r)
+            values << m->displayText(r, m->columnOf(field));
+        return values;
+    }
+
+    std::unique_ptr<deskboard::DataModule> dm;
+    std::unique_ptr<deskboard::HistoryWindow> w;
+};
+
+// Opens the drop-down list and clicks the line, as a person does.
+void choose(QComboBox* box, const QString& text)
+{
+    const int row = box->findText(text);
+    QVERIFY2(row >= 0, qPrintable(text));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    // A release right after the list opened belongs to the opening click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTRY_VERIFY(!view->isVisible());
+    QCoreApplication::processEvents();
+}
+
+// Opens the picker's calendar with its button and takes the day it shows.
+void closeCalendarOn(QDateEdit* picker, const QDate& day)
+{
+    picker->setDate(day);
+    QTest::mouseClick(picker, Qt::LeftButton, {},
+                      QPoint(picker->width() - 6, picker->height() / 2));
+    QCalendarWidget* calendar = picker->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QWidget* days = calendar->findChild<QAbstractItemView*>();
+    QVERIFY(days);
+    QTest::keyClick(days, Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+}
+
+const QString kSizeAdvice = QStringLiteral(
+    "There are more than 20,000 entries in the log!  I  recommend emptying the table (click "
+    "\"Empty Database\") every month!\r\r 1. This will help prevent program slow downs!\r 2. The "
+    "report (if printed) would exceed 100 pages!");
+
+} // namespace
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void views_data()
+    {
+        QTest::addColumn<QString>("view"); // "", "person" or "department"
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("comments");
+        QTest::addColumn<int>("currentRow");
+        QTest::addColumn<bool>("filterLabel");
+
+        const QString obrien = QStringLiteral("O'Brien");
+        QTest::newRow("everybody")
+            << QString() << QString() << QStringList{"Ann", "Bob", obrien, obrien, "Zed"}
+            << QStringList{"a1", "b1", "o1", "o2", "z1"} << 0 << false;
+        QTest::newRow("a name with a quote") << "person" << obrien << QStringList{obrien, obrien}
+                                             << QStringList{"o1", "o2"} << 1 << true;
+        QTest::newRow("someone who has left")
+            << "person"
+            << "Zed" << QStringList{"Zed"} << QStringList{"z1"} << 0 << true;
+        QTest::newRow("a department with a quote")
+            << "department"
+            << "R&D 'West'" << QStringList{obrien, obrien} << QStringList{"o1", "o2"} << 0 << false;
+        QTest::newRow("a department's former member")
+            << "department"
+            << "Sales" << QStringList{"Ann", "Bob", "Zed"} << QStringList{"a1", "b1", "z1"} << 0
+            << false;
+    }
+    // Everybody in name order, one person's rows ending on the latest, or a
+    // department's rows by the department recorded with each row.
+    void views()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, choice);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, comments);
+        QFETCH(int, currentRow);
+        QFETCH(bool, filterLabel);
+
+        DataFolderFixture folder;
+        folder.addPeople(
+            {{"Bob", "In", "Sales"}, {"O'Brien", "In", "R&D 'West'"}, {"Ann", "In", "Sales"}});
+        addHistory({{"Zed", "2026-11-01 08:00:00", "Out", "Sales"},
+                    {"O'Brien", "2026-12-01 09:00:00", "Out", "R&D 'West'"},
+                    {"Ann", "2026-12-01 08:00:00", "Out", "Sales"},
+                    {"Bob", "2026-12-02 10:00:00", "Lunch", "Sales"},
+                    {"O'Brien", "2026-12-03 11:00:00", "In", "R&D 'West'"}});
+        {
+            engine::Database db;
+            auto file = db.tableFile(core::TableName::EventLog);
+            for (const auto& [name, note] : {std::pair{"Zed", "z1"}, {"Ann", "a1"}, {"Bob", "b1"}})
+                file->execute(QStringLiteral("UPDATE EventLog SET Job_Site = ? WHERE Logon = ?"),
+                              {note, name});
+            file->execute(QStringLiteral("UPDATE EventLog SET Job_Site = CASE WHEN Time_Out < "
+                                         "'2026-12-02' THEN 'o1' ELSE 'o2' END WHERE Logon = ?"),
+                          {QStringLiteral("O'Brien")});
+        }
+
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        QCOMPARE(script.texts(), QStringList());
+        // The board's names in order, then those found only in the history.
+        QStringList listed;
+        for (int i = 0; i < lw.w->cbxEmp->count(); ++i)
+            listed << lw.w->cbxEmp->itemText(i);
+        QCOMPARE(listed, (QStringList{"Ann", "Bob", "O'Brien", "Zed"}));
+        QCOMPARE(lw.w->personListText(), QStringLiteral("       Everyone"));
+
+        if (view == QLatin1String("person")) {
+            choose(lw.w->cbxEmp, choice);
+            QCOMPARE(lw.w->personListText(), choice);
+            QVERIFY(lw.w->personList());
+        } else if (view == QLatin1String("department")) {
+            lw.trigger(QStringLiteral("ByDepartment1"));
+            QCOMPARE(script.texts(), QStringList{"Please select a department!"});
+            QVERIFY(lw.w->cbxDEPT->isVisible());
+            QVERIFY(!lw.w->cbxEmp->isVisible());
+            QCOMPARE(lw.w->cbxDEPT->count(), 2); // only departments on the board now
+            choose(lw.w->cbxDEPT, choice);
+            QVERIFY(lw.w->departmentView());
+            QCOMPARE(script.texts(), QStringList{"Please select a department!"});
+        }
+        QCOMPARE(lw.shownColumn(core::Field::Logon), names);
+        QCOMPARE(lw.shownColumn(core::Field::Job_Site), comments);
+        QCOMPARE(lw.w->qryLogs().position(), currentRow);
+        QCOMPARE(lw.w->theGrid->currentIndex().row(), currentRow);
+        QCOMPARE(lw.w->lblFilter->isVisible(), filterLabel);
+
+        // Reset List shows everybody again.
+        lw.trigger(QStringLiteral("ResetList1"));
+        QCOMPARE(lw.shownColumn(core::Field::Logon).size(), 5);
+        QVERIFY(!lw.w->lblFilter->isVisible());
+        QVERIFY(lw.w->cbxEmp->isVisible());
+        QVERIFY(!lw.w->cbxDEPT->isVisible());
+    }
+
+    // Every control, shown or not yet, says to a screen reader what it is.
+    void screenReaderNames()
+    {
+        DataFolderFixture folder;
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        testsupport::expectAllNamed(lw.w.get());
+    }
+
+    // Closing the department list with nothing chosen says so and keeps the list.
+    void departmentNotChosen()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "In", "Sales"}});
+        addHistory({{"Ann", "2026-12-01 08:00:00", "Out", "Sales"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        lw.trigger(QStringLiteral("ByDepartment1"));
+        QTest::mouseClick(lw.w->cbxDEPT, Qt::LeftButton);
+        QTRY_VERIFY(lw.w->cbxDEPT->view()->isVisible());
+        QTest::keyClick(lw.w->cbxDEPT->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!lw.w->cbxDEPT->view()->isVisible());
+        QTRY_COMPARE(script.texts(), (QStringList{"Please select a department!",
+                                                  "No department has been selected!"}));
+        QCOMPARE(lw.shownColumn(core::Field::Logon), QStringList{"Ann"});
+    }
+
+    // A range of days and a status: who was out last week, and why.
+    void rangeAndStatus()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        addHistory({{"Ann", "2026-12-06 23:59:59", "Vacation"},
+                    {"Ann", "2026-12-07 00:00:00", "Vacation"},
+                    {"Bob", "2026-12-09 12:00:00", "Lunch"},
+                    {"Bob", "2026-12-13 23:59:59", "Vacation"},
+                    {"Bob", "2026-12-14 00:00:00", "Vacation"},
+                    {"Bob", {}, "Vacation"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        lw.w->dtFrom->setDate(QDate(2026, 12, 7));
+        lw.w->dtTo->setDate(QDate(2026, 12, 13));
+        QTest::mouseClick(lw.w->chkRange, Qt::LeftButton);
+        QCOMPARE(lw.shownColumn(core::Field::Situation),
+                 (QStringList{"Vacation", "Lunch", "Vacation"}));
+        choose(lw.w->cbxStatus, QStringLiteral("Vacation"));
+        QCOMPARE(lw.shownColumn(core::Field::Logon), (QStringList{"Ann", "Bob"}));
+        // Over one person's rows too.
+        choose(lw.w->cbxEmp, QStringLiteral("Bob"));
+        QCOMPARE(lw.shownColumn(core::Field::Logon), QStringList{"Bob"});
+    }
+
+    void reportQuestions_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // menu entries, or "person:NAME"
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("personList");
+        QTest::addColumn<bool>("departmentView");
+        QTest::addColumn<int>("reports");
+
+        QTest::newRow("names, just opened, No")
+            << QStringList{"PrintReport1"} << QStringList{"no"}
+            << QStringList{"Print report that includes everyone's name?", "Please select a name!"}
+            << true << false << 0;
+        QTest::newRow("names, after choosing a person")
+            << QStringList{"person:O'Brien", "PrintReport1"} << QStringList{"yes"}
+            << QStringList{"Print report for O'Brien?"} << true << false << 1;
+        QTest::newRow("names, by individuals with nobody chosen")
+            << QStringList{"ByIndividuals1", "PrintReport1"} << QStringList{"yes"}
+            << QStringList{"Print report for        Everyone?"} << true << false << 1;
+        QTest::newRow("names, from the department view")
+            << QStringList{"ByDepartment1", "PrintReport1"} << QStringList{"yes"}
+            << QStringList{"Please select a department!",
+                           "Print report that includes everyone's name?"}
+            << true << false << 1;
+        QTest::newRow("departments, from everybody: the view first")
+            << QStringList{"PrintReportSelectDept1"} << QStringList{}
+            << QStringList{"Please select a department!"} << false << true << 0;
+        QTest::newRow("departments, the second time prints")
+            << QStringList{"PrintReportSelectDept1", "PrintReportSelectDept1"} << QStringList{}
+            << QStringList{"Please select a department!"} << false << true << 1;
+    }
+    // The questions before a report and the view each command leaves behind.
+    void reportQuestions()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, personList);
+        QFETCH(bool, departmentView);
+        QFETCH(int, reports);
+
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "In", "Sales"}, {"O'Brien", "In", "R&D"}});
+        addHistory({{"Ann", "2026-12-01 08:00:00", "Out", "Sales"},
+                    {"O'Brien", "2026-12-01 09:00:00", "Out", "R&D"}});
+        ui::ReportViewerScript viewer;
+        ui::MessageBoxScript script;
+        for (const QString& a : answers)
+            a == QLatin1String("yes") ? script.expectYes() : script.expectNo();
+        LogWindow lw;
+        lw.show();
+        for (const QString& step : steps) {
+            if (step.startsWith(QLatin1String("person:")))
+                choose(lw.w->cbxEmp, step.mid(7));
+            else
+                lw.trigger(step);
+        }
+        QCOMPARE(script.texts(), texts);
+        QVERIFY(script.allAnswersUsed());
+        QCOMPARE(lw.w->personList(), personList);
+        QCOMPARE(lw.w->departmentView(), departmentView);
+        QCOMPARE(viewer.shown().size(), reports);
+    }
+
+    void exportClosesTheWindow_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("save"); // a file is chosen; otherwise Cancel
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("No") << false << false << false;
+        QTest::newRow("Yes, Cancel in the save dialog") << true << false << false;
+        QTest::newRow("Yes, saved") << true << true << true;
+    }
+    // An export answered Yes and carried out closes the window, and the
+    // board then ends; No or Cancel leave both open.
+    void exportClosesTheWindow()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, save);
+        QFETCH(bool, closes);
+        DataFolderFixture folder;
+        addHistory({{"Ann", "2026-12-01 08:00:00"}});
+        ui::MessageBoxScript script;
+        yes ? script.expectYes() : script.expectNo();
+        ui::FileDialogScript files;
+        if (yes && save)
+            files.expectSave(folder.filePath(QStringLiteral("logs.xlsx")));
+        else if (yes)
+            files.expectCancel(ui::FileDialog::Kind::Save);
+        LogWindow lw;
+        lw.show();
+        lw.trigger(QStringLiteral("ExportToExcel1"));
+        QCOMPARE(lw.w->exportAttempted(), closes);
+        QCOMPARE(lw.w->isVisible(), !closes);
+        QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("logs.xlsx"))), save);
+    }
+
+    void reportWithoutDepartments()
+    {
+        DataFolderFixture folder;
+        addHistory({{"Gone", "2026-12-01 08:00:00", "Out", "Sales"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        lw.trigger(QStringLiteral("ByDepartment1"));
+        lw.trigger(QStringLiteral("PrintReportSelectDept1"));
+        QCOMPARE(script.texts(),
+                 (QStringList{"Please select a department!", "There is no data for the report !"}));
+    }
+
+    // Rows before the chosen day go, under a locale whose short date has a
+    // two-digit year; the day's own rows and rows without a time out stay.
+    void emptyBeforeDate()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}});
+        addHistory({{"Ann", "1926-12-14 08:00:00"},
+                    {"Ann", "2025-01-01 08:00:00"},
+                    {"Ann", "2026-12-12 23:59:59"},
+                    {"Ann", "2026-12-13 00:00:00"},
+                    {"Ann", {}},
+                    {"Ann", "2026-12-14 09:00:00"}});
+        ui::MessageBoxScript script;
+        script.expectOk();
+        LogWindow lw;
+        lw.show();
+        lw.trigger(QStringLiteral("EmptyLogsPriorToselectdate1"));
+        QVERIFY(lw.w->deletePending());
+        QVERIFY(lw.w->dpDatePicker2->isVisible());
+        QVERIFY(lw.w->lblDeleteDate->isVisible());
+        closeCalendarOn(lw.w->dpDatePicker2, QDate(2026, 12, 13));
+        QTRY_COMPARE(script.texts().size(), 2);
+        QCOMPARE(script.texts(), (QStringList{"Delete log entries prior to 12/13/26?",
+                                              "The operation was successful!"}));
+        QCOMPARE(storedTimes(), (QStringList{"2026-12-13T00:00:00", "-", "2026-12-14T09:00:00"}));
+        QCOMPARE(lw.shownColumn(core::Field::Logon).size(), 3);
+        QVERIFY(!lw.w->deletePending());
+        QVERIFY(!lw.w->dpDatePicker2->isVisible());
+        QVERIFY(!lw.w->lblDeleteDate->isVisible());
+    }
+
+    void emptyBeforeDateCancelled()
+    {
+        DataFolderFixture folder;
+        addHistory({{"Ann", "2025-01-01 08:00:00"}});
+        ui::MessageBoxScript script;
+        script.expectCancel();
+        LogWindow lw;
+        lw.show();
+        lw.trigger(QStringLiteral("EmptyLogsPriorToselectdate1"));
+        closeCalendarOn(lw.w->dpDatePicker2, QDate(2026, 12, 13));
+        QTRY_COMPARE(script.texts().size(), 1);
+        QCOMPARE(historyRows(), 1);
+        QVERIFY(!lw.w->deletePending());
+        QVERIFY(!lw.w->dpDatePicker2->isVisible());
+    }
+
+    // A big prune goes in short writes with room between them: another
+    // desk's status changes, each allowed to wait 1.2 s (a single delete of
+    // these rows holds the file longer), all go through while it runs.
+    void emptyBeforeDateLetsOthersWrite()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}});
+        addManyRows(300000, QStringLiteral("2025-06-01 08:00:00"));
+        addHistory({{"Ann", "2026-12-13 08:00:00"}});
+
+        QProcess writer;
+        writer.start(testsupport::programPath(QStringLiteral("status_writer")),
+                     {QStringLiteral("Ann"), QStringLiteral("1200")});
+        QByteArray output;
+        while (!output.contains("ready") && writer.waitForReadyRead(20000))
+            output += writer.readAllStandardOutput();
+        QVERIFY2(output.contains("ready"), output.constData());
+
+        ui::MessageBoxScript script;
+        script.expectOk();
+        LogWindow lw;
+        lw.show();
+        lw.trigger(QStringLiteral("EmptyLogsPriorToselectdate1"));
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        closeCalendarOn(lw.w->dpDatePicker2, QDate(2026, 12, 13));
+        QTRY_VERIFY_WITH_TIMEOUT(script.texts().contains("The operation was successful!"), 120000);
+        const qint64 end = QDateTime::currentMSecsSinceEpoch();
+
+        QFile stop(QStringLiteral("writer.stop"));
+        QVERIFY(stop.open(QIODevice::WriteOnly));
+        stop.close();
+        QVERIFY(writer.waitForFinished(30000));
+        output += writer.readAllStandardOutput();
+        int during = 0;
+        for (const QByteArray& line : output.split('\n')) {
+            QVERIFY2(!line.startsWith("failed"),
+                     qPrintable(QStringLiteral("%1 (the delete ran from %2 to %3)")
+                                    .arg(QString::fromUtf8(line))
+                                    .arg(start)
+                                    .arg(end)));
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2 && parts[0] == "ok") {
+                const qint64 at = parts[1].toLongLong();
+                during += at > start && at < end;
+            }
+        }
+        QVERIFY2(during > 0, "no status change happened while the rows were deleted");
+        // Ann's own rows and the one of the day stay; the old ones are gone.
+        engine::Database db;
+        engine::Table t(db, core::TableName::EventLog);
+        t.open();
+        t.setFilter(QStringLiteral("Time_Out < '2026-12-13'"));
+        t.setFiltered(true);
+        QCOMPARE(t.recordCount(), 0);
+    }
+
+    // Twelve nameless rows: the check on opening repairs ten, the next run
+    // the other two; empty text and no name at all are both blank.
+    void blankRowsRepairedTenAtATime()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}});
+        QList<LogRow> rows;
+        for (int i = 0; i < 12; ++i)
+            rows << LogRow{QVariant(), "2026-12-01 08:00:00"};
+        rows << LogRow{"Ann", "2026-12-01 09:00:00"};
+        addHistory(rows);
+        {
+            // Older programs stored a missing name as empty text.
+            engine::Database db;
+            db.tableFile(core::TableName::EventLog)
+                ->execute(QStringLiteral(
+                    "UPDATE EventLog SET Logon = '' WHERE Logon IS NULL AND rowid % 2 = 0"));
+        }
+        const QString blanksFound = QStringLiteral(
+            "There are blank records in the logs !\r\rI will attempt to repair the logs now !");
+        const QString checking = QStringLiteral(
+            "This utility will check for and remove records that have blank entries.");
+        const QString done = QStringLiteral("The utility completed successfully!");
+
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        QCOMPARE(script.texts(), (QStringList{blanksFound, checking, done}));
+        QCOMPARE(historyRows(), 3);
+        script.clear();
+        lw.reactivate();
+        QCOMPARE(script.texts(), (QStringList{blanksFound, checking, done}));
+        QCOMPARE(historyRows(), 1);
+        QCOMPARE(lw.shownColumn(core::Field::Logon), QStringList{"Ann"});
+        script.clear();
+        lw.trigger(QStringLiteral("RepairHistoryLogs1"));
+        QCOMPARE(script.texts(), (QStringList{checking, "No blank records found !"}));
+        QCOMPARE(historyRows(), 1);
+    }
+
+    // Both questions must be answered Yes; afterwards the repair and the
+    // activation check find an empty history, not a closed one.
+    void emptyCompletely()
+    {
+        DataFolderFixture folder;
+        addHistory({{"Ann", "2026-12-01 08:00:00"}, {"Bob", "2026-12-01 09:00:00"}});
+        const QString first = QStringLiteral(
+            "Warning: this will erase ALL entries in the history log!  Are you sure you want to "
+            "empty the database ?");
+        const QString second = QStringLiteral("Click \"Yes\" to empty the database !");
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+
+        script.expectYes().expectNo();
+        lw.trigger(QStringLiteral("EmptyDatabase1"));
+        QCOMPARE(script.texts(), (QStringList{first, second}));
+        QCOMPARE(historyRows(), 2);
+
+        script.clear();
+        script.expectYes().expectYes();
+        lw.trigger(QStringLiteral("EmptyDatabase1"));
+        QCOMPARE(script.texts(),
+                 (QStringList{first, second, "The database was successfully emptied!"}));
+        QCOMPARE(historyRows(), 0);
+        QCOMPARE(lw.w->wwDataSource1->rowCount(), 0);
+
+        script.clear();
+        lw.trigger(QStringLiteral("RepairHistoryLogs1"));
+        lw.reactivate();
+        QCOMPARE(script.texts(),
+                 (QStringList{"This utility will check for and remove records that have blank "
+                              "entries.",
+                              "No blank records found !"}));
+    }
+
+    // From the board's menu: its timers rest while the window is open and
+    // run again afterwards, and a folder whose history index has other
+    // keys (an older version's) gets the index this version orders by.
+    void openedFromTheBoard()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}});
+        addHistory({{"Ann", "2026-12-01 08:00:00"}});
+        {
+            engine::Database db;
+            engine::IndexDef older = core::Schema::logonIndex();
+            older.fields << core::Field::Time_Out;
+            db.createIndex(older);
+            QCOMPARE(core::Schema::outdatedIndexes(db).size(), 1);
+        }
+        ui::MessageBoxScript script;
+        Board b;
+        b.form->Timer1.start();
+        b.form->timerShutDown.start();
+        b.form->timerPreCheck.start();
+        QAction* logs = b.form->menuBar()->findChild<QAction*>(QStringLiteral("Logs1"));
+        QVERIFY(logs && logs->isEnabled());
+
+        bool timersRested = false;
+        QString title;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<deskboard::HistoryWindow*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            watch.stop();
+            title = w->windowTitle();
+            timersRested = !b.form->Timer1.isActive() && !b.form->timerShutDown.isActive() &&
+                           !b.form->timerPreCheck.isActive();
+            QTest::qWait(20);
+            w->action(QStringLiteral("Close1"))->trigger();
+        });
+        watch.start();
+        logs->trigger();
+        QCOMPARE(title, QStringLiteral("Event Log"));
+        QVERIFY(timersRested);
+        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.form->timerShutDown.isActive());
+        QVERIFY(b.form->timerPreCheck.isActive());
+        QVERIFY(!b.dm->TdbDatabase2.isConnected());
+        engine::Database db;
+        QCOMPARE(core::Schema::outdatedIndexes(db).size(), 0);
+    }
+
+    void sizeAdvice_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("20,000") << 20000 << 0;
+        QTest::newRow("20,001") << 20001 << 1;
+    }
+    // Above 20,000 rows the advice comes once per opening, however often
+    // the window becomes active again.
+    void sizeAdvice()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, shown);
+        DataFolderFixture folder;
+        addManyRows(rows, QStringLiteral("2026-12-01 08:00:00"));
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        lw.reactivate();
+        lw.reactivate();
+        QCOMPARE(script.texts().count(kSizeAdvice), shown);
+        QCOMPARE(script.texts().size(), shown);
+    }
+};
+
+QTEST_MAIN(TestHistory)
+#include "test_history.moc"
