@@ -2,18 +2,103 @@
 
 #include "core/Schema.h"
 
+#include <engine/Database.h>
+#include <engine/EngineError.h>
+#include <engine/Filter.h>
+#include <engine/IndexFile.h>
+#include <engine/Query.h>
 #include <engine/Table.h>
+#include <engine/TableFile.h>
+#include <engine/Values.h>
 
 namespace core {
+
+namespace {
+
+// The statement that lists the cursor's rows in its order: the same keys,
+// the same collation and the row id last, as the cursor orders them.
+std::unique_ptr<engine::Query> walkOf(engine::Table& cursor)
+{
+    QString order;
+    if (!cursor.indexName().isEmpty()) {
+        const engine::IndexDef index =
+            engine::IndexFile::read(cursor.database().folder(), cursor.indexName());
+        for (const QString& f : index.fields)
+            order += engine::TableFile::quoted(cursor.fieldDef(f).name) +
+                     (index.caseInsensitive ? QStringLiteral(" COLLATE NOCASE, ")
+                                            : QStringLiteral(", "));
+    }
+    order += QStringLiteral("rowid");
+    QString where;
+    QVariantList params;
+    if (cursor.isFiltered() && !cursor.filter().trimmed().isEmpty()) {
+        const engine::CompiledFilter filter =
+            engine::compileFilter(cursor.filter(), cursor.fields(), cursor.fileName());
+        where = QStringLiteral(" WHERE ") + filter.whereSql;
+        params = filter.params;
+    }
+    auto walk = std::make_unique<engine::Query>(cursor.database());
+    walk->setSql(QStringLiteral("SELECT Logon, AM_PM, Situation, Time_Out, Job_Site FROM ") +
+                 engine::TableFile::quoted(cursor.tableName()) + where +
+                 QStringLiteral(" ORDER BY ") + order);
+    walk->setParams(params);
+    return walk;
+}
+
+int digits(const QString& text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const int d = text.at(i).digitValue();
+        if (d < 0)
+            return -1;
+        value = value * 10 + d;
+    }
+    return value;
+}
+
+// The stored moment. The stored form is read directly; anything else goes
+// through the engine's own reading of stored values.
+QDateTime momentOf(const QVariant& stored, const engine::FieldDef& field)
+{
+    if (stored.isNull())
+        return {};
+    const QString text = stored.toString();
+    if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')) {
+        const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+        const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return engine::fromStored(field, stored).toDateTime();
+}
+
+} // namespace
 
 HistoryListing::HistoryListing(engine::Table& cursor)
     : m_cursor(cursor), m_count(cursor.isActive() ? cursor.recordCount() : 0)
 {
+    if (m_count == 0)
+        return;
+    try {
+        m_walk = walkOf(cursor);
+    } catch (const engine::EngineError&) {
+        m_walk.reset();
+    }
 }
+
+HistoryListing::~HistoryListing() = default;
 
 int HistoryListing::count() const
 {
     return m_count;
+}
+
+void HistoryListing::rewind()
+{
+    m_next = 0;
+    if (m_walk)
+        m_walk->close();
 }
 
 bool HistoryListing::next(HistoryLine& line)
@@ -22,12 +107,36 @@ bool HistoryListing::next(HistoryLine& line)
     // while it runs would never be sure of its end.
     if (m_next >= m_count)
         return false;
-    const int at = m_next++;
-    line.logon = m_cursor.valueAt(at, Field::Logon).toString();
-    line.department = m_cursor.valueAt(at, Field::AM_PM).toString();
-    line.status = m_cursor.valueAt(at, Field::Situation).toString();
-    line.timeOut = m_cursor.valueAt(at, Field::Time_Out).toDateTime();
-    line.comments = m_cursor.valueAt(at, Field::Job_Site).toString();
+    const bool read = m_walk ? nextFromStatement(line) : nextByPosition(line);
+    if (!read)
+        return false;
+    ++m_next;
+    return true;
+}
+
+bool HistoryListing::nextByPosition(HistoryLine& line)
+{
+    line.logon = m_cursor.valueAt(m_next, Field::Logon).toString();
+    line.department = m_cursor.valueAt(m_next, Field::AM_PM).toString();
+    line.status = m_cursor.valueAt(m_next, Field::Situation).toString();
+    line.timeOut = m_cursor.valueAt(m_next, Field::Time_Out).toDateTime();
+    line.comments = m_cursor.valueAt(m_next, Field::Job_Site).toString();
+    return true;
+}
+
+bool HistoryListing::nextFromStatement(HistoryLine& line)
+{
+    if (!m_walk->isActive())
+        m_walk->open();
+    else
+        m_walk->next();
+    if (m_walk->eof())
+        return false; // rows deleted since the count
+    line.logon = m_walk->value(Field::Logon).toString();
+    line.department = m_walk->value(Field::AM_PM).toString();
+    line.status = m_walk->value(Field::Situation).toString();
+    line.timeOut = momentOf(m_walk->value(Field::Time_Out), m_cursor.fieldDef(Field::Time_Out));
+    line.comments = m_walk->value(Field::Job_Site).toString();
     return true;
 }
 
