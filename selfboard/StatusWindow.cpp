@@ -4,8 +4,8 @@
 #include "selfboard/DataModule.h"
 #include "selfboard/EveryoneWindow.h"
 #include "selfboard/QuickStartGuide.h"
-#include "selfboard/ReturnDatePicker.h"
 #include "selfboard/ReturnTimeButtons.h"
+#include <ui/DatePicker.h>
 #include <ui/MemoDialog.h>
 
 #include <core/Clock.h>
@@ -345,7 +345,8 @@ QWidget* StatusWindow::buildReturnDateGroup()
     // Only the picker's drop-down button shows: the panel lies over the rest.
     auto* stack = new QWidget(GroupBox4);
     stack->setFixedSize(230, 34);
-    wwDBDateTimePicker1 = new ReturnDatePicker(stack);
+    wwDBDateTimePicker1 = new ui::DatePicker(stack);
+    wwDBDateTimePicker1->setToday(&core::Clock::today);
     wwDBDateTimePicker1->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
     wwDBDateTimePicker1->setGeometry(0, 0, 230, 34);
     wwDBDateTimePicker1->setFont(arial(13));
@@ -358,7 +359,7 @@ QWidget* StatusWindow::buildReturnDateGroup()
     pnlReturnDate->setTextFormat(Qt::PlainText);
     pnlReturnDate->setStyleSheet(QStringLiteral("background-color: #0000ff; color: #ffff00;"));
     pnlReturnDate->raise();
-    connect(wwDBDateTimePicker1, &ReturnDatePicker::closedUp, this,
+    connect(wwDBDateTimePicker1, &ui::DatePicker::closedUp, this,
             &StatusWindow::wwDBDateTimePicker1CloseUp);
     layout->addWidget(stack, 0, Qt::AlignHCenter);
 

@@ -25,12 +25,15 @@ namespace engine {
 class TableChangeWatcher;
 }
 
+namespace ui {
+class DatePicker;
+}
+
 namespace selfboard {
 
 class DataModule;
 class CommandRadioButton;
 class ReturnTimeButtons;
-class ReturnDatePicker;
 class QuickStartGuide;
 
 // Program-wide state kept beside the main window.
@@ -78,7 +81,7 @@ public:
     ReturnTimeButtons* timeButtons = nullptr;
     QLabel* lblReturnTime = nullptr; // the hint
     QGroupBox* GroupBox4 = nullptr;  // " Return Date "
-    ReturnDatePicker* wwDBDateTimePicker1 = nullptr;
+    ui::DatePicker* wwDBDateTimePicker1 = nullptr;
     QLabel* pnlReturnDate = nullptr;
     QLabel* lblToday = nullptr;
     QGroupBox* GroupBox5 = nullptr; // "  Post A Message "

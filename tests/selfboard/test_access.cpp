@@ -6,7 +6,7 @@
 #include <selfboard/DataModule.h>
 #include <selfboard/EveryoneWindow.h>
 #include <selfboard/Program.h>
-#include <selfboard/ReturnDatePicker.h>
+#include <ui/DatePicker.h>
 #include <selfboard/StatusWindow.h>
 #include <support/AccessibilityTree.h>
 #include <support/DataFolderFixture.h>

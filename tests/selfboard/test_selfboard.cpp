@@ -2,7 +2,7 @@
 #include <selfboard/CommandRadioButton.h>
 #include <selfboard/Program.h>
 #include <selfboard/QuickStartGuide.h>
-#include <selfboard/ReturnDatePicker.h>
+#include <ui/DatePicker.h>
 #include <selfboard/ReturnTimeButtons.h>
 #include <selfboard/StatusWindow.h>
 #include <support/TableRows.h>
@@ -126,7 +126,7 @@ void click(QAbstractButton* button)
 
 // Opens the picker's calendar with a click on its drop-down button and
 // clicks the day of the month shown; false when the calendar did not open.
-bool pickDay(selfboard::ReturnDatePicker* picker, int day)
+bool pickDay(ui::DatePicker* picker, int day)
 {
     // A picker with a calendar is drawn as an editable combo box.
     QStyleOptionComboBox option;
@@ -861,7 +861,7 @@ private slots:
         QVERIFY(s.program.start());
         StatusWindow& w = s.w();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        selfboard::ReturnDatePicker* picker = w.wwDBDateTimePicker1;
+        ui::DatePicker* picker = w.wwDBDateTimePicker1;
 
         QVERIFY(pickDay(picker, 15));
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Return_Date").toDate(),
@@ -894,9 +894,9 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QDate, read);
-        struct Probe : selfboard::ReturnDatePicker
+        struct Probe : ui::DatePicker
         {
-            using ReturnDatePicker::dateTimeFromText;
+            using DatePicker::dateTimeFromText;
         } picker;
         QCOMPARE(picker.displayFormat(), QStringLiteral("M/d/yy"));
         QCOMPARE(picker.dateTimeFromText(typed).date(), read);

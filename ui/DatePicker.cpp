@@ -1,13 +1,12 @@
-#include "selfboard/ReturnDatePicker.h"
-
-#include <core/Clock.h>
+#include "ui/DatePicker.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 
-namespace selfboard {
+namespace ui {
 
 namespace {
 const QDate kBlank(1752, 9, 14); // the picker's lowest date stands for "no date"
@@ -29,8 +28,11 @@ QDate readTwoDigitYearDate(const QString& text, const QString& format)
     if (yearAt < 0 || numbers.size() != sections.size())
         return {};
     const QRegularExpressionMatch year = numbers.at(yearAt);
-    const int twoDigits = year.captured().toInt() % 100;
-    const int fullYear = twoDigits < 50 ? 2000 + twoDigits : 1900 + twoDigits;
+    // A year typed in full stays as typed.
+    const int typedYear = year.captured().toInt();
+    const int fullYear = year.capturedLength() > 2 ? typedYear
+                         : typedYear < 50          ? 2000 + typedYear
+                                                   : 1900 + typedYear;
     QString widened = text;
     widened.replace(year.capturedStart(), year.capturedLength(), QString::number(fullYear));
     QString wideFormat = format;
@@ -38,7 +40,7 @@ QDate readTwoDigitYearDate(const QString& text, const QString& format)
     return QLocale().toDate(widened, wideFormat);
 }
 
-ReturnDatePicker::ReturnDatePicker(QWidget* parent) : QDateEdit(parent)
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent), m_today(&QDate::currentDate)
 {
     setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     setCalendarPopup(true);
@@ -55,23 +57,28 @@ ReturnDatePicker::ReturnDatePicker(QWidget* parent) : QDateEdit(parent)
         days->setAccessibleName(QStringLiteral("Days of the month"));
 }
 
-void ReturnDatePicker::showDate(const QDate& date)
+void DatePicker::showDate(const QDate& date)
 {
     setDate(date.isValid() ? date : kBlank);
 }
 
-QDate ReturnDatePicker::shownDate() const
+QDate DatePicker::shownDate() const
 {
     return date() == kBlank ? QDate() : date();
 }
 
-bool ReturnDatePicker::hasTwoDigitYear() const
+void DatePicker::setToday(std::function<QDate()> today)
+{
+    m_today = std::move(today);
+}
+
+bool DatePicker::hasTwoDigitYear() const
 {
     const QString format = displayFormat();
     return format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy"));
 }
 
-QDateTime ReturnDatePicker::dateTimeFromText(const QString& text) const
+QDateTime DatePicker::dateTimeFromText(const QString& text) const
 {
     if (hasTwoDigitYear()) {
         const QDate read = readTwoDigitYearDate(text, displayFormat());
@@ -81,16 +88,60 @@ QDateTime ReturnDatePicker::dateTimeFromText(const QString& text) const
     return QDateEdit::dateTimeFromText(text);
 }
 
-bool ReturnDatePicker::eventFilter(QObject* watched, QEvent* event)
+bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == calendarWidget()->window()) {
         // A blank picker opens its calendar on today rather than on its lowest date.
+        if (event->type() == QEvent::Show)
+            finishTyping();
         if (event->type() == QEvent::Show && date() == kBlank)
-            calendarWidget()->setSelectedDate(core::Clock::today());
+            calendarWidget()->setSelectedDate(m_today());
         if (event->type() == QEvent::Hide)
             emit closedUp();
     }
     return QDateEdit::eventFilter(watched, event);
 }
 
-} // namespace selfboard
+void DatePicker::finishTyping()
+{
+    const std::optional<QString> typed = m_typing.finish();
+    if (!typed)
+        return;
+    if (typed->trimmed().isEmpty()) {
+        setDate(kBlank);
+    } else {
+        const QString text = typed->trimmed();
+        const QDate read = hasTwoDigitYear() ? readTwoDigitYearDate(text, displayFormat())
+                                             : QLocale().toDate(text, displayFormat());
+        if (read.isValid() && read > kBlank)
+            setDate(read);
+    }
+    // An unchanged date does not redraw its text by itself.
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(date() == kBlank ? specialValueText()
+                                         : textFromDateTime(QDateTime(date(), QTime(0, 0))));
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The typed text counts before anyone hears of the value.
+        // Enter settles the date here; the dialog around does not act on it.
+        finishTyping();
+        emit closedUp();
+        event->accept();
+        return;
+    }
+    if (m_typing.key(lineEdit(), event))
+        return;
+    finishTyping();
+    QDateEdit::keyPressEvent(event);
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* event)
+{
+    finishTyping();
+    QDateEdit::focusOutEvent(event);
+}
+
+} // namespace ui
