@@ -60,7 +60,9 @@ engine::TableDef preCheck()
              {Field::Return_Date, FieldType::Date, 0},
              {Field::Back_At, FieldType::Time, 0},
              {Field::Comment, FieldType::Text, 56},
-             {Field::AM_PM, FieldType::Text, 10}}};
+             {Field::AM_PM, FieldType::Text, 10},
+             // Who made the plan; folders set up before it was kept lack it.
+             {Field::MadeBy, FieldType::Text, 25}}};
 }
 
 QList<engine::TableDef> tables()

@@ -80,6 +80,9 @@ inline const QString ReturnTime = QStringLiteral("ReturnTime");
 inline const QString DepartDate = QStringLiteral("DepartDate");
 inline const QString DepartTime = QStringLiteral("DepartTime");
 inline const QString Comment = QStringLiteral("Comment");
+// PreCheck: the log-on name of whoever made the plan (the receptionist in the
+// manager, the person in the wizard). Older PreCheck files lack the field.
+inline const QString MadeBy = QStringLiteral("MadeBy");
 } // namespace Field
 
 } // namespace core

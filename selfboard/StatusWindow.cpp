@@ -3,6 +3,7 @@
 #include "selfboard/CommandRadioButton.h"
 #include "selfboard/DataModule.h"
 #include "selfboard/EveryoneWindow.h"
+#include "selfboard/PreCheckWizard.h"
 #include "selfboard/QuickStartGuide.h"
 #include "selfboard/ReturnTimeButtons.h"
 #include <ui/DatePicker.h>
@@ -228,11 +229,9 @@ void StatusWindow::buildMenu()
     Summary1 = item("Summary1", QStringLiteral("     E&veryone"));
     PreCheckOut1 = item("PreCheckOut1", QStringLiteral("  Pre-Check Out"));
     QuickStartGuide1 = item("QuickStartGuide1", QStringLiteral("   Instructions"));
-    // The pre-check-out wizard is not part of this build yet; its entry stays
-    // in place, switched off.
-    PreCheckOut1->setEnabled(false);
     connect(Exit1, &QAction::triggered, this, &StatusWindow::Exit1Click);
     connect(Summary1, &QAction::triggered, this, &StatusWindow::Summary1Click);
+    connect(PreCheckOut1, &QAction::triggered, this, &StatusWindow::PreCheckOut1Click);
     connect(QuickStartGuide1, &QAction::triggered, this, &StatusWindow::QuickStartGuide1Click);
 }
 
@@ -1093,11 +1092,48 @@ void StatusWindow::Summary1Click()
     TimerMain.start();
 }
 
+void StatusWindow::PreCheckOut1Click()
+{
+    TimerMain.stop();
+    if (Timer2.isActive() && dm.mainTblInOut1.isActive())
+        Timer2Timer(); // a return time typed just now is not lost
+    Timer2.stop();
+    if (!dm.TdbDatabase1.isConnected() || !dm.mainTblInOut1.isActive()) {
+        if (!reconnectForCommand(kBusyText))
+            return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    PlanMaker maker;
+    {
+        const engine::Table& inOut = dm.mainTblInOut1;
+        if (inOut.isActive() && inOut.rowId() >= 0) {
+            maker.name = inOut.asString(kEmpName);
+            maker.department = inOut.asString(core::Field::AM_PM);
+            maker.logon = inOut.asString(kLogon);
+        }
+    }
+    {
+        PreCheckWizard wizard(dm, maker, this);
+        if (dm.end.isRequested()) {
+            endProgram(); // the application-wide error handler has ended it
+            return;
+        }
+        ui::restoreNormalCursor();
+        wizard.exec();
+    }
+    ui::restoreNormalCursor();
+    if (!DoShortReconnect())
+        return;
+    SyncRadioButtons();
+    TimerMain.start();
+}
+
 void StatusWindow::QuickStartGuide1Click()
 {
+    // A hidden entry reads as switched off: asked before the menu goes.
+    pnlInstructions->setPreCheckOutOffered(PreCheckOut1->isEnabled());
     for (QAction* a : {Exit1, Summary1, PreCheckOut1, QuickStartGuide1})
         a->setVisible(false);
-    pnlInstructions->setPreCheckOutOffered(PreCheckOut1->isEnabled());
     m_clientArea->setCurrentWidget(pnlInstructions);
 }
 

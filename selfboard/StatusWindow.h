@@ -153,6 +153,8 @@ public:
     // window minimised; reconnects when it closes, or ends the program when
     // the session ended meanwhile.
     void Summary1Click();
+    // Opens the pre-check-out wizard modally, the tables held open for it.
+    void PreCheckOut1Click();
     void QuickStartGuide1Click();
     void Button1Click();
     void WMQueryEndSession();

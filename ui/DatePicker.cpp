@@ -64,7 +64,8 @@ void DatePicker::showDate(const QDate& date)
 
 QDate DatePicker::shownDate() const
 {
-    return date() == kBlank ? QDate() : date();
+    const QDate shown = settledDate();
+    return shown == kBlank ? QDate() : shown;
 }
 
 void DatePicker::setToday(std::function<QDate()> today)
@@ -102,20 +103,26 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
     return QDateEdit::eventFilter(watched, event);
 }
 
+QDate DatePicker::settledDate() const
+{
+    const std::optional<QString>& typed = m_typing.typed();
+    if (!typed)
+        return date();
+    const QString text = typed->trimmed();
+    if (text.isEmpty())
+        return kBlank;
+    const QDate read = hasTwoDigitYear() ? readTwoDigitYearDate(text, displayFormat())
+                                         : QLocale().toDate(text, displayFormat());
+    // A text that is no date leaves the date as it was.
+    return read.isValid() && read > kBlank ? read : date();
+}
+
 void DatePicker::finishTyping()
 {
-    const std::optional<QString> typed = m_typing.finish();
-    if (!typed)
+    if (!m_typing.isTyping())
         return;
-    if (typed->trimmed().isEmpty()) {
-        setDate(kBlank);
-    } else {
-        const QString text = typed->trimmed();
-        const QDate read = hasTwoDigitYear() ? readTwoDigitYearDate(text, displayFormat())
-                                             : QLocale().toDate(text, displayFormat());
-        if (read.isValid() && read > kBlank)
-            setDate(read);
-    }
+    setDate(settledDate());
+    m_typing.finish();
     // An unchanged date does not redraw its text by itself.
     const QSignalBlocker quiet(lineEdit());
     lineEdit()->setText(date() == kBlank ? specialValueText()

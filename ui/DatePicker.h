@@ -34,7 +34,8 @@ public:
 
     // Shows the date; an invalid date shows blank.
     void showDate(const QDate& date);
-    // The date shown; invalid while blank.
+    // The date shown, or the one being typed as it will be read; invalid
+    // while blank.
     QDate shownDate() const;
 
     // Where "today" comes from when a blank picker opens its calendar
@@ -52,6 +53,8 @@ protected:
 
 private:
     bool hasTwoDigitYear() const;
+    // The value once what is being typed is read.
+    QDate settledDate() const;
     // Reads what was typed, if anything, and shows the date again.
     void finishTyping();
 

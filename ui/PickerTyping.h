@@ -40,6 +40,8 @@ public:
     }
 
     bool isTyping() const { return m_typed.has_value(); }
+    // The text typed so far; nullopt when nothing is being typed.
+    const std::optional<QString>& typed() const { return m_typed; }
 
     // The text typed since the last finish(); nullopt when nothing was typed.
     std::optional<QString> finish() { return std::exchange(m_typed, std::nullopt); }

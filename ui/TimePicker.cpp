@@ -42,20 +42,29 @@ void TimePicker::showTime(const QTime& time)
 
 QTime TimePicker::shownTime() const
 {
-    const QTime shown(time().hour(), time().minute());
+    const QTime settled = settledTime();
+    const QTime shown(settled.hour(), settled.minute());
     return shown == kBlank ? QTime() : shown;
+}
+
+QTime TimePicker::settledTime() const
+{
+    const std::optional<QString>& typed = m_typing.typed();
+    if (!typed)
+        return time();
+    if (typed->trimmed().isEmpty())
+        return kBlank;
+    // A text that is no time leaves the time as it was.
+    const QTime read = readTypedTime(*typed);
+    return read.isValid() ? read : time();
 }
 
 void TimePicker::finishTyping()
 {
-    const std::optional<QString> typed = m_typing.finish();
-    if (!typed)
+    if (!m_typing.isTyping())
         return;
-    if (typed->trimmed().isEmpty()) {
-        setTime(kBlank);
-    } else if (const QTime read = readTypedTime(*typed); read.isValid()) {
-        setTime(read);
-    }
+    setTime(settledTime());
+    m_typing.finish();
     // An unchanged time does not redraw its text by itself.
     const QSignalBlocker quiet(lineEdit());
     lineEdit()->setText(time() == kBlank ? specialValueText()

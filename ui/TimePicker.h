@@ -27,7 +27,8 @@ public:
 
     // Shows the time; an invalid time (or midnight) shows blank.
     void showTime(const QTime& time);
-    // The time shown, to the minute; invalid while blank.
+    // The time shown, or the one being typed as it will be read, to the
+    // minute; invalid while blank.
     QTime shownTime() const;
 
 signals:
@@ -38,6 +39,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    QTime settledTime() const;
     void finishTyping();
 
     PickerTyping m_typing;

@@ -516,7 +516,7 @@ private slots:
         QCOMPARE(menu,
                  (QStringList{"E&xit", "     E&veryone", "  Pre-Check Out", "   Instructions"}));
         QVERIFY(s.w().Summary1->isEnabled());
-        QVERIFY(!s.w().PreCheckOut1->isEnabled());
+        QVERIFY(s.w().PreCheckOut1->isEnabled());
     }
 
     void syncRadioButtons_data()
@@ -1318,7 +1318,7 @@ private slots:
         QVERIFY(w.rbIN->isChecked());
     }
 
-    void instructionsShowThePreCheckOutAsUnavailable()
+    void instructionsOfferThePreCheckOut()
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
@@ -1328,15 +1328,12 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(w.QuickStartGuide1).center());
         QVERIFY(w.pnlInstructions->isVisible());
-        // The entry is switched off, and so are the lines that send the user there.
-        QVERIFY(!w.PreCheckOut1->isEnabled());
+        // The entry is on, and so are the lines that send the user there.
         QStringList greyed;
         for (QLabel* l : w.pnlInstructions->findChildren<QLabel*>())
             if (!l->isEnabled())
                 greyed << l->text();
-        QVERIFY2(greyed.contains(QStringLiteral("Pre-Check Out")), qPrintable(greyed.join('|')));
-        QVERIFY(greyed.contains(QStringLiteral("Using The Pre Check Out Feature")));
-        QVERIFY(!greyed.contains(QStringLiteral("Everyone")));
+        QVERIFY2(greyed.isEmpty(), qPrintable(greyed.join('|')));
     }
 
     void realProgramAnnouncesItselfAndEndsWithTheSession()

@@ -1,0 +1,847 @@
+#include <selfboard/DataModule.h>
+#include <selfboard/PreCheckWizard.h>
+#include <selfboard/Program.h>
+#include <selfboard/StatusWindow.h>
+
+#include <calendar/CalendarWindow.h>
+#include <core/Clock.h>
+#include <core/PlanChecks.h>
+#include <core/Schema.h>
+#include <engine/Database.h>
+#include <engine/Table.h>
+#include <platform/LogonName.h>
+#include <setup/DataFolderSetup.h>
+#include <support/DataFolderFixture.h>
+#include <support/ProgramFolder.h>
+#include <support/TableRows.h>
+#include <ui/DataGrid.h>
+#include <ui/DatePicker.h>
+#include <ui/MessageBox.h>
+#include <ui/TableModel.h>
+#include <ui/TimePicker.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using selfboard::PreCheckWizard;
+using selfboard::Program;
+using testsupport::DataFolderFixture;
+using Kind = ui::MessageBox::Kind;
+
+namespace {
+
+// A Friday afternoon; the pickers' calendars open on December 2026.
+const QDateTime kFriday4pm(QDate(2026, 12, 11), QTime(16, 0));
+
+const QString kNoDepart = QStringLiteral(
+    "You must have a depart date and time !\r\rPlease fill in both values or click Cancel.");
+const QString kNoReturn = QStringLiteral(
+    "You must have a return date and time !\r\rPlease fill in both values or click Cancel.");
+const QString kReturnEarlier = QStringLiteral(
+    "The  RETURN DATE  that you have selected is earlier than your departure date!  Please "
+    "select again or click  CANCEL !");
+const QString kAskComment =
+    QStringLiteral("Would you like to create a short comment for your pre-check out event?");
+const QString kOnlyYours = QStringLiteral("Sorry, you can only delete YOUR pre-check out !");
+const QString kPlanChanged = QStringLiteral(
+    "This pre-check out has just been changed or deleted by someone else, so it was not "
+    "deleted.\r\rThe listing now shows the pre-check outs as they are.");
+const QString kCloseWithCancel = QStringLiteral(
+    "You have created a Pre-Check Out that has not been saved!\r\rPlease click the  SAVE  or the  "
+    "CANCEL  button before exiting!");
+const QString kCloseWhileEditing = QStringLiteral(
+    "You have created or edited a Pre-Check Out that has not been saved!\r\rPlease click the  "
+    "SAVE  or the  CANCEL  button before exiting!");
+
+QString shortDate(const QDate& d)
+{
+    return QLocale().toString(d, QLocale::ShortFormat);
+}
+
+QVariantMap personRow(const QString& logon)
+{
+    engine::Database db;
+    engine::Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+    t.open();
+    QVariantMap row;
+    if (t.locate(QStringLiteral("Logon"), logon))
+        for (const auto& f : t.fields())
+            row.insert(f.name, t.value(f.name));
+    return row;
+}
+
+QList<QVariantMap> plans()
+{
+    return testsupport::tableRows(QStringLiteral("PreCheck"));
+}
+
+// A plan stored by another user, as the receptionist's manager would.
+void addPlan(const QString& name, const QString& logon, const QString& situation,
+             const QDateTime& leave, const QDateTime& back)
+{
+    engine::Database db;
+    engine::Table t(db, core::TableName::PreCheck);
+    t.open();
+    t.append();
+    t.setValue(core::Field::EmpName, name);
+    t.setValue(core::Field::Logon, logon);
+    t.setValue(core::Field::Situation, situation);
+    t.setValue(core::Field::DepartDate, leave.date());
+    t.setValue(core::Field::DepartTime, leave.time());
+    t.setValue(core::Field::Return_Date, back.date());
+    t.setValue(core::Field::Back_At, back.time());
+    t.post();
+}
+
+// One run of Selfboard for Anna Smith (ASMITH), with the wizard made the way
+// the main window makes it, but shown without a modal loop so the test can
+// drive it.
+struct Session
+{
+    DataFolderFixture folder;
+    ui::MessageBoxScript script;
+    Program program;
+    std::unique_ptr<PreCheckWizard> wizard;
+
+    explicit Session(std::function<void()> prepare = {}) : folder(people()), program({})
+    {
+        platform::setLogonNameOverride(QStringLiteral("asmith"));
+        // A new folder holds sample plans; each test brings its own.
+        {
+            engine::Database db;
+            engine::Table t(db, core::TableName::PreCheck);
+            t.open();
+            while (!t.isEmpty()) {
+                t.first();
+                t.remove();
+            }
+        }
+        if (prepare)
+            prepare();
+    }
+
+    static setup::SetupOptions people()
+    {
+        setup::SetupOptions o;
+        o.people = 3; // Anna Smith, Ben Larsen, Carla O'Brien
+        return o;
+    }
+
+    bool open()
+    {
+        if (!program.start())
+            return false;
+        const QVariantMap row = personRow(QStringLiteral("ASMITH"));
+        const selfboard::PlanMaker maker{row.value("EmpName").toString(),
+                                         row.value("AM_PM").toString(),
+                                         row.value("Logon").toString()};
+        wizard = std::make_unique<PreCheckWizard>(*program.dataModule(), maker);
+        wizard->show();
+        return QTest::qWaitForWindowActive(wizard.get());
+    }
+
+    PreCheckWizard& w() { return *wizard; }
+};
+
+void clickMenu(PreCheckWizard& w, QAction* action)
+{
+    QTest::mouseClick(w.MainMenu1, Qt::LeftButton, {},
+                      w.MainMenu1->actionGeometry(action).center());
+}
+
+void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(7, widget->height() / 2));
+}
+
+// Opens the picker's calendar with its drop-down button and clicks the day
+// (15 and 16 show once in any month's grid); false when that did not happen.
+bool pickDay(ui::DatePicker* picker, int day)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(picker);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect button = picker->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxArrow, picker);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, button.center());
+    QCalendarWidget* calendar = picker->calendarWidget();
+    if (!QTest::qWaitForWindowExposed(calendar->window()))
+        return false;
+    auto* view = calendar->findChild<QTableView*>();
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QModelIndex cell = view->model()->index(row, column);
+            if (cell.data().toString() == QString::number(day)) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(cell).center());
+                return !calendar->window()->isVisible();
+            }
+        }
+    return false;
+}
+
+// Clicks into the picker's text and types; an empty text erases it.
+void typeInto(QAbstractSpinBox* picker, const QString& text)
+{
+    click(picker);
+    if (text.isEmpty())
+        QTest::keyClick(picker, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(picker, text);
+}
+
+// What a person enters for a plan. A return date "pick N" is picked in the
+// calendar; any other text is typed and the picker left by clicking the leave
+// time; an empty one is confirmed blank with Enter.
+struct PlanInput
+{
+    int event = 1;
+    int leaveDay = 15; // 0: the leave date is typed as leaveTyped
+    QString leaveTyped;
+    QString leaveTime = QStringLiteral("9:30 AM");
+    QString returnDate = QStringLiteral("pick 16");
+    QString returnTime = QStringLiteral("4:00 PM");
+};
+
+void enterPlan(PreCheckWizard& w, const PlanInput& in)
+{
+    clickMenu(w, w.NewEntry1);
+    click(w.events[in.event]);
+    if (in.leaveDay > 0) {
+        QVERIFY(pickDay(w.wwDBDateTimePicker3, in.leaveDay));
+    } else {
+        typeInto(w.wwDBDateTimePicker3, in.leaveTyped);
+        QTest::keyClick(w.wwDBDateTimePicker3, Qt::Key_Return);
+    }
+    typeInto(w.wwDBDateTimePicker1, in.leaveTime);
+    QVERIFY(w.wwDBDateTimePicker4->isEnabled());
+    if (in.returnDate.startsWith(QLatin1String("pick "))) {
+        QVERIFY(pickDay(w.wwDBDateTimePicker4, in.returnDate.mid(5).toInt()));
+    } else if (in.returnDate.isEmpty()) {
+        click(w.wwDBDateTimePicker4);
+        QTest::keyClick(w.wwDBDateTimePicker4, Qt::Key_Return);
+    } else {
+        typeInto(w.wwDBDateTimePicker4, in.returnDate);
+        click(w.wwDBDateTimePicker1);
+    }
+    QVERIFY(w.wwDBDateTimePicker2->isEnabled());
+    typeInto(w.wwDBDateTimePicker2, in.returnTime);
+}
+
+bool isIdle(const PreCheckWizard& w)
+{
+    return w.btnSave->isHidden() && w.btnCancel->isHidden() && !w.GroupBox1->isEnabled() &&
+           !w.wwDBDateTimePicker1->isEnabled() && !w.wwDBDateTimePicker2->isEnabled() &&
+           !w.wwDBDateTimePicker3->isEnabled() && !w.wwDBDateTimePicker4->isEnabled() &&
+           w.theGrid->isEnabled();
+}
+
+// Runs act once a modal window of the type is open; fails loudly rather than
+// leave a test waiting on it.
+template <typename Window> void whenModalOpens(std::function<void(Window&)> act)
+{
+    auto* poll = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, started, act] {
+        if (auto* window = qobject_cast<Window*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(*window);
+            return;
+        }
+        if (started->elapsed() > 10000)
+            qFatal("the modal window did not open");
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TestPreCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        engine::Database::setDefaultBusyTimeoutMs(300);
+    }
+    void init() { core::Clock::setFixed(kFriday4pm); }
+    void cleanup()
+    {
+        core::Clock::reset();
+        platform::setLogonNameOverride(std::nullopt);
+    }
+
+    // ------------------------------------------------------------- making a plan
+
+    void stepsLeadToTheSavedRow()
+    {
+        Session s;
+        QVERIFY(s.open());
+        PreCheckWizard& w = s.w();
+        QVERIFY(isIdle(w));
+
+        clickMenu(w, w.NewEntry1);
+        QVERIFY(w.GroupBox1->isEnabled());
+        QVERIFY(w.btnSave->isHidden());
+        QVERIFY(!w.btnCancel->isHidden());
+        QVERIFY(!w.theGrid->isEnabled());
+        QVERIFY(!w.Timer1.isActive());
+
+        const QString title = w.events[1]->text();
+        click(w.events[1]);
+        QCOMPARE(w.chosenEvent(), title);
+        QVERIFY(!w.GroupBox1->isEnabled());
+        QVERIFY(w.wwDBDateTimePicker3->hasFocus());
+        QCOMPARE(PreCheckWizard::pickerColour(w.wwDBDateTimePicker3), QColor(255, 255, 0));
+        QVERIFY(!w.btnSave->isHidden());
+        QVERIFY(!w.btnSave->isEnabled());
+
+        QVERIFY(pickDay(w.wwDBDateTimePicker3, 15));
+        QVERIFY(w.wwDBDateTimePicker1->isEnabled());
+        QVERIFY(w.wwDBDateTimePicker1->hasFocus());
+        QCOMPARE(PreCheckWizard::pickerColour(w.wwDBDateTimePicker3), QColor(Qt::white));
+
+        QVERIFY(!w.wwDBDateTimePicker4->isEnabled());
+        typeInto(w.wwDBDateTimePicker1, QStringLiteral("9:30 AM"));
+        QVERIFY(w.wwDBDateTimePicker4->isEnabled());
+
+        // Up and Down never step a value unseen.
+        QTest::keyClick(w.wwDBDateTimePicker1, Qt::Key_Up);
+        QCOMPARE(w.wwDBDateTimePicker1->shownTime(), QTime(9, 30));
+
+        QVERIFY(pickDay(w.wwDBDateTimePicker4, 16));
+        QVERIFY(w.wwDBDateTimePicker2->hasFocus());
+        QVERIFY(!w.btnSave->isEnabled());
+        typeInto(w.wwDBDateTimePicker2, QStringLiteral("4:00 PM"));
+        QVERIFY(w.btnSave->isEnabled());
+
+        s.script.expectNo();
+        click(w.btnSave);
+
+        const QList<QVariantMap> rows = plans();
+        QCOMPARE(rows.size(), 1);
+        const QVariantMap row = rows.first();
+        QCOMPARE(row.value("EmpName").toString(), QStringLiteral("Anna Smith"));
+        QCOMPARE(row.value("Logon").toString(), w.maker().logon);
+        QCOMPARE(row.value("AM_PM").toString(), w.maker().department);
+        QCOMPARE(row.value("Situation").toString(), title);
+        QCOMPARE(row.value("DepartDate").toDate(), QDate(2026, 12, 15));
+        QCOMPARE(row.value("DepartTime").toTime(), QTime(9, 30));
+        QCOMPARE(row.value("Return_Date").toDate(), QDate(2026, 12, 16));
+        QCOMPARE(row.value("Back_At").toTime(), QTime(16, 0));
+        QVERIFY(row.value("Comment").isNull());
+        QCOMPARE(row.value("MadeBy").toString(), w.maker().logon);
+        QCOMPARE(s.script.texts(), QStringList{kAskComment});
+        QVERIFY(isIdle(w));
+        QVERIFY(w.Timer1.isActive());
+        QCOMPARE(w.theGrid->model()->rowCount(), 1);
+    }
+
+    void commentAnswers_data()
+    {
+        QTest::addColumn<QStringList>(
+            "answers"); // yes, no, cancel, or "=text" / "=" cancelled input
+        QTest::addColumn<QVariant>("comment");
+        QTest::newRow("no comment") << QStringList{"no"} << QVariant();
+        QTest::newRow("yes, then cancel at the warning")
+            << QStringList{"yes", "cancel"} << QVariant();
+        QTest::newRow("yes, yes and a text") << QStringList{"yes", "yes", "=Back by four"}
+                                             << QVariant(QStringLiteral("Back by four"));
+        QTest::newRow("input box cancelled") << QStringList{"yes", "yes", "="} << QVariant();
+        QTest::newRow("a long text is cut to the field")
+            << QStringList{"yes", "yes", "=" + QString(70, QLatin1Char('x'))}
+            << QVariant(QString(56, QLatin1Char('x')));
+    }
+
+    void commentAnswers()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QVariant, comment);
+        Session s;
+        QVERIFY(s.open());
+        enterPlan(s.w(), {});
+        for (const QString& a : answers) {
+            if (a == QLatin1String("yes"))
+                s.script.expectYes();
+            else if (a == QLatin1String("no"))
+                s.script.expectNo();
+            else if (a == QLatin1String("cancel"))
+                s.script.expectCancel();
+            else if (a == QLatin1String("="))
+                s.script.expectInputCancel();
+            else
+                s.script.expectInput(a.mid(1));
+        }
+        click(s.w().btnSave);
+
+        QVERIFY(s.script.allAnswersUsed());
+        const QList<QVariantMap> rows = plans();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("Comment").isNull(), comment.isNull());
+        if (!comment.isNull())
+            QCOMPARE(rows.first().value("Comment").toString(), comment.toString());
+        if (answers.size() == 3) {
+            const auto input = s.script.shown().last();
+            QCOMPARE(input.caption, QStringLiteral("Enter Comment"));
+            QCOMPARE(input.text, QStringLiteral("Enter a SHORT comment here:"));
+            QCOMPARE(input.defaultValue, QString());
+        }
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("leaveTime");
+        QTest::addColumn<QString>("returnDate");
+        QTest::addColumn<QString>("returnTime");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no leave time") << ""
+                                       << "pick 16"
+                                       << "4:00 PM" << kNoDepart;
+        QTest::newRow("leave at midnight") << "12:00 AM"
+                                           << "pick 16"
+                                           << "4:00 PM" << kNoDepart;
+        QTest::newRow("no return date") << "9:30 AM"
+                                        << ""
+                                        << "4:00 PM" << kNoReturn;
+        QTest::newRow("return at midnight") << "9:30 AM"
+                                            << "pick 16"
+                                            << "12:00 AM" << kNoReturn;
+        QTest::newRow("typed return date before the leave date") << "9:30 AM"
+                                                                 << "12/14/26"
+                                                                 << "4:00 PM" << kReturnEarlier;
+    }
+
+    void saveRefusals()
+    {
+        QFETCH(QString, leaveTime);
+        QFETCH(QString, returnDate);
+        QFETCH(QString, returnTime);
+        QFETCH(QString, message);
+        Session s;
+        QVERIFY(s.open());
+        PlanInput in;
+        in.leaveTime = leaveTime;
+        in.returnDate = returnDate;
+        in.returnTime = returnTime;
+        enterPlan(s.w(), in);
+        click(s.w().btnSave);
+
+        QCOMPARE(s.script.texts(), QStringList{message});
+        QVERIFY(plans().isEmpty());
+        // The plan stays open for correction; the idle close runs again.
+        QVERIFY(!s.w().btnCancel->isHidden());
+        QVERIFY(s.program.dataModule()->tblPreCheck.isEditing());
+        QVERIFY(s.w().Timer1.isActive());
+    }
+
+    void pickedReturnDateIsComparedWithTheLeaveDate()
+    {
+        Session s;
+        QVERIFY(s.open());
+        PreCheckWizard& w = s.w();
+        clickMenu(w, w.NewEntry1);
+        click(w.events[2]);
+        QVERIFY(pickDay(w.wwDBDateTimePicker3, 16));
+        typeInto(w.wwDBDateTimePicker1, QStringLiteral("8:00 AM"));
+
+        QVERIFY(pickDay(w.wwDBDateTimePicker4, 15));
+        QCOMPARE(s.script.texts(), QStringList{kReturnEarlier});
+        QCOMPARE(s.script.shown().first().kind, Kind::Warning);
+        QVERIFY(!w.wwDBDateTimePicker2->isEnabled());
+
+        s.script.clear();
+        QVERIFY(pickDay(w.wwDBDateTimePicker4, 16)); // the same day is fine
+        QVERIFY(s.script.texts().isEmpty());
+        QVERIFY(w.wwDBDateTimePicker2->isEnabled());
+        QVERIFY(w.wwDBDateTimePicker2->hasFocus());
+    }
+
+    void cancelDropsThePlan()
+    {
+        Session s;
+        QVERIFY(s.open());
+        enterPlan(s.w(), {});
+        click(s.w().btnCancel);
+        QVERIFY(isIdle(s.w()));
+        QVERIFY(!s.program.dataModule()->tblPreCheck.isEditing());
+        QVERIFY(s.w().chosenEvent().isEmpty());
+        QVERIFY(plans().isEmpty());
+        QVERIFY(s.script.texts().isEmpty());
+    }
+
+    void elevenEventRowsRepeatTheLastTitle()
+    {
+        Session s([] {
+            engine::Database db;
+            engine::Table choices(db, QStringLiteral("Choices"));
+            choices.open();
+            choices.last();
+            choices.remove();
+        });
+        QVERIFY(s.open());
+        const auto& events = s.w().events;
+        QVERIFY(!events[10]->text().isEmpty());
+        QCOMPARE(events[11]->text(), events[10]->text());
+        QVERIFY(events[9]->text() != events[10]->text());
+    }
+
+    // ------------------------------------------------ beyond the plain steps
+
+    void departureAlreadyPassed_data()
+    {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("Yes signs out now") << true;
+        QTest::newRow("No keeps the plan open") << false;
+    }
+
+    void departureAlreadyPassed()
+    {
+        QFETCH(bool, signOut);
+        Session s;
+        QVERIFY(s.open());
+        PlanInput in;
+        in.leaveDay = 0;
+        in.leaveTyped = QStringLiteral("12/11/26"); // today, 9:30 AM: six and a half hours ago
+        const QString title = s.w().events[in.event]->text();
+        enterPlan(s.w(), in);
+        if (signOut)
+            s.script.expectYes().expectNo(); // then no comment
+        else
+            s.script.expectNo();
+        click(s.w().btnSave);
+
+        QCOMPARE(s.script.texts().first(), core::PlanChecks::PastDepartureQuestion);
+        QVERIFY(s.script.allAnswersUsed());
+        const QVariantMap person = personRow(QStringLiteral("ASMITH"));
+        if (signOut) {
+            // Applied by the scheduler's own step: the board row, and no plan left.
+            QCOMPARE(person.value("Situation").toString(), title);
+            QCOMPARE(person.value("Return_Date").toDate(), QDate(2026, 12, 16));
+            QVERIFY(plans().isEmpty());
+            QVERIFY(isIdle(s.w()));
+        } else {
+            QVERIFY(person.value("Situation").toString() != title);
+            QVERIFY(plans().isEmpty());
+            QVERIFY(!s.w().btnCancel->isHidden());
+            QVERIFY(s.program.dataModule()->tblPreCheck.isEditing());
+        }
+    }
+
+    void overlappingPlanIsNamedAndStillSaved()
+    {
+        Session s([] {
+            addPlan(QStringLiteral("Anna Smith"), QStringLiteral("ASMITH"),
+                    QStringLiteral("Dentist"), QDateTime(QDate(2026, 12, 16), QTime(8, 0)),
+                    QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+            // Another person's plan at the same time is no overlap.
+            addPlan(QStringLiteral("Ben Larsen"), QStringLiteral("BLARSEN"),
+                    QStringLiteral("Training"), QDateTime(QDate(2026, 12, 15), QTime(8, 0)),
+                    QDateTime(QDate(2026, 12, 16), QTime(17, 0)));
+        });
+        QVERIFY(s.open());
+        enterPlan(s.w(), {}); // 12/15 9:30 AM to 12/16 4:00 PM
+        s.script.expectNo();
+        click(s.w().btnSave);
+
+        const auto shown = s.script.shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.first().kind, Kind::Warning);
+        QVERIFY2(shown.first().text.contains(QStringLiteral("Dentist")),
+                 qPrintable(shown.first().text));
+        QVERIFY(shown.first().text.contains(shortDate(QDate(2026, 12, 16))));
+        QVERIFY(!shown.first().text.contains(QStringLiteral("Training")));
+        QCOMPARE(plans().size(), 3);
+    }
+
+    void plansTouchingEndToEndDoNotOverlap_data()
+    {
+        QTest::addColumn<QDateTime>("otherFrom");
+        QTest::addColumn<QDateTime>("otherUntil");
+        QTest::addColumn<bool>("overlaps");
+        const QDate d(2026, 12, 15);
+        QTest::newRow("back when the other leaves")
+            << QDateTime(d, QTime(13, 0)) << QDateTime(d, QTime(15, 0)) << false;
+        QTest::newRow("leaves before the other is back")
+            << QDateTime(d, QTime(12, 0)) << QDateTime(d, QTime(15, 0)) << true;
+        QTest::newRow("inside the other")
+            << QDateTime(d, QTime(8, 0)) << QDateTime(d.addDays(1), QTime(8, 0)) << true;
+    }
+
+    void plansTouchingEndToEndDoNotOverlap()
+    {
+        QFETCH(QDateTime, otherFrom);
+        QFETCH(QDateTime, otherUntil);
+        QFETCH(bool, overlaps);
+        const core::PlannedAbsence plan{.departDate = QDate(2026, 12, 15),
+                                        .departTime = QTime(10, 0),
+                                        .returnDate = QDate(2026, 12, 15),
+                                        .backAt = QTime(13, 0)};
+        const core::PlannedAbsence other{.departDate = otherFrom.date(),
+                                         .departTime = otherFrom.time(),
+                                         .returnDate = otherUntil.date(),
+                                         .backAt = otherUntil.time()};
+        using core::PlanChecks::PlanSpan;
+        QCOMPARE(PlanSpan::of(plan).overlaps(PlanSpan::of(other)), overlaps);
+        QCOMPARE(PlanSpan::of(other).overlaps(PlanSpan::of(plan)), overlaps);
+    }
+
+    void folderWithoutTheMakerFieldStillSaves()
+    {
+        Session s([] {
+            // A PreCheck file from before plans recorded their maker.
+            QVERIFY(QFile::remove(core::Files::PreCheck));
+            engine::Database db;
+            engine::TableDef old = core::Schema::preCheck();
+            old.fields.removeLast();
+            db.createTable(old);
+            db.rebuildIndex(core::Files::PreCheckIdx);
+        });
+        QVERIFY(s.open());
+        enterPlan(s.w(), {});
+        s.script.expectNo();
+        click(s.w().btnSave);
+        QCOMPARE(s.script.texts(), QStringList{kAskComment});
+        const QList<QVariantMap> rows = plans();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(!rows.first().contains(QStringLiteral("MadeBy")));
+    }
+
+    // --------------------------------------------------------------- deleting
+
+    void deleteEntry_data()
+    {
+        QTest::addColumn<QString>("firstName"); // the plan the listing points at; "" none
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("plansLeft");
+        const QString question = QStringLiteral("Delete the  ") + shortDate(QDate(2026, 12, 14)) +
+                                 QStringLiteral("  pre-check out for  Anna Smith  ?");
+        QTest::newRow("own plan, Yes") << "Anna Smith" << true << QStringList{question} << 1;
+        QTest::newRow("own plan, No") << "Anna Smith" << false << QStringList{question} << 2;
+        QTest::newRow("another person's plan")
+            << "Ben Larsen" << false << QStringList{kOnlyYours} << 2;
+        QTest::newRow("no plans") << "" << false
+                                  << QStringList{QStringLiteral(
+                                         "There are no pre-check outs to delete!")}
+                                  << 0;
+    }
+
+    void deleteEntry()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(bool, answerYes);
+        QFETCH(QStringList, texts);
+        QFETCH(int, plansLeft);
+        Session s([firstName] {
+            if (firstName.isEmpty())
+                return;
+            // The listing opens on the earliest departure.
+            const QString other = firstName == QLatin1String("Anna Smith")
+                                      ? QStringLiteral("Ben Larsen")
+                                      : QStringLiteral("Anna Smith");
+            addPlan(firstName, firstName.left(1) + firstName.section(' ', 1).toUpper(),
+                    QStringLiteral("Meeting"), QDateTime(QDate(2026, 12, 14), QTime(9, 0)),
+                    QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
+            addPlan(other, other.left(1) + other.section(' ', 1).toUpper(),
+                    QStringLiteral("Vacation"), QDateTime(QDate(2026, 12, 20), QTime(9, 0)),
+                    QDateTime(QDate(2026, 12, 24), QTime(17, 0)));
+        });
+        QVERIFY(s.open());
+        if (texts.first().startsWith(QLatin1String("Delete the")))
+            answerYes ? s.script.expectYes() : s.script.expectNo();
+        clickMenu(s.w(), s.w().DeleteEntry1);
+
+        QCOMPARE(s.script.texts(), texts);
+        QCOMPARE(plans().size(), plansLeft);
+        if (answerYes) {
+            QCOMPARE(plans().first().value("EmpName").toString(), QStringLiteral("Ben Larsen"));
+            QCOMPARE(s.w().theGrid->model()->rowCount(), 1);
+        }
+        QVERIFY(s.w().Timer1.isActive());
+    }
+
+    void deleteDuringANewPlanLeavesEveryPlanAlone()
+    {
+        Session s([] {
+            addPlan(QStringLiteral("Ben Larsen"), QStringLiteral("BLARSEN"),
+                    QStringLiteral("Training"), QDateTime(QDate(2026, 12, 15), QTime(8, 0)),
+                    QDateTime(QDate(2026, 12, 16), QTime(17, 0)));
+        });
+        QVERIFY(s.open());
+        PreCheckWizard& w = s.w();
+        clickMenu(w, w.NewEntry1);
+        click(w.events[1]);
+        QVERIFY(pickDay(w.wwDBDateTimePicker3, 16));
+        clickMenu(w, w.DeleteEntry1);
+
+        QCOMPARE(s.script.texts(),
+                 QStringList{QStringLiteral(
+                     "Please click  \"Cancel\".  You had previously clicked  \"New Entry\".")});
+        // Nothing left to change Ben's plan under Anna's name.
+        QVERIFY(isIdle(w));
+        QVERIFY(!s.program.dataModule()->tblPreCheck.isEditing());
+        s.script.expectNo();
+        click(w.btnSave); // hidden: a click on it does nothing
+        const QList<QVariantMap> rows = plans();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("EmpName").toString(), QStringLiteral("Ben Larsen"));
+        QCOMPARE(rows.first().value("DepartDate").toDate(), QDate(2026, 12, 15));
+        QVERIFY(w.Timer1.isActive());
+    }
+
+    void planReplacedByAnotherProgramBeforeTheDeleteIsKept()
+    {
+        Session s([] {
+            addPlan(QStringLiteral("Anna Smith"), QStringLiteral("ASMITH"),
+                    QStringLiteral("Meeting"), QDateTime(QDate(2026, 12, 14), QTime(9, 0)),
+                    QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
+        });
+        QVERIFY(s.open());
+        // While the question is open the receptionist replaces the plan with
+        // another one of the same departure: plan B.
+        bool replaced = false;
+        s.script.setOnShown([&](const ui::MessageBoxScript::Shown& shown) {
+            if (!shown.text.startsWith(QLatin1String("Delete the")))
+                return;
+            QProcess helper;
+            helper.setWorkingDirectory(s.folder.path());
+            helper.start(testsupport::programPath(QStringLiteral("selfboard_helper")),
+                         {QStringLiteral("replace-plan"), QStringLiteral("Anna Smith"),
+                          QStringLiteral("Vacation")});
+            replaced = helper.waitForFinished(20000) && helper.exitCode() == 0;
+        });
+        s.script.expectYes();
+        clickMenu(s.w(), s.w().DeleteEntry1);
+
+        QVERIFY(replaced);
+        QCOMPARE(s.script.texts().last(), kPlanChanged);
+        const QList<QVariantMap> rows = plans();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("Situation").toString(), QStringLiteral("Vacation"));
+        QCOMPARE(rows.first().value("DepartDate").toDate(), QDate(2026, 12, 14));
+    }
+
+    // ------------------------------------------------- calendar, close, listing
+
+    void calendarViewWithAnUnfinishedPlanDropsIt()
+    {
+        Session s([] {
+            addPlan(QStringLiteral("Ben Larsen"), QStringLiteral("BLARSEN"),
+                    QStringLiteral("Training"), QDateTime(QDate(2026, 12, 15), QTime(8, 0)),
+                    QDateTime(QDate(2026, 12, 16), QTime(17, 0)));
+        });
+        QVERIFY(s.open());
+        PreCheckWizard& w = s.w();
+        clickMenu(w, w.NewEntry1);
+        click(w.events[1]); // Save shows, still disabled
+        bool calendarOpened = false;
+        whenModalOpens<calendar::CalendarWindow>([&](calendar::CalendarWindow& c) {
+            calendarOpened = true;
+            QVERIFY(!w.Timer1.isActive());
+            c.close();
+        });
+        clickMenu(w, w.CalendarView1);
+
+        QVERIFY(calendarOpened);
+        QVERIFY(s.script.texts().isEmpty());
+        QVERIFY(isIdle(w));
+        QVERIFY(!s.program.dataModule()->tblPreCheck.isEditing());
+        QCOMPARE(plans().size(), 1);
+        QVERIFY(w.Timer1.isActive());
+    }
+
+    void calendarViewRefusesASavablePlan()
+    {
+        Session s;
+        QVERIFY(s.open());
+        enterPlan(s.w(), {});
+        QVERIFY(s.w().btnSave->isEnabled());
+        clickMenu(s.w(), s.w().CalendarView1);
+        QCOMPARE(s.script.texts(),
+                 QStringList{QStringLiteral(
+                     "You have a pre-check out event that has not been saved!\r\rPlease click "
+                     "either \"Save\" or \"Cancel\" before continuing!")});
+        QVERIFY(s.program.dataModule()->tblPreCheck.isEditing());
+    }
+
+    void closingDuringAPlanShowsBothMessages()
+    {
+        Session s;
+        QVERIFY(s.open());
+        clickMenu(s.w(), s.w().NewEntry1);
+        clickMenu(s.w(), s.w().Close1);
+        QCOMPARE(s.script.texts(), (QStringList{kCloseWithCancel, kCloseWhileEditing}));
+        QVERIFY(s.w().isVisible());
+
+        // The hour's close is refused the same way; once idle it closes.
+        s.script.clear();
+        s.w().Timer1Timer();
+        QCOMPARE(s.script.texts(), (QStringList{kCloseWithCancel, kCloseWhileEditing}));
+        QVERIFY(s.w().isVisible());
+        click(s.w().btnCancel);
+        s.w().Timer1Timer();
+        QVERIFY(!s.w().isVisible());
+        QVERIFY(!s.program.dataModule()->tblPreCheck.isActive());
+    }
+
+    void listingFollowsOtherPrograms()
+    {
+        Session s;
+        QVERIFY(s.open());
+        QCOMPARE(s.w().theGrid->model()->rowCount(), 0);
+        addPlan(QStringLiteral("Ben Larsen"), QStringLiteral("BLARSEN"), QStringLiteral("Training"),
+                QDateTime(QDate(2026, 12, 15), QTime(8, 0)),
+                QDateTime(QDate(2026, 12, 16), QTime(17, 0)));
+        QTRY_COMPARE(s.w().theGrid->model()->rowCount(), 1);
+        QCOMPARE(s.w().ListingRefresh.interval(), 20000);
+        QVERIFY(s.w().ListingRefresh.isActive());
+    }
+
+    void openedFromTheMainWindow()
+    {
+        Session s;
+        QVERIFY(s.program.start());
+        selfboard::StatusWindow& main = *s.program.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(main.PreCheckOut1->isEnabled());
+        // Looked at while the wizard is open, checked after it closed: a
+        // failed check must not leave the modal wizard waiting.
+        QStringList seen;
+        bool mainTimerStopped = false;
+        whenModalOpens<PreCheckWizard>([&](PreCheckWizard& w) {
+            seen << w.objectName() << w.windowTitle() << w.maker().name << w.maker().logon;
+            mainTimerStopped = !main.TimerMain.isActive();
+            QTest::qWait(50);
+            seen << (w.focusWidget() ? w.focusWidget()->objectName() : QString());
+            clickMenu(w, w.Close1);
+        });
+        QMenuBar* bar = main.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main.PreCheckOut1).center());
+
+        QCOMPARE(seen, (QStringList{"TfrmPreCheckOut", "Pre Check Out Area", "Anna Smith", "ASMITH",
+                                    "Topper"}));
+        QVERIFY(mainTimerStopped);
+        QVERIFY(main.TimerMain.isActive());
+        QVERIFY(s.script.texts().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPreCheck)
+#include "test_precheck.moc"
