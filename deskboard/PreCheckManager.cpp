@@ -8,6 +8,7 @@
 #include <calendar/CalendarReport.h>
 #include <calendar/CalendarWindow.h>
 #include <core/Clock.h>
+#include <core/PlanChecks.h>
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
@@ -35,10 +36,6 @@ namespace {
 
 namespace Field = core::Field;
 using Col = PreCheckListModel::Column;
-
-// Who made a plan, where the folder's table has room for it; older folders
-// simply do not record it.
-const QString MadeByField = u"MadeBy"_s;
 
 const QString HintText = u"Click  \"Add New\"  on the menu bar to create a new pre-check out !"_s;
 const QString CompleteEntryText = u"Please click ACCEPT or CANCEL to complete your entry!"_s;
@@ -450,21 +447,24 @@ void PreCheckManager::btnAcceptClick()
     // An entry opened for editing but left as it was is not written.
     const bool changed = model->isAdding() || !plan.sameValues(m_original);
     if (changed) {
-        if (const auto other = PreCheckRules::overlapping(plan, model->plans())) {
-            if (!ui::MessageBox::confirmYesNo(PreCheckRules::overlapQuestion(*other))) {
-                startIdleTimer();
-                return;
-            }
-        }
-        const bool begun = PreCheckRules::departurePassed(plan, core::Clock::now());
-        if (begun && !ui::MessageBox::confirmYesNo(PreCheckRules::departurePassedQuestion())) {
-            startIdleTimer();
-            return;
-        }
         // Nobody can be signed out without a name and a log-on name.
         if (plan.name.isEmpty() || plan.logon.isEmpty()) {
             ui::MessageBox::information(RequiredBlankText);
             btnCancelClick();
+            return;
+        }
+        // The other plan is named; both are kept.
+        try {
+            if (const auto other = core::PlanChecks::findOverlap(
+                    m_dm.TdbDatabase1, plan.asPlannedAbsence(), plan.logon,
+                    model->isAdding() ? -1 : m_original.rowId))
+                ui::MessageBox::warning(core::PlanChecks::overlapWarning(*other));
+        } catch (const engine::EngineError&) {
+            // Not knowing of an overlap does not stop the plan.
+        }
+        const bool begun = PreCheckRules::departurePassed(plan, core::Clock::now());
+        if (begun && !ui::MessageBox::confirmYesNo(core::PlanChecks::PastDepartureQuestion)) {
+            startIdleTimer();
             return;
         }
         if (!store(plan, keep)) {
@@ -536,8 +536,10 @@ bool PreCheckManager::store(const PreCheckPlan& plan, qint64& storedId)
         if (model->isAdding()) {
             m_pre.append();
             plan.writeTo(m_pre);
-            if (m_pre.hasField(MadeByField))
-                m_pre.setValue(MadeByField, platform::logonName());
+            // Who made the plan, where the folder's table has room for it;
+            // folders set up before it was kept do not record it.
+            if (m_pre.hasField(Field::MadeBy))
+                m_pre.setValue(Field::MadeBy, platform::logonName());
         } else {
             if (!locateUnchanged(m_original)) {
                 goIdle(-1);

@@ -3,8 +3,6 @@
 #include <core/Schema.h>
 #include <engine/Table.h>
 
-#include <QLocale>
-
 namespace deskboard {
 
 namespace Field = core::Field;
@@ -27,15 +25,6 @@ void setOrClear(engine::Table& t, const QString& field, const QVariant& value, b
         t.setValue(field, value);
     else
         t.clear(field);
-}
-
-QString shortMoment(const QDate& date, const QTime& time)
-{
-    const QLocale locale;
-    QString text = locale.toString(date, QLocale::ShortFormat);
-    if (time.isValid())
-        text += QLatin1Char(' ') + locale.toString(time, QStringLiteral("h:mm AP"));
-    return text;
 }
 
 } // namespace
@@ -76,15 +65,18 @@ bool PreCheckPlan::sameValues(const PreCheckPlan& o) const
            backAt == o.backAt && comment == o.comment && dept == o.dept;
 }
 
-QDateTime PreCheckPlan::startsAt() const
+core::PlannedAbsence PreCheckPlan::asPlannedAbsence() const
 {
-    return QDateTime(departDate, departTime.isValid() ? departTime : QTime(0, 0));
-}
-
-QDateTime PreCheckPlan::endsAt() const
-{
-    const QDate day = returnDate.isValid() ? returnDate : departDate;
-    return QDateTime(day, backAt.isValid() && returnDate.isValid() ? backAt : QTime(23, 59, 59));
+    core::PlannedAbsence p;
+    p.name = name;
+    p.status = situation;
+    p.department = dept;
+    p.comment = comment;
+    p.departDate = departDate;
+    p.departTime = departTime;
+    p.returnDate = returnDate;
+    p.backAt = backAt;
+    return p;
 }
 
 std::optional<PreCheckRules::Failure> PreCheckRules::check(const PreCheckPlan& p)
@@ -121,39 +113,9 @@ QString PreCheckRules::message(Failure failure)
     return {};
 }
 
-std::optional<PreCheckPlan> PreCheckRules::overlapping(const PreCheckPlan& plan,
-                                                       const QList<PreCheckPlan>& others)
-{
-    if (!plan.departDate.isValid())
-        return std::nullopt;
-    for (const PreCheckPlan& o : others) {
-        if (o.name != plan.name || !o.departDate.isValid() ||
-            (plan.rowId >= 0 && o.rowId == plan.rowId))
-            continue;
-        if (plan.startsAt() < o.endsAt() && o.startsAt() < plan.endsAt())
-            return o;
-    }
-    return std::nullopt;
-}
-
-QString PreCheckRules::overlapQuestion(const PreCheckPlan& other)
-{
-    QString until = other.returnDate.isValid()
-                        ? QStringLiteral(" until ") + shortMoment(other.returnDate, other.backAt)
-                        : QString();
-    return QStringLiteral("This plan overlaps another plan for %1: %2 from %3%4.\r\r"
-                          "Save it anyway?")
-        .arg(other.name, other.situation, shortMoment(other.departDate, other.departTime), until);
-}
-
 bool PreCheckRules::departurePassed(const PreCheckPlan& plan, const QDateTime& now)
 {
-    return plan.departDate.isValid() && plan.startsAt() <= now;
-}
-
-QString PreCheckRules::departurePassedQuestion()
-{
-    return QStringLiteral("This departure time has already passed. Sign out now?");
+    return plan.departDate.isValid() && plan.asPlannedAbsence().isDueAt(now);
 }
 
 } // namespace deskboard

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/PreCheckScheduler.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -37,15 +39,13 @@ struct PreCheckPlan
     // Whether the row holds exactly these values (the row id aside).
     bool sameValues(const PreCheckPlan& other) const;
 
-    // The moment the plan starts and ends for comparing plans: no departure
-    // time is the start of the day, no return time the end of the return
-    // day, no return date the end of the departure day.
-    QDateTime startsAt() const;
-    QDateTime endsAt() const;
+    // The same plan as the scheduler and the shared plan checks read it.
+    core::PlannedAbsence asPlannedAbsence() const;
 };
 
-// The rules a plan meets before it is stored, and the questions asked about
-// it. Shared by everything that makes plans.
+// The checks the manager's Accept makes, in their order and with their texts.
+// What both the manager and the wizard ask about a plan (an overlap, a
+// departure already past) is in core::PlanChecks.
 class PreCheckRules
 {
 public:
@@ -61,16 +61,8 @@ public:
     static std::optional<Failure> check(const PreCheckPlan& plan);
     static QString message(Failure failure);
 
-    // Another plan of the same person whose time overlaps this one's; the
-    // plan itself (same row) does not count.
-    static std::optional<PreCheckPlan> overlapping(const PreCheckPlan& plan,
-                                                   const QList<PreCheckPlan>& others);
-    // The question about an overlap, naming the other plan.
-    static QString overlapQuestion(const PreCheckPlan& other);
-
     // The departure moment has gone by: the plan would be applied at the next scan.
     static bool departurePassed(const PreCheckPlan& plan, const QDateTime& now);
-    static QString departurePassedQuestion();
 };
 
 } // namespace deskboard

@@ -230,8 +230,7 @@ private slots:
         QCOMPARE(p[Field::DepartTime].toTime(), QTime(9, 30));
         QCOMPARE(p[Field::Return_Date].toDate(), kSunday.addDays(2));
         QCOMPARE(p[Field::Back_At].toTime(), QTime(13, 0));
-        if (p.contains(QStringLiteral("MadeBy")))
-            QCOMPARE(p[QStringLiteral("MadeBy")].toString(), QStringLiteral("FRONTDESK"));
+        QCOMPARE(p[Field::MadeBy].toString(), QStringLiteral("FRONTDESK"));
         QCOMPARE(m.w->mode(), Mode::Idle);
         QVERIFY(!m.w->btnAccept->isVisible());
         QVERIFY(m.w->lblHint->isVisible());
@@ -311,48 +310,50 @@ private slots:
     }
 
     // Beyond the checks: a plan that overlaps another of the same person
-    // names it and may still be saved; a plan already begun asks whether to
-    // sign the person out now.
+    // names it and is saved all the same; a plan already begun asks whether
+    // to sign the person out now.
     void questionsBeforeSaving_data()
     {
         QTest::addColumn<QDate>("depart");
         QTest::addColumn<QTime>("departTime");
-        QTest::addColumn<bool>("yes");
-        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answer"); // "", "yes", "no"
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("saved");
         QTest::addColumn<int>("signOuts");
         const QString overlap = QStringLiteral(
-            "This plan overlaps another plan for Ann: Vacation from 12/20/26 9:00 AM until "
-            "12/21/26 5:00 PM.\r\rSave it anyway?");
+            "This pre-check out overlaps another one for Ann:\r\rVacation from 12/20/26 9:00 AM "
+            "until 12/21/26 5:00 PM\r\rBoth will be kept.");
         const QString begun =
             QStringLiteral("This departure time has already passed. Sign out now?");
-        QTest::newRow("overlap, saved")
-            << kSunday.addDays(1) << QTime(8, 0) << true << overlap << 0;
-        QTest::newRow("overlap, not saved")
-            << kSunday.addDays(1) << QTime(8, 0) << false << overlap << 0;
+        QTest::newRow("overlap: named, both kept")
+            << kSunday.addDays(1) << QTime(8, 0) << "" << overlap << true << 0;
         QTest::newRow("begun, signed out now")
-            << kMonday8am.date() << QTime(7, 45) << true << begun << 1;
+            << kMonday8am.date() << QTime(7, 45) << "yes" << begun << true << 1;
         QTest::newRow("begun, not saved")
-            << kMonday8am.date() << QTime(7, 45) << false << begun << 0;
+            << kMonday8am.date() << QTime(7, 45) << "no" << begun << false << 0;
     }
     void questionsBeforeSaving()
     {
         QFETCH(QDate, depart);
         QFETCH(QTime, departTime);
-        QFETCH(bool, yes);
-        QFETCH(QString, question);
+        QFETCH(QString, answer);
+        QFETCH(QString, said);
+        QFETCH(bool, saved);
         QFETCH(int, signOuts);
         ui::MessageBoxScript script;
-        if (yes)
+        if (answer == u"yes")
             script.expectYes();
-        else
+        else if (answer == u"no")
             script.expectNo();
         Manager m({{"Ann"}});
         m.command("AddNew1");
         m.fillEntry({"Ann", depart, departTime, depart.addDays(1), QTime(12, 0), "Lunch"});
         m.accept();
-        QCOMPARE(script.texts(), QStringList{question});
-        QCOMPARE(storedPlans().size(), yes ? 2 : 1);
-        QCOMPARE(m.w->mode(), yes ? Mode::Idle : Mode::Adding);
+        QCOMPARE(script.texts(), QStringList{said});
+        if (answer.isEmpty())
+            QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Warning);
+        QCOMPARE(storedPlans().size(), saved ? 2 : 1);
+        QCOMPARE(m.w->mode(), saved ? Mode::Idle : Mode::Adding);
         QCOMPARE(m.signOuts, signOuts);
     }
 
