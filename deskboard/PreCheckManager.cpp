@@ -52,7 +52,7 @@ const QString PlanGoneText =
 const QString BusyText =
     u"The pre-check outs are in use by another program at the moment.\r\rPlease try again."_s;
 
-constexpr int ColumnWidths[PreCheckListModel::ColumnCount] = {22, 11, 10, 17, 11, 10, 30, 10};
+constexpr int ColumnWidths[PreCheckListModel::ColumnCount] = {22, 13, 10, 17, 13, 10, 30, 12};
 
 } // namespace
 
@@ -129,7 +129,7 @@ void PreCheckManager::buildUi()
     btnCancel->setObjectName(u"btnCancel"_s);
     for (QPushButton* b : {btnAccept, btnCancel}) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(90);
+        b->setFixedWidth(100);
         top->addWidget(b);
     }
     lblHint = new QLabel(HintText, this);
@@ -138,7 +138,8 @@ void PreCheckManager::buildUi()
     hintFont.setBold(true);
     lblHint->setFont(hintFont);
     lblHint->setStyleSheet(u"color: #000080;"_s);
-    top->addWidget(lblHint, 1);
+    top->addWidget(lblHint, 10);
+    top->addStretch(1);
     layout->addLayout(top);
     connect(btnAccept, &QPushButton::clicked, this, &PreCheckManager::btnAcceptClick);
     connect(btnCancel, &QPushButton::clicked, this, &PreCheckManager::btnCancelClick);
