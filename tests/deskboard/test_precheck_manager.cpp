@@ -25,6 +25,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -105,11 +106,14 @@ void pick(QComboBox* list, const QString& text)
 // the clock on Monday 14 December 2026 at 8:00.
 struct Manager
 {
-    explicit Manager(const QList<Plan>& plans = {})
+    // prepare runs on the folder before anything opens it.
+    explicit Manager(const QList<Plan>& plans = {}, const std::function<void()>& prepare = {})
     {
         core::Clock::setFixed(kMonday8am);
         platform::setLogonNameOverride(QStringLiteral("FRONTDESK"));
         folder.addPeople({{"Ann", "In", "Sales"}, {"Bob", "In", "Support"}});
+        if (prepare)
+            prepare();
         addPlans(plans);
         dm = std::make_unique<deskboard::DataModule>();
         w = std::make_unique<PreCheckManager>(*dm, [this] { ++signOuts; });
@@ -235,6 +239,28 @@ private slots:
         QVERIFY(!m.w->btnAccept->isVisible());
         QVERIFY(m.w->lblHint->isVisible());
         QCOMPARE(m.model()->planAt(0).name, QStringLiteral("Bob"));
+    }
+
+    // A folder whose plans do not record their maker still takes new ones.
+    void folderWithoutTheMakerField()
+    {
+        ui::MessageBoxScript script;
+        Manager m({}, [] {
+            QVERIFY(QFile::remove(core::Files::PreCheck));
+            engine::Database db;
+            engine::TableDef old = core::Schema::preCheck();
+            old.fields.removeLast(); // MadeBy
+            db.createTable(old);
+            db.rebuildIndex(core::Files::PreCheckIdx);
+        });
+        m.command("AddNew1");
+        m.fillEntry({"Ann"});
+        m.accept();
+        QCOMPARE(script.texts(), QStringList());
+        const auto plans = storedPlans();
+        QCOMPARE(plans.size(), 1);
+        QVERIFY(!plans.first().contains(Field::MadeBy));
+        QCOMPARE(plans.first()[Field::Logon].toString(), QStringLiteral("ANN"));
     }
 
     // Accept checks in a fixed order; the first that fails speaks, nothing
