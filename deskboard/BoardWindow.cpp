@@ -382,7 +382,7 @@ void BoardWindow::buildMainMenu()
                  }},
             {.objectName = u"PreCheckOuts1"_s,
              .caption = u"      &Pre Checkouts"_s,
-             .enabled = false},
+             .handler = ui::handlerOf(preCheckCommands, &PreCheckCommands::PreCheckOuts1Click)},
             {.objectName = u"Search1"_s,
              .caption = u"    &Search ( F4 )    "_s,
              .shortcut = QKeySequence(Qt::Key_F4),

@@ -2,6 +2,7 @@
 
 #include "BoardControl.h"
 #include "DataModule.h"
+#include "PreCheckManager.h"
 
 #include <core/Clock.h>
 
@@ -9,10 +10,32 @@ namespace deskboard {
 
 PreCheckCommands::PreCheckCommands(BoardControl& board) : f(board) {}
 
+void PreCheckCommands::PreCheckOuts1Click()
+{
+    f.stopRefresh();
+    f.stopDelayedSave();
+    f.stopIdleShutdown();
+    f.stopPreCheckScan();
+    PreCheckManager::open(
+        f.dm, [this] { scanNow(); }, f.dialogOwner());
+    // The delayed save's timer stays off: nothing typed on the board waits.
+    f.startRefresh();
+    StartPreCheckOuts();
+    f.startIdleShutdown();
+    f.startPreCheckScan();
+}
+
 void PreCheckCommands::StartPreCheckOuts()
 {
     f.stopRefresh();
     f.stopPreCheckScan();
+    scanNow();
+    f.startRefresh();
+    f.startPreCheckScan();
+}
+
+void PreCheckCommands::scanNow()
+{
     DataModule& dm = f.dm;
     dm.preCheckBusy = true;
     m_lastScan = {};
@@ -43,8 +66,6 @@ void PreCheckCommands::StartPreCheckOuts()
         // The next refresh tick shows the changes.
     }
     dm.preCheckBusy = false;
-    f.startRefresh();
-    f.startPreCheckScan();
 }
 
 } // namespace deskboard

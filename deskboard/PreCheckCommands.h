@@ -23,10 +23,19 @@ public:
     // plans that could not even be read wait for the next scan.
     void StartPreCheckOuts();
 
+    // "      &Pre Checkouts": the board's timers rest while the manager is
+    // open; when it closes, the board refreshes and the scan runs at once,
+    // so a plan that fell due meanwhile comes true now.
+    void PreCheckOuts1Click();
+
     // What the last scan did, for the window and the tests.
     const core::PreCheckScheduler::ScanResult& lastScan() const { return m_lastScan; }
 
 private:
+    // The scan without the timers: also what the manager runs when a plan
+    // saved there has already begun.
+    void scanNow();
+
     BoardControl& f;
     ui::MessageBoxDialog m_dialog;
     core::PreCheckScheduler::ScanResult m_lastScan;

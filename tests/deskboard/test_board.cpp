@@ -228,7 +228,7 @@ private slots:
                            "  Show Out Only\n  Show IN Only\n  Show A Selected Dept Only\n"
                            "  Show All Departments !\n  Show Everyone !\n  -\n  - Change sceen "
                            "colors\n  -\n"
-                           "      &Pre Checkouts (off)\n"
+                           "      &Pre Checkouts\n"
                            "    &Search ( F4 )    \n"
                            "   Moving to a New Server?\n"
                            "         &Quick Start Guide\n"

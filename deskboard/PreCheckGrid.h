@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QTableView>
+
+namespace deskboard {
+
+class PreCheckCellEditors;
+
+// The manager's grid (theGrid). The Up and Down keys do nothing here, so the
+// current row changes only by a click; while an entry is open the grid keeps
+// to its row, because leaving it would leave the entry half made.
+class PreCheckGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit PreCheckGrid(QWidget* parent = nullptr);
+
+    // The row of the open entry; -1 lets every row be reached.
+    void setEntryRow(int row) { m_entryRow = row; }
+    int entryRow() const { return m_entryRow; }
+
+    // Writes what the open cell editor holds into the entry.
+    void commitOpenEditor();
+
+    // Closes the open cell editor without writing what it holds.
+    void discardOpenEditor();
+
+    // The editor open in the current cell; nullptr when none is.
+    QWidget* openEditor() const;
+    PreCheckCellEditors* cells() const { return m_cells; }
+
+signals:
+    // A mouse button was released over the grid (theGridMouseUp).
+    void mouseReleased();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    PreCheckCellEditors* m_cells;
+    int m_entryRow = -1;
+};
+
+} // namespace deskboard

@@ -1,0 +1,716 @@
+// The receptionist's pre-check-out manager: adding, checking, editing and
+// deleting plans, what closes it and what closing sets off, the printed list.
+#include "BoardFixture.h"
+#include "TableLock.h"
+
+#include <core/Clock.h>
+#include <core/Schema.h>
+#include <deskboard/PreCheckCellEditors.h>
+#include <deskboard/PreCheckCommands.h>
+#include <deskboard/PreCheckGrid.h>
+#include <deskboard/PreCheckListModel.h>
+#include <deskboard/PreCheckManager.h>
+#include <deskboard/PreCheckRules.h>
+#include <engine/Database.h>
+#include <platform/LogonName.h>
+#include <platform/ScreenDpi.h>
+#include <support/DataFolderFixture.h>
+#include <support/ProgramFolder.h>
+#include <support/TableRows.h>
+#include <ui/DatePicker.h>
+#include <ui/MessageBox.h>
+#include <ui/ReportViewer.h>
+#include <ui/TimePicker.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using deskboard::PreCheckListModel;
+using deskboard::PreCheckManager;
+using deskboard::PreCheckPlan;
+using testsupport::DataFolderFixture;
+using Col = PreCheckListModel::Column;
+using Mode = PreCheckManager::Mode;
+namespace Field = core::Field;
+
+namespace {
+
+const QDateTime kMonday8am(QDate(2026, 12, 14), QTime(8, 0));
+const QDate kSunday(2026, 12, 20);
+
+const QString NeedTimes =
+    QStringLiteral("You must have a \"Depart Time\" and a \"Return Time\"!\r\rIf no entry created "
+                   "please click the \"Cancel\" button before exiting!");
+const QString CompleteEntry =
+    QStringLiteral("Please click ACCEPT or CANCEL to complete your entry!");
+
+struct Plan
+{
+    QString name;
+    QDate depart = kSunday;
+    QTime departTime = QTime(9, 0);
+    QDate back = kSunday.addDays(1);
+    QTime backAt = QTime(17, 0);
+    QString situation = QStringLiteral("Vacation");
+};
+
+void addPlans(const QList<Plan>& plans)
+{
+    engine::Database db;
+    engine::Table t(db, core::TableName::PreCheck);
+    t.open();
+    for (const Plan& p : plans) {
+        t.append();
+        t.setValue(Field::EmpName, p.name);
+        t.setValue(Field::Logon, p.name.toUpper());
+        t.setValue(Field::Situation, p.situation);
+        t.setValue(Field::DepartDate, p.depart);
+        if (p.departTime.isValid())
+            t.setValue(Field::DepartTime, p.departTime);
+        t.setValue(Field::Return_Date, p.back);
+        if (p.backAt.isValid())
+            t.setValue(Field::Back_At, p.backAt);
+        t.setValue(Field::AM_PM, QStringLiteral("Sales"));
+        t.post();
+    }
+}
+
+QList<QVariantMap> storedPlans()
+{
+    return testsupport::tableRows(core::TableName::PreCheck);
+}
+
+// Opens a pick list with the mouse and clicks one of its entries.
+void pick(QComboBox* list, const QString& text)
+{
+    QVERIFY(list);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 4, list->height() / 2));
+    QTRY_VERIFY(list->view()->isVisible());
+    // A release too soon after the opening click is taken as part of it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const int i = list->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    const QRect item = list->view()->visualRect(list->model()->index(i, 0));
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!list->view()->isVisible());
+}
+
+// The manager over a folder with Ann (Sales) and Bob (Support) on the board,
+// the clock on Monday 14 December 2026 at 8:00.
+struct Manager
+{
+    // prepare runs on the folder before anything opens it.
+    explicit Manager(const QList<Plan>& plans = {}, const std::function<void()>& prepare = {})
+    {
+        core::Clock::setFixed(kMonday8am);
+        platform::setLogonNameOverride(QStringLiteral("FRONTDESK"));
+        folder.addPeople({{"Ann", "In", "Sales"}, {"Bob", "In", "Support"}});
+        if (prepare)
+            prepare();
+        addPlans(plans);
+        dm = std::make_unique<deskboard::DataModule>();
+        w = std::make_unique<PreCheckManager>(*dm, [this] { ++signOuts; });
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qWarning("the manager was not shown");
+    }
+    ~Manager()
+    {
+        w.reset();
+        dm.reset();
+        platform::setLogonNameOverride(std::nullopt);
+        core::Clock::reset();
+    }
+
+    deskboard::PreCheckGrid* grid() const { return w->theGrid; }
+    PreCheckListModel* model() const { return w->model; }
+    void command(const char* name) const { w->menuAction(QString::fromLatin1(name))->trigger(); }
+    int currentRow() const { return grid()->currentIndex().row(); }
+    QPoint cellCenter(int row, int column) const
+    {
+        return grid()->visualRect(model()->index(row, column)).center();
+    }
+    void clickCell(int row, int column) const
+    {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCenter(row, column));
+    }
+    // The editor of a cell of the open entry, opened by a click when it is
+    // not open yet.
+    QWidget* editorAt(int row, int column) const
+    {
+        if (grid()->currentIndex() != model()->index(row, column))
+            clickCell(row, column);
+        else if (!grid()->openEditor())
+            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cellCenter(row, column));
+        (void)QTest::qWaitFor([this] { return grid()->openEditor() != nullptr; }, 3000);
+        return grid()->openEditor();
+    }
+    // Puts a value into a cell of the open entry, as its editor hands it over.
+    void setEntry(int column, const QVariant& value) const
+    {
+        QVERIFY(model()->hasEntry());
+        model()->setData(model()->index(model()->entryRow(), column), value);
+    }
+    void fillEntry(const Plan& p) const
+    {
+        if (!p.name.isEmpty()) {
+            setEntry(Col::Employee, p.name);
+            w->wwDBLookupCombo1CloseUp(p.name);
+        }
+        setEntry(Col::DepartDate, p.depart);
+        setEntry(Col::DepartTime, p.departTime);
+        setEntry(Col::Situation, p.situation);
+        setEntry(Col::ReturnDate, p.back);
+        setEntry(Col::ReturnTime, p.backAt);
+    }
+    void accept() const { QTest::mouseClick(w->btnAccept, Qt::LeftButton); }
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (int r = 0; r < model()->rowCount(); ++r)
+            names << model()->planAt(r).name;
+        return names;
+    }
+
+    DataFolderFixture folder;
+    std::unique_ptr<deskboard::DataModule> dm;
+    std::unique_ptr<PreCheckManager> w;
+    int signOuts = 0;
+};
+
+} // namespace
+
+class TestPreCheckManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // A plan made with the pick lists and the pickers: the picked person's
+    // log-on name and department go with it, and so does the receptionist
+    // who made it; the window is idle again.
+    void addThroughThePickLists()
+    {
+        ui::MessageBoxScript script;
+        Manager m;
+        QVERIFY(m.w->lblHint->isVisible());
+        QVERIFY(!m.w->btnAccept->isVisible());
+        m.command("AddNew1");
+        QCOMPARE(m.w->mode(), Mode::Adding);
+        QVERIFY(m.w->btnAccept->isVisible() && m.w->btnCancel->isVisible());
+        QVERIFY(!m.w->lblHint->isVisible());
+        QCOMPARE(m.model()->rowCount(), 1);
+        QCOMPARE(m.grid()->currentIndex().column(), int(Col::Employee));
+
+        pick(qobject_cast<QComboBox*>(m.grid()->openEditor()), QStringLiteral("Bob"));
+        QTRY_COMPARE(m.grid()->currentIndex().column(), int(Col::DepartDate));
+        QCOMPARE(m.w->rememberedLogon(), QStringLiteral("BOB"));
+        QCOMPARE(m.model()->entry().dept, QStringLiteral("Support"));
+        typeDate(m, Col::DepartDate, kSunday);
+        typeTime(m, Col::DepartTime, QTime(9, 30));
+        pick(qobject_cast<QComboBox*>(m.editorAt(0, Col::Situation)), QStringLiteral("Vacation"));
+        QTRY_COMPARE(m.grid()->currentIndex().column(), int(Col::ReturnDate));
+        typeDate(m, Col::ReturnDate, kSunday.addDays(2));
+        typeTime(m, Col::ReturnTime, QTime(13, 0));
+        m.accept();
+
+        QVERIFY2(script.texts().isEmpty(), qPrintable(script.texts().join(u'|')));
+        const auto plans = storedPlans();
+        QCOMPARE(plans.size(), 1);
+        const QVariantMap p = plans.first();
+        QCOMPARE(p[Field::EmpName].toString(), QStringLiteral("Bob"));
+        QCOMPARE(p[Field::Logon].toString(), QStringLiteral("BOB"));
+        QCOMPARE(p[Field::AM_PM].toString(), QStringLiteral("Support"));
+        QCOMPARE(p[Field::Situation].toString(), QStringLiteral("Vacation"));
+        QCOMPARE(p[Field::DepartDate].toDate(), kSunday);
+        QCOMPARE(p[Field::DepartTime].toTime(), QTime(9, 30));
+        QCOMPARE(p[Field::Return_Date].toDate(), kSunday.addDays(2));
+        QCOMPARE(p[Field::Back_At].toTime(), QTime(13, 0));
+        QCOMPARE(p[Field::MadeBy].toString(), QStringLiteral("FRONTDESK"));
+        QCOMPARE(m.w->mode(), Mode::Idle);
+        QVERIFY(!m.w->btnAccept->isVisible());
+        QVERIFY(m.w->lblHint->isVisible());
+        QCOMPARE(m.model()->planAt(0).name, QStringLiteral("Bob"));
+    }
+
+    // A folder whose plans do not record their maker still takes new ones.
+    void folderWithoutTheMakerField()
+    {
+        ui::MessageBoxScript script;
+        Manager m({}, [] {
+            QVERIFY(QFile::remove(core::Files::PreCheck));
+            engine::Database db;
+            engine::TableDef old = core::Schema::preCheck();
+            old.fields.removeLast(); // MadeBy
+            db.createTable(old);
+            db.rebuildIndex(core::Files::PreCheckIdx);
+        });
+        m.command("AddNew1");
+        m.fillEntry({"Ann"});
+        m.accept();
+        QCOMPARE(script.texts(), QStringList());
+        const auto plans = storedPlans();
+        QCOMPARE(plans.size(), 1);
+        QVERIFY(!plans.first().contains(Field::MadeBy));
+        QCOMPARE(plans.first()[Field::Logon].toString(), QStringLiteral("ANN"));
+    }
+
+    // Accept checks in a fixed order; the first that fails speaks, nothing
+    // is saved and the entry stays open. The dates alone are compared.
+    void acceptChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QDate>("depart");
+        QTest::addColumn<QTime>("departTime");
+        QTest::addColumn<QDate>("back");
+        QTest::addColumn<QTime>("backAt");
+        QTest::addColumn<QString>("message"); // empty: saved
+        const QString situation = QStringLiteral(
+            "You must select a sign out status (example: Lunch, Vacation, etc.) !\"\r\rYou can "
+            "also click the CANCEL button !");
+        const QString dates = QStringLiteral(
+            "Please fill in all Depart Dates && Times and Return Dates && Times !\"\r\rYou can "
+            "also click the CANCEL button !");
+        const QString employee = QStringLiteral(
+            "You must select an employee's name !\"\r\rYou can also click the CANCEL button !");
+        const QString earlier = QStringLiteral(
+            "The  RETURN DATE  that you have selected is earlier than your departure date!  "
+            "Please select again or click  CANCEL !");
+        const QTime nine(9, 0), five(17, 0);
+        QTest::newRow("nothing filled: the status first")
+            << ""
+            << "" << QDate() << QTime() << QDate() << QTime() << situation;
+        QTest::newRow("no status, all else there")
+            << "Ann"
+            << "" << kSunday << nine << kSunday << five << situation;
+        QTest::newRow("no return time")
+            << "Ann"
+            << "Lunch" << kSunday << nine << kSunday << QTime() << dates;
+        QTest::newRow("no depart date") << "Ann"
+                                        << "Lunch" << QDate() << nine << kSunday << five << dates;
+        QTest::newRow("no employee") << ""
+                                     << "Lunch" << kSunday << nine << kSunday << five << employee;
+        QTest::newRow("return a day early")
+            << "Ann"
+            << "Lunch" << kSunday << nine << kSunday.addDays(-1) << five << earlier;
+        QTest::newRow("same day, earlier return time")
+            << "Ann"
+            << "Lunch" << kSunday << five << kSunday << nine << "";
+    }
+    void acceptChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, situation);
+        QFETCH(QDate, depart);
+        QFETCH(QTime, departTime);
+        QFETCH(QDate, back);
+        QFETCH(QTime, backAt);
+        QFETCH(QString, message);
+        ui::MessageBoxScript script;
+        Manager m;
+        m.command("AddNew1");
+        m.fillEntry({name, depart, departTime, back, backAt, situation});
+        m.accept();
+        if (message.isEmpty()) {
+            QCOMPARE(script.texts(), QStringList());
+            QCOMPARE(storedPlans().size(), 1);
+            QCOMPARE(m.w->mode(), Mode::Idle);
+            return;
+        }
+        QCOMPARE(script.texts(), QStringList{message});
+        QCOMPARE(script.shown().first().kind, message.startsWith(u"The  RETURN")
+                                                  ? ui::MessageBox::Kind::Warning
+                                                  : ui::MessageBox::Kind::Information);
+        QCOMPARE(storedPlans().size(), 0);
+        QCOMPARE(m.w->mode(), Mode::Adding);
+        QVERIFY(m.w->btnAccept->isVisible());
+    }
+
+    // Beyond the checks: a plan that overlaps another of the same person
+    // names it and is saved all the same; a plan already begun asks whether
+    // to sign the person out now.
+    void questionsBeforeSaving_data()
+    {
+        QTest::addColumn<QDate>("depart");
+        QTest::addColumn<QTime>("departTime");
+        QTest::addColumn<QString>("answer"); // "", "yes", "no"
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("signOuts");
+        const QString overlap = QStringLiteral(
+            "This pre-check out overlaps another one for Ann:\r\rVacation from 12/20/26 9:00 AM "
+            "until 12/21/26 5:00 PM\r\rBoth will be kept.");
+        const QString begun =
+            QStringLiteral("This departure time has already passed. Sign out now?");
+        QTest::newRow("overlap: named, both kept")
+            << kSunday.addDays(1) << QTime(8, 0) << "" << overlap << true << 0;
+        QTest::newRow("begun, signed out now")
+            << kMonday8am.date() << QTime(7, 45) << "yes" << begun << true << 1;
+        QTest::newRow("begun, not saved")
+            << kMonday8am.date() << QTime(7, 45) << "no" << begun << false << 0;
+    }
+    void questionsBeforeSaving()
+    {
+        QFETCH(QDate, depart);
+        QFETCH(QTime, departTime);
+        QFETCH(QString, answer);
+        QFETCH(QString, said);
+        QFETCH(bool, saved);
+        QFETCH(int, signOuts);
+        ui::MessageBoxScript script;
+        if (answer == u"yes")
+            script.expectYes();
+        else if (answer == u"no")
+            script.expectNo();
+        Manager m({{"Ann"}});
+        m.command("AddNew1");
+        m.fillEntry({"Ann", depart, departTime, depart.addDays(1), QTime(12, 0), "Lunch"});
+        m.accept();
+        QCOMPARE(script.texts(), QStringList{said});
+        if (answer.isEmpty())
+            QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Warning);
+        QCOMPARE(storedPlans().size(), saved ? 2 : 1);
+        QCOMPARE(m.w->mode(), saved ? Mode::Idle : Mode::Adding);
+        QCOMPARE(m.signOuts, signOuts);
+    }
+
+    // Closing is refused while an entry is open, with the message that fits
+    // it; an empty table with nothing being added never holds the window.
+    void closeRules_data()
+    {
+        QTest::addColumn<bool>("withPlan");
+        QTest::addColumn<QString>(
+            "entry"); // "", "add", "add+depart", "add+both", "edit", "edit+change"
+        QTest::addColumn<QString>("message"); // empty: the window closes
+        QTest::newRow("idle") << true << ""
+                              << "";
+        QTest::newRow("empty table") << false << ""
+                                     << "";
+        QTest::newRow("adding into an empty table") << false << "add" << NeedTimes;
+        QTest::newRow("adding, no depart time") << true << "add" << NeedTimes;
+        QTest::newRow("adding, no return time") << true << "add+depart" << NeedTimes;
+        QTest::newRow("adding, both times") << true << "add+both" << CompleteEntry;
+        QTest::newRow("editing, unchanged") << true << "edit" << CompleteEntry;
+        QTest::newRow("editing, changed") << true << "edit+change" << NeedTimes;
+    }
+    void closeRules()
+    {
+        QFETCH(bool, withPlan);
+        QFETCH(QString, entry);
+        QFETCH(QString, message);
+        ui::MessageBoxScript script;
+        if (entry.startsWith(u"edit"))
+            script.expectYes();
+        Manager m(withPlan ? QList<Plan>{{"Ann"}} : QList<Plan>{});
+        if (entry.startsWith(u"add")) {
+            m.command("AddNew1");
+            if (entry != u"add")
+                m.setEntry(Col::DepartTime, QTime(9, 0));
+            if (entry == u"add+both")
+                m.setEntry(Col::ReturnTime, QTime(17, 0));
+        } else if (entry.startsWith(u"edit")) {
+            m.command("EditExistin1");
+            if (entry == u"edit+change")
+                m.setEntry(Col::Comment, QStringLiteral("dentist"));
+        }
+        script.clear();
+        if (message == NeedTimes)
+            m.w->btnCancel->hide(); // this refusal shows it again
+        m.command("Return1");
+        if (message.isEmpty()) {
+            QVERIFY(!m.w->isVisible());
+            QCOMPARE(script.texts(), QStringList());
+            return;
+        }
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(script.texts(), QStringList{message});
+        QCOMPARE(m.w->btnCancel->isVisible(), true);
+        QCOMPARE(storedPlans().size(), withPlan ? 1 : 0);
+        // The close box and the idle hour are refused the same way; Cancel
+        // then lets the window close.
+        m.w->close();
+        QVERIFY(m.w->isVisible());
+        m.w->timerShutDownTimer();
+        QVERIFY(m.w->isVisible());
+        QTest::mouseClick(m.w->btnCancel, Qt::LeftButton);
+        m.w->close();
+        QVERIFY(!m.w->isVisible());
+        QCOMPARE(storedPlans().size(), withPlan ? 1 : 0);
+    }
+
+    // Up and Down do nothing in the grid: no other row, no new row; while
+    // an entry is open a click on another row does not leave it either.
+    void rowsChangeOnlyByClickWhenIdle()
+    {
+        ui::MessageBoxScript script;
+        Manager m({{"Ann"}, {"Bob", kSunday.addDays(3)}});
+        m.clickCell(0, Col::Situation);
+        m.grid()->setFocus();
+        QTest::keyClick(m.grid(), Qt::Key_Down);
+        QCOMPARE(m.currentRow(), 0);
+        m.clickCell(1, Col::Situation);
+        QCOMPARE(m.currentRow(), 1);
+        QTest::keyClick(m.grid(), Qt::Key_Down);
+        QTest::keyClick(m.grid(), Qt::Key_Up);
+        QCOMPARE(m.currentRow(), 1);
+        QCOMPARE(m.model()->rowCount(), 2);
+
+        m.command("AddNew1");
+        QCOMPARE(m.currentRow(), 2);
+        m.clickCell(0, Col::Situation);
+        QCOMPARE(m.currentRow(), 2);
+        QTest::keyClick(m.grid(), Qt::Key_Up);
+        QCOMPARE(m.currentRow(), 2);
+        QCOMPARE(m.model()->rowCount(), 3);
+        QVERIFY(script.texts().isEmpty());
+    }
+
+    // Edit Entry answered No leaves the editing mode set without an entry;
+    // moving past the last row then adds nothing, on screen or stored.
+    void editAnsweredNoThenPastTheLastRow()
+    {
+        ui::MessageBoxScript script;
+        script.expectNo();
+        Manager m({{"Ann"}, {"Bob", kSunday.addDays(3)}});
+        m.clickCell(1, Col::Employee);
+        m.command("EditExistin1");
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Make changes to Bob?")});
+        QCOMPARE(m.w->mode(), Mode::Editing);
+        QVERIFY(!m.w->btnAccept->isVisible());
+        m.grid()->setFocus();
+        QTest::keyClick(m.grid(), Qt::Key_Down);
+        QTest::keyClick(m.grid(), Qt::Key_End, Qt::ControlModifier);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(m.grid(), Qt::Key_Tab);
+        QCOMPARE(m.model()->rowCount(), 2);
+        QCOMPARE(storedPlans().size(), 2);
+        // Nothing is open, so the window closes.
+        m.command("Return1");
+        QVERIFY(!m.w->isVisible());
+    }
+
+    // Picking another person while editing: the plan takes that person's
+    // log-on name and department.
+    void editToAnotherPersonTakesTheirLogon()
+    {
+        ui::MessageBoxScript script;
+        script.expectYes();
+        Manager m({{"Ann"}});
+        m.command("EditExistin1");
+        QCOMPARE(m.w->rememberedLogon(), QStringLiteral("ANN"));
+        pick(qobject_cast<QComboBox*>(m.editorAt(0, Col::Employee)), QStringLiteral("Bob"));
+        QTRY_COMPARE(m.grid()->currentIndex().column(), int(Col::DepartDate));
+        m.accept();
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Make changes to Ann?")}
+                                     << QStringLiteral("Click \"Accept\" when complete !"));
+        const auto plans = storedPlans();
+        QCOMPARE(plans.size(), 1);
+        QCOMPARE(plans[0][Field::EmpName].toString(), QStringLiteral("Bob"));
+        QCOMPARE(plans[0][Field::Logon].toString(), QStringLiteral("BOB"));
+        QCOMPARE(plans[0][Field::AM_PM].toString(), QStringLiteral("Support"));
+    }
+
+    // Another program replaces plan A by plan B while the receptionist is
+    // asked about deleting A: B stays, the receptionist is told, and the
+    // list shows what is there now.
+    void deleteNeverHitsAReplacedPlan()
+    {
+        ui::MessageBoxScript script;
+        script.expectYes();
+        Manager m({{"Ann"}});
+        bool replaced = false;
+        script.setOnShown([&](const ui::MessageBoxScript::Shown& shown) {
+            if (shown.kind != ui::MessageBox::Kind::YesNo || replaced)
+                return;
+            replaced = true;
+            QProcess other;
+            other.start(testsupport::programPath(QStringLiteral("plan_replace_helper")),
+                        {m.folder.path(), QStringLiteral("Ann"), QStringLiteral("Bob")});
+            QVERIFY(other.waitForFinished(20000));
+            QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+        });
+        m.command("DeleteEntry1");
+        const auto plans = storedPlans();
+        QCOMPARE(plans.size(), 1);
+        QCOMPARE(plans[0][Field::EmpName].toString(), QStringLiteral("Bob"));
+        QCOMPARE(script.texts().size(), 2);
+        QCOMPARE(script.texts().first(), QStringLiteral("Delete pre-check out entry for Ann?"));
+        QVERIFY(script.texts().last().contains(u"changed or deleted by another user"));
+        QCOMPARE(m.shownNames(), QStringList{QStringLiteral("Bob")});
+        QCOMPARE(m.w->mode(), Mode::Idle);
+
+        // Deleting what is shown now works.
+        script.clear();
+        script.expectYes();
+        m.command("DeleteEntry1");
+        QCOMPARE(storedPlans().size(), 0);
+        QCOMPARE(script.texts(),
+                 QStringList{QStringLiteral("Delete pre-check out entry for Bob?")});
+        // With nothing left, Delete Entry says nothing and the hint stays hidden.
+        script.clear();
+        m.command("DeleteEntry1");
+        QCOMPARE(script.texts(), QStringList());
+        QVERIFY(!m.w->lblHint->isVisible());
+    }
+
+    // The printed list is by departure date and time; an empty table says so.
+    void printReport()
+    {
+        ui::MessageBoxScript script;
+        ui::ReportViewerScript reports;
+        {
+            Manager m;
+            m.command("PrintReport1");
+            QCOMPARE(script.texts(),
+                     QStringList{QStringLiteral("There are no pre-check outs to report!")});
+            QVERIFY(reports.shown().isEmpty());
+        }
+        script.clear();
+        Manager m({{"Cy", kSunday.addDays(1), QTime(8, 0)},
+                   {"Ann", kSunday, QTime(15, 0)},
+                   {"Bob", kSunday, QTime(9, 0)}});
+        m.command("PrintReport1");
+        QCOMPARE(reports.shown().size(), 1);
+        QStringList names;
+        for (const auto& page : reports.shown().first().model.pages)
+            for (const auto* band : page.bandsOf(ui::report::BandKind::Detail))
+                names << band->texts.value(0).text;
+        QCOMPARE(names, (QStringList{"Bob", "Ann", "Cy"}));
+        QVERIFY(m.w->timerShutDown.isActive());
+    }
+
+    // Another program holding the plans while the window opens: the index
+    // is not rebuilt, the receptionist is told, the window opens anyway.
+    void blockedIndexRebuild()
+    {
+        const int oldTimeout = engine::Database::defaultBusyTimeoutMs();
+        engine::Database::setDefaultBusyTimeoutMs(200);
+        ui::MessageBoxScript script;
+        {
+            DataFolderFixture folder;
+            addPlans({{"Ann"}});
+            deskboard::DataModule dm;
+            TableLock lock(folder.filePath(core::Files::PreCheck));
+            QVERIFY(lock.ok());
+            PreCheckManager w(dm);
+            QCOMPARE(script.texts(),
+                     QStringList{QStringLiteral(
+                         "An error occured in Form Pre-Check Outs Create execution")});
+            QVERIFY(!dm.end.isRequested());
+            lock.release();
+            w.show();
+            QVERIFY(w.close());
+        }
+        engine::Database::setDefaultBusyTimeoutMs(oldTimeout);
+    }
+
+    // From the board: its four timers rest while the manager is open; after
+    // it closes the scan runs at once (a plan made there that fell due is
+    // applied), then the timers run again, all but Timer2.
+    void closingRunsTheScan()
+    {
+        core::Clock::setFixed(kMonday8am);
+        platform::setScreenDpiOverride(96);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "In", "Sales"}, {"Bob", "In", "Support"}});
+        ui::MessageBoxScript script;
+        Board b;
+        b.form->Timer1.start();
+        b.form->Timer2.start();
+        b.form->timerPreCheck.start();
+        b.form->timerShutDown.start();
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<PreCheckManager*>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            QCOMPARE(w->width(), 971);
+            QVERIFY(!b.form->Timer1.isActive());
+            QVERIFY(!b.form->Timer2.isActive());
+            QVERIFY(!b.form->timerPreCheck.isActive());
+            QVERIFY(!b.form->timerShutDown.isActive());
+            w->menuAction(QStringLiteral("AddNew1"))->trigger();
+            const auto set = [w](int column, const QVariant& value) {
+                w->model->setData(w->model->index(w->model->entryRow(), column), value);
+            };
+            set(Col::Employee, QStringLiteral("Bob"));
+            w->wwDBLookupCombo1CloseUp(QStringLiteral("Bob"));
+            set(Col::DepartDate, kMonday8am.date());
+            set(Col::DepartTime, QTime(8, 30));
+            set(Col::Situation, QStringLiteral("Vacation"));
+            set(Col::ReturnDate, kMonday8am.date().addDays(2));
+            set(Col::ReturnTime, QTime(13, 30));
+            QTest::mouseClick(w->btnAccept, Qt::LeftButton);
+            QCOMPARE(storedPlans().size(), 1);
+            core::Clock::advance(3600); // the receptionist stays a while
+            w->menuAction(QStringLiteral("Return1"))->trigger();
+            checked = true;
+        });
+        b.form->menuAction(QStringLiteral("PreCheckOuts1"))->trigger();
+        QVERIFY(checked);
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(storedPlans().size(), 0);
+        QCOMPARE(folder.storedValue("Bob", Field::Situation).toString(),
+                 QStringLiteral("Vacation"));
+        QCOMPARE(testsupport::tableRows(core::TableName::EventLog).size(), 1);
+        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.form->timerPreCheck.isActive());
+        QVERIFY(b.form->timerShutDown.isActive());
+        QVERIFY(!b.form->Timer2.isActive());
+        platform::setScreenDpiOverride(std::nullopt);
+        core::Clock::reset();
+    }
+
+    // The commands that need a finished entry or a plan say so.
+    void calendarViewRefusals()
+    {
+        ui::MessageBoxScript script;
+        Manager m;
+        m.command("Calendar1");
+        m.command("EditExistin1");
+        m.command("AddNew1");
+        m.command("Calendar1");
+        m.command("AddNew1");
+        QCOMPARE(script.texts(),
+                 (QStringList{"There are no pre-check outs to display on the calendar!",
+                              "There are no pre-checkouts to edit!", CompleteEntry,
+                              "Please click ACCEPT or CANCEL to complete your previous entry or "
+                              "edit!"}));
+        QCOMPARE(m.model()->rowCount(), 1);
+        QCOMPARE(m.w->timerShutDown.interval(), 3600000);
+        QVERIFY(m.w->timerShutDown.isActive());
+    }
+
+private:
+    static void typeDate(Manager& m, int column, const QDate& date)
+    {
+        auto* picker = qobject_cast<ui::DatePicker*>(m.editorAt(m.model()->entryRow(), column));
+        QVERIFY(picker);
+        QTest::keyClicks(picker, QLocale().toString(date, QLocale::ShortFormat));
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCOMPARE(
+            m.model()->data(m.model()->index(m.model()->entryRow(), column), Qt::EditRole).toDate(),
+            date);
+    }
+    static void typeTime(Manager& m, int column, const QTime& time)
+    {
+        auto* picker = qobject_cast<ui::TimePicker*>(m.editorAt(m.model()->entryRow(), column));
+        QVERIFY(picker);
+        QTest::keyClicks(picker, QLocale().toString(time, QStringLiteral("h:mm AP")));
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCOMPARE(
+            m.model()->data(m.model()->index(m.model()->entryRow(), column), Qt::EditRole).toTime(),
+            time);
+    }
+};
+
+QTEST_MAIN(TestPreCheckManager)
+#include "test_precheck_manager.moc"
