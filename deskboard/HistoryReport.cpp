@@ -270,9 +270,9 @@ void HistoryReport::run(const ui::TableModel& rows, QWidget* parent)
         ui::BusyCursor busy;
         pages = layout.countPages();
     }
-    // A preview lays out and holds every page before it shows the first,
-    // which on a long history takes many seconds and much memory; a file or
-    // a printer takes the pages one at a time.
+    // A preview shows its first page at once but keeps every page it has
+    // laid out, which on a long history is much memory; a file or a printer
+    // takes the pages one at a time and keeps none.
     if (pages > PagesInPreview && !ui::MessageBox::isUnattended()) {
         if (ui::MessageBox::confirmYesNo(largeReportQuestion(pages)))
             saveAsPdf(rep, layout);

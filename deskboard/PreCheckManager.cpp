@@ -12,6 +12,7 @@
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
+#include <engine/TableChangeWatcher.h>
 #include <platform/LogonName.h>
 #include <platform/ScreenDpi.h>
 #include <ui/BusyCursor.h>
@@ -19,6 +20,7 @@
 #include <ui/ReportViewer.h>
 #include <ui/report/RowSource.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -187,6 +190,27 @@ void PreCheckManager::FormCreate()
     m_dept.clear();
     readLists();
     reloadPlans();
+    m_planWatcher =
+        new engine::TableChangeWatcher(m_dm.TdbDatabase1.folder(), {m_pre.fileName()}, this);
+    connect(m_planWatcher, &engine::TableChangeWatcher::changed, this,
+            &PreCheckManager::plansChangedElsewhere);
+    m_planWatcher->start();
+}
+
+void PreCheckManager::plansChangedElsewhere()
+{
+    if (m_closed)
+        return;
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool busy = m_mode != Mode::Idle || theGrid->openEditor() != nullptr ||
+                      QApplication::activePopupWidget() || (modal && modal != this);
+    if (busy) {
+        m_planWatcher->remindAtNextPoll();
+        return;
+    }
+    const int scrolled = theGrid->verticalScrollBar()->value();
+    reloadPlans();
+    theGrid->verticalScrollBar()->setValue(scrolled);
 }
 
 void PreCheckManager::readLists()
@@ -616,6 +640,8 @@ void PreCheckManager::FormClose()
         return;
     m_closed = true;
     stopIdleTimer();
+    if (m_planWatcher)
+        m_planWatcher->stop();
     // An entry still open here was never accepted, so it is not stored:
     // nothing unchecked reaches the table.
     model->endEntry();

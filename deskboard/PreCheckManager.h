@@ -13,6 +13,10 @@
 class QLabel;
 class QPushButton;
 
+namespace engine {
+class TableChangeWatcher;
+}
+
 namespace deskboard {
 
 class DataModule;
@@ -76,6 +80,11 @@ public:
     // Whether the window may close now (FormCloseQuery); says why not.
     bool FormCloseQuery();
 
+    // Another program changed the plans: the list is read again, unless an
+    // entry or an editor is open, a pick list or a message is up; then at the
+    // first poll after that.
+    void plansChangedElsewhere();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +122,7 @@ private:
     QString m_dept;
     PreCheckPlan m_original; // the stored plan an edit started from
     bool m_closed = false;
+    engine::TableChangeWatcher* m_planWatcher = nullptr;
 };
 
 } // namespace deskboard

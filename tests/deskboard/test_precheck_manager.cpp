@@ -474,6 +474,29 @@ private slots:
         QVERIFY(script.texts().isEmpty());
     }
 
+    // A plan saved by another program shows within a second while the list is
+    // idle; while an entry is open it waits, and the entry stays as it was.
+    void plansSavedElsewhereShow()
+    {
+        ui::MessageBoxScript script;
+        Manager m({{"Ann"}});
+        m.clickCell(0, Col::Situation);
+        addPlans({{"Bob", kSunday.addDays(3)}});
+        QTRY_COMPARE_WITH_TIMEOUT(m.shownNames(), (QStringList{"Ann", "Bob"}), 1000);
+        QCOMPARE(m.currentRow(), 0); // the row the receptionist was on
+
+        m.command("AddNew1");
+        const int entry = m.model()->entryRow();
+        addPlans({{"Ann", kSunday.addDays(5)}});
+        QTest::qWait(800);
+        QVERIFY(m.model()->hasEntry());
+        QCOMPARE(m.model()->entryRow(), entry);
+        QCOMPARE(m.model()->rowCount(), 3);
+        QTest::mouseClick(m.w->btnCancel, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m.model()->rowCount(), 3, 1000);
+        QCOMPARE(m.shownNames().count(QStringLiteral("Ann")), 2);
+    }
+
     // Edit Entry answered No leaves the editing mode set without an entry;
     // moving past the last row then adds nothing, on screen or stored.
     void editAnsweredNoThenPastTheLastRow()
