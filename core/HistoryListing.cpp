@@ -67,8 +67,12 @@ QDateTime momentOf(const QVariant& stored, const engine::FieldDef& field)
     if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')) {
         const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
         const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+        // The stored moment is the wall clock of the desk that wrote it, and
+        // listings use only its date and time. Kept without a zone, it is
+        // never shifted by a daylight-saving gap, and it costs no time-zone
+        // lookup (a system call) for each of a hundred thousand rows.
         if (date.isValid() && time.isValid())
-            return QDateTime(date, time);
+            return QDateTime(date, time, Qt::UTC);
     }
     return engine::fromStored(field, stored).toDateTime();
 }
