@@ -146,25 +146,29 @@ QString TableModel::formatValue(const QVariant& value, const QString& displayFor
         return locale.toString(moment, QLocale::ShortFormat);
     }
     // "ddddd" is the short date and a lone "t" the short time; "ampm" is the
-    // AM/PM marker. Everything else is an ordinary date-time pattern.
-    static const QRegularExpression words(QStringLiteral("ddddd|\\bt\\b|[^ ]+"));
+    // AM/PM marker. What lies between them is an ordinary date-time pattern,
+    // formatted whole: an hour and its AM/PM marker must be read together,
+    // or "h:mm AP" shows 13:00 as "13:00 PM".
+    static const QRegularExpression words(QStringLiteral("ddddd|\\bt\\b"));
+    const auto pattern = [&](const QString& part) {
+        if (part.trimmed().isEmpty())
+            return part;
+        return locale.toString(moment,
+                               QString(part).replace(QLatin1String("ampm"), QLatin1String("AP")));
+    };
     QString out;
-    int last = 0;
+    qsizetype last = 0;
     auto it = words.globalMatch(displayFormat);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        out += displayFormat.mid(last, m.capturedStart() - last);
-        const QString word = m.captured();
-        if (word == QLatin1String("ddddd"))
+        out += pattern(displayFormat.mid(last, m.capturedStart() - last));
+        if (m.captured() == QLatin1String("ddddd"))
             out += locale.toString(moment.date(), QLocale::ShortFormat);
-        else if (word == QLatin1String("t"))
-            out += locale.toString(moment.time(), QLocale::ShortFormat);
         else
-            out += locale.toString(
-                moment, QString(word).replace(QLatin1String("ampm"), QLatin1String("AP")));
+            out += locale.toString(moment.time(), QLocale::ShortFormat);
         last = m.capturedEnd();
     }
-    out += displayFormat.mid(last);
+    out += pattern(displayFormat.mid(last));
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgramEnd.h"
+#include "ui/TableModel.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -127,6 +128,8 @@ private slots:
 
     void displayText_data();
     void displayText();
+    void gridFormats_data();
+    void gridFormats();
     void scriptRecordsMessages();
     void scriptAnswers_data();
     void scriptAnswers();
@@ -179,6 +182,41 @@ void TestUi::displayText()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(MessageBox::displayText(text), shown);
+}
+
+void TestUi::gridFormats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("shown");
+    const QDateTime moment(QDate(2026, 12, 14), QTime(13, 5));
+    // An hour is read with the AM/PM marker beside it in the same pattern.
+    QTest::newRow("afternoon") << QVariant(QTime(13, 0)) << "h:mm AP"
+                               << "1:00 PM";
+    QTest::newRow("after midnight") << QVariant(QTime(0, 5)) << "h:mm AP"
+                                    << "12:05 AM";
+    QTest::newRow("noon") << QVariant(QTime(12, 0)) << "hh:mm ampm"
+                          << "12:00 PM";
+    QTest::newRow("24 hours") << QVariant(QTime(13, 0)) << "HH:mm"
+                              << "13:00";
+    QTest::newRow("short date and time") << QVariant(moment) << "ddddd    t"
+                                         << "12/14/26    1:05 PM";
+    QTest::newRow("date words around a pattern") << QVariant(moment) << "ddddd 'at' h:mm AP"
+                                                 << "12/14/26 at 1:05 PM";
+    QTest::newRow("null") << QVariant(QMetaType(QMetaType::QTime)) << "h:mm AP"
+                          << "";
+}
+
+void TestUi::gridFormats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, shown);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString text = ui::TableModel::formatValue(value, format);
+    QLocale::setDefault(before);
+    QCOMPARE(text.simplified(), shown.simplified());
 }
 
 void TestUi::scriptRecordsMessages()
