@@ -152,6 +152,55 @@ void Bare_Workbook100k(benchmark::State& state)
     state.counters["peak_MB"] = peakMb();
 }
 
+// What an export does end to end, in bare form: one SQLite statement in the
+// person order stepped row by row, each row's text handed straight to bare
+// libxlsxwriter. The export's own figure set beside this one compares like
+// with like (both read the rows); beside Bare_Workbook100k it shows the
+// workbook's share alone.
+void Bare_ReadAndWorkbook100k(benchmark::State& state)
+{
+    auto sql = exportFolder().bare(QStringLiteral("EventLog.dat"));
+    const std::string path =
+        QDir(outDir().path()).filePath(QStringLiteral("bare-read.xlsx")).toStdString();
+    const qint64 excelEpoch = QDate(1899, 12, 30).toJulianDay();
+    for (auto _ : state) {
+        SQLite::Statement select(*sql, "SELECT Logon, Time_Out, Situation, Job_Site FROM EventLog "
+                                       "ORDER BY Logon COLLATE NOCASE, rowid");
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Event Logs");
+        lxw_format* date = workbook_add_format(wb);
+        format_set_num_format_index(date, 14);
+        lxw_format* time = workbook_add_format(wb);
+        format_set_num_format(time, "h:mm:ss AM/PM");
+        const char* titles[] = {"Logon", "Date", "Time", "Reason", "Comments"};
+        for (int c = 0; c < 5; ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), titles[c], nullptr);
+        lxw_row_t r = 2;
+        while (select.executeStep()) {
+            worksheet_write_string(ws, r, 0, select.getColumn(0).getText(), nullptr);
+            int y, mo, d, h, mi, sec;
+            if (std::sscanf(select.getColumn(1).getText(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h,
+                            &mi, &sec) == 6) {
+                worksheet_write_number(ws, r, 1, double(QDate(y, mo, d).toJulianDay() - excelEpoch),
+                                       date);
+                worksheet_write_number(ws, r, 2, (h * 3600 + mi * 60 + sec) / 86400.0, time);
+            }
+            const char* reason = select.getColumn(2).getText();
+            if (*reason)
+                worksheet_write_string(ws, r, 3, reason, nullptr);
+            const char* comments = select.getColumn(3).getText();
+            if (*comments)
+                worksheet_write_string(ws, r, 4, comments, nullptr);
+            ++r;
+        }
+        if (workbook_close(wb) != LXW_NO_ERROR)
+            state.SkipWithError("the workbook was not written");
+    }
+    state.counters["peak_MB"] = peakMb();
+}
+
 // One walk over 20,000 listed rows, as each pass of the report makes it.
 void Read_Listing20k(benchmark::State& state)
 {
@@ -191,6 +240,7 @@ void Report_HistoryPdf20k(benchmark::State& state)
 
 BENCHMARK(Export_Workbook100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Bare_Workbook100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Bare_ReadAndWorkbook100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Read_Listing20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Report_HistoryPdf20k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
