@@ -280,7 +280,7 @@ void HistoryReport::run(const ui::TableModel& rows, QWidget* parent)
             print(rep, layout, parent);
     } else {
         ui::BusyCursor busy;
-        ui::ReportViewer::show(rep, source);
+        ui::ReportViewer::show(rep, layout); // counted above: not again
     }
     const QString note = pageCountNote(pages);
     if (!note.isEmpty())

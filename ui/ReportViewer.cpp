@@ -67,6 +67,11 @@ QString ReportViewer::pdfFileName(const QString& title)
 void ReportViewer::show(const report::Report& rep, report::RowSource& rows)
 {
     report::ReportLayout layout(rep, rows);
+    show(rep, layout);
+}
+
+void ReportViewer::show(const report::Report& rep, report::ReportLayout& layout)
+{
     if (!activeScript && MessageBox::isUnattended()) {
         QString folder = qEnvironmentVariable("WHEREBOARD_REPORT_DIR");
         if (folder.isEmpty())

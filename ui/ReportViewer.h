@@ -10,8 +10,9 @@
 namespace ui {
 
 namespace report {
+class ReportLayout;
 class RowSource;
-}
+} // namespace report
 
 // Shows every report of every program: the preview window, modal, from
 // which the user prints or saves a PDF. While a ReportViewerScript is alive
@@ -25,6 +26,9 @@ class ReportViewer
 public:
     // Returns when the preview is closed.
     static void show(const report::Report& report, report::RowSource& rows);
+    // The same for a layout the caller already made (and may have counted:
+    // the count is not taken again).
+    static void show(const report::Report& report, report::ReportLayout& layout);
     // A file name for the report's title: letters, digits, blanks and dashes.
     static QString pdfFileName(const QString& title);
 };
