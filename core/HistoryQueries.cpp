@@ -2,6 +2,7 @@
 
 #include "Schema.h"
 
+#include <engine/EngineError.h>
 #include <engine/Query.h>
 #include <engine/Table.h>
 
@@ -96,14 +97,28 @@ qint64 HistoryQueries::deleteBefore(engine::Database& db, const QDate& day,
 
 int HistoryQueries::repairBlankRows(engine::Table& eventLog, int steps)
 {
-    int deleted = 0;
+    // Other desks write and prune the history while the cursor is open: the
+    // walk starts from the rows as they are now, or it would take a row that
+    // is gone for a blank one and miss the blank rows written since.
+    eventLog.refresh();
     eventLog.first();
+    int deleted = 0;
     for (int step = 0; step < steps && !eventLog.eof(); ++step) {
-        if (eventLog.asString(Field::Logon).isEmpty()) {
+        if (!eventLog.asString(Field::Logon).isEmpty()) {
+            eventLog.next();
+            continue;
+        }
+        try {
             eventLog.remove();
             ++deleted;
-        } else {
-            eventLog.next();
+        } catch (const engine::EngineError& e) {
+            if (e.kind() != engine::ErrorKind::Changed)
+                throw;
+            // Another program removed the row first: nothing is left to
+            // repair there. Blank rows come first, so the walk goes on from
+            // the first row of the history as it is now.
+            eventLog.refresh();
+            eventLog.first();
         }
     }
     return deleted;
@@ -111,6 +126,7 @@ int HistoryQueries::repairBlankRows(engine::Table& eventLog, int steps)
 
 bool HistoryQueries::startsWithBlank(engine::Table& eventLog)
 {
+    eventLog.refresh();
     eventLog.first();
     return !eventLog.eof() && eventLog.asString(Field::Logon).isEmpty();
 }

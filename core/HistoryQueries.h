@@ -59,10 +59,13 @@ public:
 
     // The blank-row repair of the history cursor (ordered by name, so blank
     // names come first): at most `steps` steps, each deleting the current
-    // row when its name is blank and moving on otherwise. Returns the rows
-    // deleted.
+    // row when its name is blank and moving on otherwise. The cursor is read
+    // again first, so the rows are those of the table now; a blank row that
+    // another program deleted meanwhile is a step with nothing left to do.
+    // Returns the rows deleted.
     static int repairBlankRows(engine::Table& eventLog, int steps = 10);
-    // Whether the cursor's first row has a blank name.
+    // Whether the first row of the table as it is now has a blank name; the
+    // cursor is read again and left on that row.
     static bool startsWithBlank(engine::Table& eventLog);
 
     static bool hasMoreRowsThan(engine::Database& db, int bound);

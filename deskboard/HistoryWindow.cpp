@@ -62,6 +62,21 @@ const QString emptyFailureText = QStringLiteral(
     "again later.  If error persists please make sure your computer person has given you full "
     "rights and permissions to ALL of the files in the in/out program folder !");
 
+// The closed box in white on blue. Its palette, not a style sheet: a style
+// sheet's text colour also reaches the lines of the open list, which keeps
+// the light background of the desktop, and white on light grey cannot be
+// read. The list keeps the desktop's own text and background colours.
+// Styles draw the face lighter than its colour: from full blue, white
+// would stand out too little to read; a slightly deeper blue is drawn blue.
+void showWhiteOnBlue(QComboBox* box)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Button, QColor(0, 0, 192));
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, Qt::white); // "       Everyone"
+    box->setPalette(palette);
+}
+
 } // namespace
 
 HistoryWindow::HistoryWindow(DataModule& dataModule, QWidget* parent)
@@ -105,7 +120,7 @@ void HistoryWindow::buildUi()
     cbxEmp->setMaxVisibleItems(25);
     cbxEmp->setMinimumContentsLength(24);
     cbxEmp->setPlaceholderText(everyoneText());
-    cbxEmp->setStyleSheet(u"QComboBox { color: white; background: blue; }"_s);
+    showWhiteOnBlue(cbxEmp);
     Label1->setBuddy(cbxEmp);
     cbxDEPT = new HistoryComboBox(this);
     cbxDEPT->setObjectName(u"cbxDEPT"_s);
@@ -170,6 +185,7 @@ void HistoryWindow::buildUi()
     theGrid->setObjectName(u"theGrid"_s);
     theGrid->setAccessibleName(u"History"_s);
     theGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    theGrid->setSingleLineRows();
     layout->addWidget(theGrid, 1);
 
     // The open lists are named like the boxes they drop from.
@@ -285,8 +301,14 @@ void HistoryWindow::LoadTheTextBox()
     if (!board.isActive())
         board.open();
     QStringList names;
-    for (board.first(); !board.eof(); board.next())
+    QStringList departments;
+    for (board.first(); !board.eof(); board.next()) {
         names << board.asString(Field::EmpName);
+        departments << board.asString(Field::AM_PM);
+    }
+    // The departments of the people on the board show whole in the grid
+    // ("Accounting" is wider than ten average letters).
+    theGrid->fitColumnTo(Field::AM_PM, departments);
     dm.eventlogTblEventLog1.setFiltered(false);
     board.close();
     names.sort(Qt::CaseInsensitive);
@@ -342,7 +364,7 @@ void HistoryWindow::FormActivate()
                 "slow downs!\r 2. The report (if printed) would exceed 100 pages!"));
         }
         m_sizeAdviceShown = true;
-        if (core::HistoryQueries::startsWithBlank(dm.eventlogTblEventLog1)) {
+        if (core::HistoryQueries::startsWithBlank(historyCursor())) {
             ui::MessageBox::warning(QStringLiteral("There are blank records in the logs !\r\rI "
                                                    "will attempt to repair the logs now !"));
             RepairHistoryLogs1Click();
@@ -358,10 +380,7 @@ void HistoryWindow::RepairHistoryLogs1Click()
 {
     ui::MessageBox::information(
         QStringLiteral("This utility will check for and remove records that have blank entries."));
-    engine::Table& log = dm.eventlogTblEventLog1;
-    // Emptying closes the cursor; the repair opens it again.
-    if (!log.isActive())
-        log.open();
+    engine::Table& log = historyCursor();
     if (!core::HistoryQueries::startsWithBlank(log)) {
         ui::MessageBox::information(QStringLiteral("No blank records found !"));
         return;
@@ -369,6 +388,23 @@ void HistoryWindow::RepairHistoryLogs1Click()
     core::HistoryQueries::repairBlankRows(log);
     ui::MessageBox::information(QStringLiteral("The utility completed successfully!"));
     reopenList();
+}
+
+engine::Table& HistoryWindow::historyCursor()
+{
+    // Emptying closes the cursor; a failed emptying leaves it closed.
+    engine::Table& log = dm.eventlogTblEventLog1;
+    if (!log.isActive())
+        log.open();
+    return log;
+}
+
+void HistoryWindow::rereadHistory()
+{
+    // The history cursor still holds the rows it read before the delete;
+    // the first of them, gone now, would read as a blank name.
+    if (dm.eventlogTblEventLog1.isActive())
+        dm.eventlogTblEventLog1.refresh();
 }
 
 void HistoryWindow::reopenList()
@@ -400,9 +436,17 @@ void HistoryWindow::applyFilter()
     }
     if (cbxStatus->currentIndex() > 0)
         parts << u"Situation = "_s + engine::filterConstant(cbxStatus->currentText());
+    const QString filter = parts.join(u" AND "_s);
     ui::BusyCursor busy;
+    if (filter == m_logs.filter() && m_logs.isFiltered() == !parts.isEmpty()) {
+        // The same view chosen again (Reset List above all) shows the
+        // history as it is now, with what other desks wrote and pruned.
+        m_logs.refresh();
+        m_logs.first();
+        return;
+    }
     m_logs.setFiltered(false);
-    m_logs.setFilter(parts.join(u" AND "_s));
+    m_logs.setFilter(filter);
     m_logs.setFiltered(!parts.isEmpty());
 }
 
@@ -564,6 +608,7 @@ void HistoryWindow::dpDatePicker2CloseUp()
         return;
     }
     progress.close();
+    rereadHistory();
     ui::MessageBox::information(QStringLiteral("The operation was successful!"));
     reopenList();
     ResetList1Click();

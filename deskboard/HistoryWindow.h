@@ -103,6 +103,9 @@ private:
     // The cursor's filter from the view and the range and status chosen.
     void applyFilter();
     void reopenList();
+    // The history cursor that the blank-row check and repair walk, open.
+    engine::Table& historyCursor();
+    void rereadHistory();
     void runReport();
     void showEmptyFailure();
     void FormClose();

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -25,6 +27,10 @@ namespace {
 // The value an editor held when it was opened; an editor whose value is still
 // that one writes nothing back, so opening and leaving a cell never edits a row.
 const char* const initialValueProperty = "wbInitialValue";
+
+// The room between a cell's edges and its text, beside and above/below it.
+constexpr int CellMarginX = 3;
+constexpr int CellMarginY = 1;
 
 QVariant editorValue(const QWidget* editor)
 {
@@ -99,7 +105,7 @@ void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
     painter->save();
     painter->fillRect(option.rect, background);
-    QRect textRect = option.rect.adjusted(3, 1, -3, -1);
+    QRect textRect = option.rect.adjusted(CellMarginX, CellMarginY, -CellMarginX, -CellMarginY);
     if (hasDropDown(index.column())) {
         // The list's button stands in every cell of its column, not only in
         // the one being edited, so the receptionist sees where to click.
@@ -285,6 +291,27 @@ void DataGrid::applyColumnWidths()
             m_sizedColumns.insert(c);
         }
     }
+}
+
+void DataGrid::fitColumnTo(const QString& field, const QStringList& texts)
+{
+    if (!m_model)
+        return;
+    const int column = m_model->columnOf(field);
+    if (column < 0)
+        return;
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(text));
+    QHeaderView* titles = horizontalHeader();
+    titles->resizeSection(column, std::max(titles->sectionSize(column), widest + 2 * CellMarginX));
+    m_sizedColumns.insert(column);
+}
+
+void DataGrid::setSingleLineRows()
+{
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2 * CellMarginY);
 }
 
 void DataGrid::setRowHeightPercent(int percent)

@@ -77,8 +77,13 @@ public:
     // Column widths from the model (characters of the grid's font).
     void applyColumnWidths();
     int charactersToPixels(int characters) const;
+    // Widens the field's column where needed (never narrows it) so that each
+    // of the texts shows whole in its cells, measured in the grid's font.
+    void fitColumnTo(const QString& field, const QStringList& texts);
     // Row height as a percentage of the grid font's text height.
     void setRowHeightPercent(int percent);
+    // Rows as high as one line of the grid's font and the cells' margins.
+    void setSingleLineRows();
 
     // Writes what the open editor holds into the cursor; the editor stays open.
     void commitPendingEdit();

@@ -12,6 +12,7 @@
 #include <support/AccessibilityTree.h>
 #include <support/DataFolderFixture.h>
 #include <support/ProgramFolder.h>
+#include <ui/Application.h>
 #include <ui/DataGrid.h>
 #include <ui/FileDialog.h>
 #include <ui/MessageBox.h>
@@ -28,9 +29,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using testsupport::DataFolderFixture;
@@ -171,6 +176,59 @@ void closeCalendarOn(QDateEdit* picker, const QDate& day)
     QVERIFY(days);
     QTest::keyClick(days, Qt::Key_Return);
     QTRY_VERIFY(!calendar->isVisible());
+}
+
+const QString kBlanksFound = QStringLiteral(
+    "There are blank records in the logs !\r\rI will attempt to repair the logs now !");
+const QString kRepairChecking =
+    QStringLiteral("This utility will check for and remove records that have blank entries.");
+const QString kRepairDone = QStringLiteral("The utility completed successfully!");
+
+// Three rows without a name, as a faulty program of another desk writes them:
+// no name at all, or empty text.
+void addBlankRows()
+{
+    addHistory({{QVariant(), "2026-12-02 08:00:00"},
+                {QString(""), "2026-12-02 08:05:00"},
+                {QVariant(), "2026-12-02 08:10:00"}});
+}
+
+// The contrast of two colours as accessibility guidelines count it, from 1
+// (the same) to 21 (black and white); running text wants 4.5 at least.
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How well the text drawn in a part of a picture stands out: the part's
+// commonest colour is its background, the colour farthest from it the text.
+double textContrast(const QImage& picture, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrastRatio(QColor(background), QColor(it.key())));
+    return best;
 }
 
 const QString kSizeAdvice = QStringLiteral(
@@ -567,26 +625,151 @@ private slots:
                 ->execute(QStringLiteral(
                     "UPDATE EventLog SET Logon = '' WHERE Logon IS NULL AND rowid % 2 = 0"));
         }
-        const QString blanksFound = QStringLiteral(
-            "There are blank records in the logs !\r\rI will attempt to repair the logs now !");
-        const QString checking = QStringLiteral(
-            "This utility will check for and remove records that have blank entries.");
-        const QString done = QStringLiteral("The utility completed successfully!");
-
         ui::MessageBoxScript script;
         LogWindow lw;
         lw.show();
-        QCOMPARE(script.texts(), (QStringList{blanksFound, checking, done}));
+        QCOMPARE(script.texts(), (QStringList{kBlanksFound, kRepairChecking, kRepairDone}));
         QCOMPARE(historyRows(), 3);
         script.clear();
         lw.reactivate();
-        QCOMPARE(script.texts(), (QStringList{blanksFound, checking, done}));
+        QCOMPARE(script.texts(), (QStringList{kBlanksFound, kRepairChecking, kRepairDone}));
         QCOMPARE(historyRows(), 1);
         QCOMPARE(lw.shownColumn(core::Field::Logon), QStringList{"Ann"});
         script.clear();
         lw.trigger(QStringLiteral("RepairHistoryLogs1"));
-        QCOMPARE(script.texts(), (QStringList{checking, "No blank records found !"}));
+        QCOMPARE(script.texts(), (QStringList{kRepairChecking, "No blank records found !"}));
         QCOMPARE(historyRows(), 1);
+    }
+
+    // "Empty Logs - Before This Date" and then "Repair History Logs", the
+    // window opened from the board and kept open: the names that sorted
+    // first went with the prune, and the repair must read the history as
+    // the prune left it (nothing blank) rather than take a gone row for a
+    // blank one, whose delete would fail and end Deskboard.
+    void repairAfterDeleteBeforeDate()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        addHistory({{"Abe", "2025-01-01 08:00:00"},
+                    {"Abe", "2025-02-01 08:00:00"},
+                    {"Ann", "2026-12-14 09:00:00"}});
+        ui::MessageBoxScript script;
+        script.expectOk();
+        Board b;
+        QAction* logs = b.form->menuBar()->findChild<QAction*>(QStringLiteral("Logs1"));
+        QVERIFY(logs && logs->isEnabled());
+
+        bool driven = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<deskboard::HistoryWindow*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            watch.stop();
+            // However the steps end, the window closes and the board goes on.
+            const auto closing = qScopeGuard([w] { w->close(); });
+            w->action(QStringLiteral("EmptyLogsPriorToselectdate1"))->trigger();
+            closeCalendarOn(w->dpDatePicker2, QDate(2026, 12, 13));
+            QTRY_VERIFY(script.texts().contains("The operation was successful!"));
+            w->action(QStringLiteral("RepairHistoryLogs1"))->trigger();
+            QCoreApplication::processEvents();
+            driven = true;
+        });
+        watch.start();
+        logs->trigger();
+        QCOMPARE(script.texts(), (QStringList{"Delete log entries prior to 12/13/26?",
+                                              "The operation was successful!", kRepairChecking,
+                                              "No blank records found !"}));
+        QVERIFY(driven);
+        QVERIFY(!b.dm->end.isRequested());
+        QVERIFY(b.form->Timer1.isActive());
+        QCOMPARE(historyRows(), 1);
+    }
+
+    void blankRowsWrittenMeanwhile_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Repair History Logs") << true;
+        QTest::newRow("window active again") << false;
+    }
+    // Another desk writes rows without a name while the window is open: the
+    // repair and the check on activation find them in the history as it is
+    // now, not as the window first read it.
+    void blankRowsWrittenMeanwhile()
+    {
+        QFETCH(bool, byMenu);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}});
+        addHistory({{"Ann", "2026-12-01 09:00:00"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        QCOMPARE(script.texts(), QStringList());
+        addBlankRows();
+        QCOMPARE(historyRows(), 4);
+        if (byMenu)
+            lw.trigger(QStringLiteral("RepairHistoryLogs1"));
+        else
+            lw.reactivate();
+        QStringList expected{kRepairChecking, kRepairDone};
+        if (!byMenu)
+            expected.prepend(kBlanksFound);
+        QCOMPARE(script.texts(), expected);
+        QCOMPARE(historyRows(), 1);
+        QCOMPARE(lw.shownColumn(core::Field::Logon), QStringList{"Ann"});
+    }
+
+    // Another desk's clean-up takes each blank row just as the repair comes
+    // to it: the repair's own guarded delete then finds the row gone, which
+    // leaves nothing to repair there and is no error.
+    void blankRowsTakenByAnotherDeskMeanwhile()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}});
+        addHistory({{"Ann", "2026-12-01 09:00:00"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        addBlankRows();
+        engine::Table& log = lw.dm->eventlogTblEventLog1;
+        int taken = 0;
+        QObject otherDesk;
+        QObject::connect(&log, &engine::Table::currentChanged, &otherDesk, [&] {
+            if (log.rowId() < 0 || !log.asString(core::Field::Logon).isEmpty())
+                return;
+            engine::Database db;
+            taken += db.tableFile(core::TableName::EventLog)
+                         ->execute(QStringLiteral("DELETE FROM EventLog WHERE rowid = ?"),
+                                   {log.rowId()});
+        });
+        lw.trigger(QStringLiteral("RepairHistoryLogs1"));
+        QCOMPARE(script.texts(), (QStringList{kRepairChecking, kRepairDone}));
+        QCOMPARE(taken, 3);
+        QCOMPARE(historyRows(), 1);
+        QCOMPARE(lw.shownColumn(core::Field::Logon), QStringList{"Ann"});
+    }
+
+    // Reset List shows the history as it is now: a row another desk wrote
+    // appears, one another desk pruned is gone rather than shown blank.
+    void resetListReadsTheHistoryAgain()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann"}, {"Bob"}});
+        addHistory({{"Ann", "2026-12-01 09:00:00"}, {"Bob", "2026-12-01 10:00:00"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        QCOMPARE(lw.shownColumn(core::Field::Logon), (QStringList{"Ann", "Bob"}));
+        {
+            engine::Database db;
+            db.tableFile(core::TableName::EventLog)
+                ->execute(QStringLiteral("DELETE FROM EventLog WHERE Logon = 'Bob'"));
+        }
+        addHistory({{"Cid", "2026-12-02 08:00:00"}});
+        lw.trigger(QStringLiteral("ResetList1"));
+        QCOMPARE(lw.shownColumn(core::Field::Logon), (QStringList{"Ann", "Cid"}));
+        QCOMPARE(script.texts(), QStringList());
     }
 
     // Both questions must be answered Yes; afterwards the repair and the
@@ -675,6 +858,68 @@ private slots:
         QCOMPARE(core::Schema::outdatedIndexes(db).size(), 0);
     }
 
+    // The person list, closed and open, as a person sees it: the open list's
+    // names stand out from its background (the desktop's dark text on its
+    // light list, where the box's white text once landed on light grey),
+    // and the closed box shows "Everyone" and a chosen name on blue.
+    void personListReadable()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Anna Smith"}, {"Ben Larsen"}, {"Carla O'Brien"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        QComboBox* box = lw.w->cbxEmp;
+        const auto faceContrast = [box] {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, box);
+            return textContrast(box->grab().toImage(), text);
+        };
+
+        QTest::mouseClick(box, Qt::LeftButton);
+        QAbstractItemView* view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        const QImage lines = view->viewport()->grab().toImage();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const double contrast =
+                textContrast(lines, view->visualRect(view->model()->index(row, 0)));
+            QVERIFY2(contrast >= 4.5,
+                     qPrintable(QStringLiteral("line %1: %2").arg(row).arg(contrast)));
+        }
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!view->isVisible());
+        QVERIFY2(faceContrast() >= 4.5, qPrintable(QString::number(faceContrast())));
+
+        choose(box, QStringLiteral("Ben Larsen"));
+        QCOMPARE(box->currentText(), QStringLiteral("Ben Larsen"));
+        QVERIFY2(faceContrast() >= 4.5, qPrintable(QString::number(faceContrast())));
+    }
+
+    // "Accounting" shows whole in the department column in the grid's font,
+    // and every row is one line of that font high (with the cells' margin of
+    // a pixel above and below), not two.
+    void gridShowsDepartmentsWholeOnSingleLines()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "In", "Accounting"}, {"Bob", "In", "Sales"}});
+        addHistory({{"Ann", "2026-12-01 08:00:00", "Out", "Accounting"},
+                    {"Bob", "2026-12-01 09:00:00", "Lunch", "Sales"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        ui::DataGrid* grid = lw.w->theGrid;
+        const QFontMetrics metrics(grid->font());
+        const int dept = lw.w->wwDataSource1->columnOf(core::Field::AM_PM);
+        const int textWidth = grid->columnWidth(dept) - 6; // the cell's margins
+        QCOMPARE(metrics.elidedText(QStringLiteral("Accounting"), Qt::ElideRight, textWidth),
+                 QStringLiteral("Accounting"));
+        QCOMPARE(lw.shownColumn(core::Field::AM_PM), (QStringList{"Accounting", "Sales"}));
+        for (int row = 0; row < lw.w->wwDataSource1->rowCount(); ++row)
+            QCOMPARE(grid->rowHeight(row), metrics.height() + 2);
+    }
+
     void sizeAdvice_data()
     {
         QTest::addColumn<int>("rows");
@@ -700,5 +945,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHistory)
+// The program's own application object, so that an error escaping a
+// handler ends the run the way it ends Deskboard, where a test sees it.
+int main(int argc, char** argv)
+{
+    ui::Application app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("WhereboardTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("test_deskboard_history"));
+    QStandardPaths::setTestModeEnabled(true);
+    TestHistory test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_history.moc"
