@@ -1,6 +1,7 @@
 // The history logs window: its three views, pruning before a date while
 // another desk writes, the blank-row repair, emptying, and the size advice.
 #include "BoardFixture.h"
+#include "TableLock.h"
 
 #include <core/Schema.h>
 #include <deskboard/DataModule.h>
@@ -770,6 +771,41 @@ private slots:
         lw.trigger(QStringLiteral("ResetList1"));
         QCOMPARE(lw.shownColumn(core::Field::Logon), (QStringList{"Ann", "Cid"}));
         QCOMPARE(script.texts(), QStringList());
+    }
+
+    // An emptying that fails (another program holds the history) leaves the
+    // history cursor closed; the check when the window is active again opens
+    // it and finds what was written meanwhile, rather than failing on it.
+    void emptyingFailedThenActivated()
+    {
+        engine::Database::setDefaultBusyTimeoutMs(200);
+        const auto restore = qScopeGuard([] { engine::Database::setDefaultBusyTimeoutMs(5000); });
+        DataFolderFixture folder;
+        addHistory({{"Ann", "2026-12-01 08:00:00"}});
+        ui::MessageBoxScript script;
+        LogWindow lw;
+        lw.show();
+        std::unique_ptr<TableLock> lock;
+        script.setOnShown([&](const ui::MessageBoxScript::Shown& shown) {
+            if (shown.text == QLatin1String("Click \"Yes\" to empty the database !"))
+                lock = std::make_unique<TableLock>(folder.filePath("EventLog.dat"));
+        });
+        script.expectYes().expectYes();
+        lw.trigger(QStringLiteral("EmptyDatabase1"));
+        QVERIFY(lock && lock->ok());
+        lock.reset();
+        QCOMPARE(script.texts().value(2),
+                 QStringLiteral("An error occurred in the logs module while trying to empty the "
+                                "event logs !\r\rPlease try again later.  If error persists please "
+                                "make sure your computer person has given you full rights and "
+                                "permissions to ALL of the files in the in/out program folder !"));
+        QCOMPARE(historyRows(), 1);
+
+        script.clear();
+        addBlankRows();
+        lw.reactivate();
+        QCOMPARE(script.texts(), (QStringList{kBlanksFound, kRepairChecking, kRepairDone}));
+        QCOMPARE(historyRows(), 1);
     }
 
     // Both questions must be answered Yes; afterwards the repair and the
