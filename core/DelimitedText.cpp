@@ -22,11 +22,13 @@ QList<DelimitedText::Record> DelimitedText::parse(const QString& text)
     bool quoted = false;    // inside a quoted field
     bool fieldOpen = false; // the record has started
     int line = 1;
+    int quoteLine = 0; // the line the open quoted field started on
     record.line = 1;
 
     const auto endRecord = [&] {
         if (fieldOpen || !field.isEmpty()) {
             record.fields << field;
+            record.lastLine = line;
             records << record;
         }
         record = Record{};
@@ -71,9 +73,16 @@ QList<DelimitedText::Record> DelimitedText::parse(const QString& text)
             field.clear();
         } else if (c == QLatin1Char('"') && field.isEmpty()) {
             quoted = true;
+            quoteLine = line;
         } else {
             field += c;
         }
+    }
+    if (quoted) {
+        record.unclosedQuoteLine = quoteLine;
+        // A break at the very end belongs to the field, not to a line of its own.
+        if (text.endsWith(QLatin1Char('\n')) && line > quoteLine)
+            --line;
     }
     endRecord();
     return records;

@@ -17,6 +17,10 @@ public:
     {
         int line = 0; // 1-based line of the file the record starts on
         QStringList fields;
+        // The line a quoted field opens on when its closing quote never
+        // comes: the rest of the file was read into that field. 0 otherwise.
+        int unclosedQuoteLine = 0;
+        int lastLine = 0; // the line the record ends on
     };
 
     // Splits decoded text. The separator is a tab when the first line holds

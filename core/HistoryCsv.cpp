@@ -4,29 +4,41 @@ namespace core {
 
 HistoryCsv::HistoryCsv(const QString& path) : m_file(path) {}
 
-QString HistoryCsv::quoted(const QString& field)
+namespace {
+
+QString inQuotes(const QString& field)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
-    bool needsQuotes = false;
-    for (const QChar c : field)
-        if (special.contains(c)) {
-            needsQuotes = true;
-            break;
-        }
-    if (!needsQuotes)
-        return field;
     QString out = field;
     out.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-bool HistoryCsv::write(const QStringList& fields)
+} // namespace
+
+QString HistoryCsv::quoted(const QString& field)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    for (const QChar c : field)
+        if (special.contains(c))
+            return inQuotes(field);
+    return field;
+}
+
+QString HistoryCsv::quotedText(const QString& field)
+{
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    if (!field.isEmpty() && formulaStart.contains(field.front()))
+        return inQuotes(QLatin1Char('\'') + field);
+    return quoted(field);
+}
+
+bool HistoryCsv::write(const QStringList& written)
 {
     QString line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    for (qsizetype i = 0; i < written.size(); ++i) {
         if (i > 0)
             line += QLatin1Char(',');
-        line += quoted(fields.at(i));
+        line += written.at(i);
     }
     line += QLatin1String("\r\n");
     const QByteArray bytes = line.toUtf8();
@@ -47,9 +59,11 @@ bool HistoryCsv::begin()
 bool HistoryCsv::add(const HistoryLine& line)
 {
     const bool dated = line.timeOut.isValid();
-    if (!write({line.logon, dated ? line.timeOut.date().toString(Qt::ISODate) : QString(),
-                dated ? line.timeOut.time().toString(QStringLiteral("HH:mm:ss")) : QString(),
-                line.status, line.comments}))
+    if (!write(
+            {quotedText(line.logon),
+             quoted(dated ? line.timeOut.date().toString(Qt::ISODate) : QString()),
+             quoted(dated ? line.timeOut.time().toString(QStringLiteral("HH:mm:ss")) : QString()),
+             quotedText(line.status), quotedText(line.comments)}))
         return false;
     ++m_lines;
     return true;

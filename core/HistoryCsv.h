@@ -14,6 +14,13 @@ namespace core {
 // year-first ("2026-12-14", "17:05:09"), which every spreadsheet reads the
 // same whatever its locale.
 //
+// The name, the status and the comment are texts people typed (or imported):
+// one that begins with "=", "+", "-", "@", a tab or a carriage return would
+// be taken by a spreadsheet for a formula and worked out when the file is
+// opened ("=HYPERLINK(...)"). Such a field is written with an apostrophe in
+// front, inside quotes ("'=1+2"), the spreadsheet's own mark for "this is
+// text". The date and the time are the program's own and never begin so.
+//
 // The file is complete or not there: it is written under a temporary name and
 // put in place by finish().
 class HistoryCsv
@@ -30,9 +37,11 @@ public:
 
     // One field as it is written.
     static QString quoted(const QString& field);
+    // A field people wrote, as it is written: never read as a formula.
+    static QString quotedText(const QString& field);
 
 private:
-    bool write(const QStringList& fields);
+    bool write(const QStringList& written);
 
     QSaveFile m_file;
     qint64 m_lines = 0;

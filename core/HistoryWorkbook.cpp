@@ -43,6 +43,31 @@ double fractionOf(const QTime& time)
     return time.msecsSinceStartOfDay() / 86400000.0;
 }
 
+// The text with every character XML 1.0 has no place for written as U+FFFD,
+// the replacement character: control characters other than tab and line
+// breaks, U+FFFE, U+FFFF and half a surrogate pair. One of them in a cell
+// makes the whole sheet unreadable, and older history may hold them (names
+// were once imported unchecked); the replacement still shows that something
+// stood there.
+QString xmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
+                             u == '\t' || u == '\n' || u == '\r';
+        out += allowed ? c : QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
 // The time as this desk shows it: with AM/PM where the locale uses it.
 QByteArray timeFormat()
 {
@@ -134,7 +159,7 @@ bool HistoryWorkbook::writeText(qint64 row, int column, const QString& text)
 {
     if (text.isEmpty())
         return true;
-    const QByteArray utf8 = text.left(MostCharacters).toUtf8();
+    const QByteArray utf8 = xmlText(text.left(MostCharacters)).toUtf8();
     // Always a string cell: nothing a person typed is ever read as a formula.
     return check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column),
                                         utf8.constData(), nullptr),

@@ -13,7 +13,9 @@ namespace core {
 // Writes history lines to an Excel workbook (.xlsx) with the one sheet
 // "Event Logs": the column titles in row 1, row 2 left empty, a line per row
 // from row 3. Names and texts are strings (a comment "=1+1" stays text),
-// dates and times real dates and times, so the sheet sorts and filters.
+// dates and times real dates and times, so the sheet sorts and filters. A
+// character XML may not hold (a stray control character, U+FFFF) is written
+// as U+FFFD, so one bad name cannot make the whole workbook unreadable.
 //
 // Rows are streamed to the file as they come, so a million lines take a few
 // megabytes. The workbook is written under a temporary name in the target's

@@ -2,6 +2,7 @@
 
 #include "DelimitedText.h"
 #include "Schema.h"
+#include "TextCharacters.h"
 
 #include <engine/Database.h>
 #include <engine/EngineError.h>
@@ -68,6 +69,33 @@ bool allEmpty(const QStringList& fields)
 QVariant stored(const QString& value)
 {
     return value.isEmpty() ? QVariant() : QVariant(value);
+}
+
+// A piece of the file quoted back to a person: short, on one line, with
+// nothing in it a terminal or a message box would act on. A binary file's
+// "title" may be hundreds of kilobytes.
+QString excerpt(const QString& text)
+{
+    constexpr qsizetype shown = 40;
+    QString out;
+    qsizetype i = 0;
+    for (; i < text.size() && out.size() < shown; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            if (UnstorableCharacter::isUnstorable(code))
+                out += QChar(QChar::ReplacementCharacter);
+            else
+                out += QStringView(text).mid(i, 2);
+            ++i;
+            continue;
+        }
+        out +=
+            UnstorableCharacter::isUnstorable(c.unicode()) ? QChar(QChar::ReplacementCharacter) : c;
+    }
+    if (i < text.size())
+        out += QStringLiteral("…");
+    return out;
 }
 
 ImportReport failed(const QString& why)
@@ -151,6 +179,16 @@ ImportReport PeopleImport::importBytes(const QByteArray& bytes)
     const QList<DelimitedText::Record> records = DelimitedText::parse(text);
     if (records.isEmpty())
         return failed(QStringLiteral("the file is empty"));
+    // Everything after an unclosed quote was read as one field, so the rows
+    // it swallowed are not rows any more: nothing of the file is trusted.
+    const DelimitedText::Record& last = records.last();
+    if (last.unclosedQuoteLine > 0)
+        return failed(
+            QStringLiteral("line %1: a quote opens a field that is never closed (lines %1 to %2 "
+                           "were read as that one field); close the quote or double a quote "
+                           "meant as text (\"\")")
+                .arg(last.unclosedQuoteLine)
+                .arg(last.lastLine));
 
     // The header decides which field of a row goes where.
     const DelimitedText::Record& header = records.first();
@@ -165,7 +203,7 @@ ImportReport PeopleImport::importBytes(const QByteArray& bytes)
         if (c < 0)
             return failed(QStringLiteral("line %1: unknown column \"%2\" (known: %3)")
                               .arg(header.line)
-                              .arg(title.trimmed(), knownTitles()));
+                              .arg(excerpt(title.trimmed()), knownTitles()));
         if (place[c] >= 0)
             return failed(QStringLiteral("line %1: two columns for the %2")
                               .arg(header.line)

@@ -1,6 +1,7 @@
 #include "PersonEntry.h"
 
 #include "Schema.h"
+#include "TextCharacters.h"
 
 #include <engine/Query.h>
 
@@ -73,6 +74,8 @@ QString PersonEntry::problem() const
         return QStringLiteral("no name");
     if (logon.isEmpty())
         return QStringLiteral("no log-on name");
+    if (QString bad = characterProblem(); !bad.isEmpty())
+        return bad;
     // The engine would cut a long value silently; a person whose log-on name
     // is cut is never found again, so nothing is cut here.
     if (name.size() > nameSize())
@@ -85,6 +88,23 @@ QString PersonEntry::problem() const
         return tooLong(QStringLiteral("phone"), phoneSize());
     if (email.size() > emailSize())
         return tooLong(QStringLiteral("e-mail address"), emailSize());
+    return {};
+}
+
+QString PersonEntry::characterProblem() const
+{
+    // A tab, a bell or an escape sequence in a name would travel on into
+    // every grid, report, export and workbook that shows it.
+    const std::pair<const QString*, const char*> values[] = {{&name, "name"},
+                                                             {&logon, "log-on name"},
+                                                             {&dept, "department"},
+                                                             {&phone, "phone"},
+                                                             {&email, "e-mail address"}};
+    for (const auto& [value, what] : values) {
+        if (const auto bad = UnstorableCharacter::firstIn(*value))
+            return QStringLiteral("the %1 holds %2")
+                .arg(QString::fromLatin1(what), bad->description());
+    }
     return {};
 }
 

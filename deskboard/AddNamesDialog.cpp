@@ -51,6 +51,24 @@ public:
     QString logon;
 };
 
+// A typed (or pasted) value holds a character no name may hold: a tab, a
+// control character, U+FFFF. The same rule as for a row of an imported file.
+class RefusedCharacters : public std::runtime_error
+{
+public:
+    explicit RefusedCharacters(const QString& reason)
+        : std::runtime_error("refused characters"), reason(reason)
+    {
+    }
+    QString reason;
+
+    QString message() const
+    {
+        return QStringLiteral("This entry cannot be stored: %1.\r\rPlease correct it !")
+            .arg(reason);
+    }
+};
+
 QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength)
 {
     auto* box = new QLineEdit(parent);
@@ -243,6 +261,8 @@ void AddNamesDialog::showEvent(QShowEvent* event)
 void AddNamesDialog::addPerson(const QString& name, const QString& logon, const QString& dept)
 {
     const core::PersonEntry person = core::PersonEntry{name, logon, dept}.normalised();
+    if (const QString bad = person.characterProblem(); !bad.isEmpty())
+        throw RefusedCharacters(bad);
     if (core::PersonEntry::logonOnBoard(m_dm.TdbDatabase1, person.logon))
         throw DuplicateLogon(person.logon);
     engine::Table& board = m_dm.mainTblInOut1;
@@ -282,6 +302,11 @@ void AddNamesDialog::AddTheEmployee()
         return;
     try {
         addPerson(edtName->text(), edtLogon->text(), edtDept->text());
+    } catch (const RefusedCharacters& refused) {
+        // The receptionist can put this right: the window stays open.
+        ui::MessageBox::information(refused.message());
+        edtName->setFocus();
+        return;
     } catch (const std::exception&) {
         ui::MessageBox::error(QStringLiteral("This Logon name has already been entered!  You can "
                                              "not have duplicate logon names !"));
@@ -315,6 +340,10 @@ bool AddNamesDialog::ProcessTheUser(int row)
             QStringLiteral("The log-on name \"%1\" is already on the board.\r\rPlease choose "
                            "another.")
                 .arg(taken.logon));
+        m_takenRows.insert(row);
+        return false;
+    } catch (const RefusedCharacters& refused) {
+        ui::MessageBox::information(refused.message());
         m_takenRows.insert(row);
         return false;
     } catch (const std::exception&) {

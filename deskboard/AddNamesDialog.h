@@ -86,7 +86,9 @@ private:
     bool m_firstKey = true;
     bool m_rowFailed = false;
     QSet<int> m_savedRows; // five-row page rows added by the last Accept
-    QSet<int> m_takenRows; // ... and rows refused for a log-on name already on the board
+    // ... and rows refused for a log-on name already on the board or for a
+    // character no name may hold: they stay for the receptionist to correct
+    QSet<int> m_takenRows;
 };
 
 } // namespace deskboard

@@ -45,10 +45,24 @@ QString DesktopEntry::stringValue(const QString& value)
     return out;
 }
 
+QStringList DesktopEntry::execCommand() const
+{
+    // GLib looks for the program of an entry as the Exec line's first word
+    // stands, before "%%" is turned back into "%", and drops the entry when
+    // no such file exists: a program in "/srv/50%%/" is never started. The
+    // shell is started instead and given the path as its $0 to execute; the
+    // path stays an argument, never part of the shell's command.
+    if (!command.isEmpty() && command.first().contains(QLatin1Char('%')))
+        return QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                           QStringLiteral("exec \"$0\" \"$@\"")} +
+               command;
+    return command;
+}
+
 QString DesktopEntry::text() const
 {
     QStringList exec;
-    for (const QString& argument : command)
+    for (const QString& argument : execCommand())
         exec << execArgument(argument);
     QString out = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
     out += QStringLiteral("Name=") + stringValue(name) + QLatin1Char('\n');

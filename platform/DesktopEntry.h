@@ -19,6 +19,10 @@ struct DesktopEntry
     bool hidden = false; // NoDisplay: kept out of the menus (autostart entries)
 
     QString text() const;
+    // The words of the Exec key before quoting: the command, or, when the
+    // program's path holds a "%", the command run through "sh -c" (GLib
+    // cannot find such a program by itself).
+    QStringList execCommand() const;
 
     // One argument of the Exec key: quoted when it holds a character the
     // command line reserves, with the characters that keep a meaning inside

@@ -14,6 +14,12 @@ namespace platform::os {
 // had.
 QString privateSocketFolder();
 
+// The desktop session this process shows its windows in, as text for a
+// server name: the same for every program of one session, different for a
+// second session of the same user (another display, a remote session).
+// Empty when the system gives no such name (no display at all).
+QString desktopSessionName();
+
 // True when the process at the other end of a connected local socket runs as
 // the same user as this one.
 bool peerIsSameUser(qintptr socketDescriptor);

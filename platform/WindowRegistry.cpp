@@ -95,6 +95,12 @@ QString windowServerName(const QString& className)
         user = QStringLiteral("unknown");
     QString name =
         QStringLiteral("whereboard-") + sanitized(className) + QLatin1Char('-') + sanitized(user);
+    // A window is found in its own desktop session only, as a desktop's own
+    // window list would find it: the same user's board on another display
+    // does not keep this one from starting.
+    const QString session = os::desktopSessionName();
+    if (!session.isEmpty())
+        name += QLatin1Char('-') + sanitized(session);
     const QString scope = qEnvironmentVariable("WHEREBOARD_TEST_SCOPE");
     if (!scope.isEmpty())
         name += QLatin1Char('-') + sanitized(scope);

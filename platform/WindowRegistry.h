@@ -11,9 +11,10 @@ namespace platform {
 // A window of one of the programs says "I am open" by announcing its class name
 // (TfrmSummary, TfrmLogForm, ...). Other processes of the same user can then
 // ask whether it is open and ask it to come to the front. The announcement is a
-// QLocalServer whose name is made from the class name, the logged-on user and,
-// when the environment variable WHEREBOARD_TEST_SCOPE is set, that scope, so
-// parallel test executables never see each other's windows.
+// QLocalServer whose name is made from the class name, the logged-on user, the
+// desktop session (the display the windows show on) and, when the environment
+// variable WHEREBOARD_TEST_SCOPE is set, that scope, so parallel test
+// executables never see each other's windows.
 //
 // The servers live in the user's private runtime folder, and an answer counts
 // only from a process of the same user.

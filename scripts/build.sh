@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/. A compiler cache, when the
-# machine has one, makes rebuilds in several work trees cheap.
+# Configures and builds into build/: the targets named as arguments, or
+# everything (the programs, the test suite and the benchmarks) without any.
+# A compiler cache, when the machine has one, makes rebuilds in several work
+# trees cheap.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()
@@ -9,4 +11,6 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" CCACHE_NOHASHDIR=1
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build build -j"$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -14,6 +14,8 @@ packages=(
   time
   ccache
   desktop-file-utils
+  libglib2.0-bin
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs, builds, makes the demo data folder if there is none, and starts the
-# receptionist's board in it (the data folder is the program's current folder).
+# Installs, builds the four programs and boardsetup (not the test suite or the
+# benchmarks: scripts/run-tests.sh builds those), makes the demo data folder if
+# there is none, and starts the receptionist's board in it (the data folder is
+# the program's current folder).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-packages.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" Deskboard Selfboard Wakenote Boardlift boardsetup
 demo="${WHEREBOARD_DEMO_FOLDER:-$root/demo}"
 if [ ! -e "$demo/InOut.dat" ]; then
   "$root/build/bin/boardsetup" "$demo" --demo

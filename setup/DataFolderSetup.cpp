@@ -42,6 +42,11 @@ QStringList installedReturnTimes()
     return times;
 }
 
+QString demoCompanyName()
+{
+    return QStringLiteral("Whereboard Demo Office");
+}
+
 QStringList programNames()
 {
     return {QStringLiteral("Deskboard"), QStringLiteral("Selfboard"), QStringLiteral("Wakenote"),
@@ -243,6 +248,20 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
         fillDemoPlans(db, staff, now);
 }
 
+// The company name lives in the first row of Choices only.
+void nameTheCompany(engine::Database& db, const QString& name)
+{
+    engine::Table t(db, core::TableName::Choices);
+    t.open();
+    t.first();
+    if (!t.eof()) {
+        t.edit();
+        t.setValue(core::Field::CompanyName, name);
+        t.post();
+    }
+    t.close();
+}
+
 void placePrograms(const QDir& folder, const QString& programFolder, QStringList& made)
 {
     if (programFolder.isEmpty())
@@ -272,6 +291,21 @@ void fillInstalledChoices(engine::Database& db)
         t.setValue(core::Field::CompanyName, QString());
         t.post();
     }
+}
+
+std::optional<int> countArgument(const QString& text, int least)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const int value = digits.toInt(&ok, 10);
+    if (!ok || value < least)
+        return std::nullopt;
+    return value;
 }
 
 SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& options)
@@ -310,6 +344,8 @@ SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& option
             options.historyRows > 0 ? options.historyRows : (options.demo ? 400 : 0);
         if (people > 0)
             fillGenerated(db, people, history, options.demo || options.people > 0, options.demo);
+        if (options.demo)
+            nameTheCompany(db, demoCompanyName());
         db.disconnect();
     } catch (const engine::EngineError& e) {
         result.message = e.message();

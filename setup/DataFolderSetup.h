@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace engine {
 class Database;
 }
@@ -11,7 +13,7 @@ namespace setup {
 
 struct SetupOptions
 {
-    bool demo = false;     // a small believable organisation
+    bool demo = false;     // a small believable organisation, with a company name
     int people = 0;        // generated people, for large folders
     int historyRows = 0;   // generated history rows, for large folders
     QString programFolder; // where the built programs are; empty: none placed
@@ -28,12 +30,19 @@ struct SetupResult
 QStringList installedEventTitles();
 // The return times offered by the board's drop-down.
 QStringList installedReturnTimes();
+// The company name of a demo folder, so its board opens at once; a new
+// empty folder has none and its first Deskboard start asks for one.
+QString demoCompanyName();
 // The four programs a data folder holds.
 QStringList programNames();
 
 // Fills an empty "Choices.dat" with the installed events, event 1 first,
 // and no company name.
 void fillInstalledChoices(engine::Database& db);
+
+// A count given on the command line: a whole decimal number of at least
+// `least`; none for anything else ("abc", "-3", "2.5", an overflow).
+std::optional<int> countArgument(const QString& text, int least);
 
 // Makes a data folder: the tables with their layouts, the index files, the
 // installed events and return times, and the programs. Refuses a folder that

@@ -1,10 +1,12 @@
 #include "DataFolderSetup.h"
-#include "UpgradePreparation.h"
 #include "DesktopCommands.h"
+#include "UpgradePreparation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -65,14 +67,36 @@ int main(int argc, char* argv[])
     if (parser.isSet(importNames) && args.size() == 1)
         return setup::DesktopCommands::importNames(parser.value(importNames), args.first(),
                                                    parser.isSet(update), out, err);
-    if (args.size() != 1 || parser.isSet(launchers) || parser.isSet(installReminder) ||
-        parser.isSet(removeReminder) || parser.isSet(importNames)) {
-        err << "usage: boardsetup FOLDER [--demo] [--people N --history M]\n"
+    const auto usage = [&err](const QString& reason) {
+        if (!reason.isEmpty())
+            err << "boardsetup: " << reason << "\n";
+        err << "usage: boardsetup FOLDER [--demo] [--people N [--history M]]\n"
                "       boardsetup --launchers FOLDER\n"
                "       boardsetup --install-reminder FOLDER | --remove-reminder\n"
                "       boardsetup --import-names FILE FOLDER [--update]\n"
                "       boardsetup --prepare-upgrade FOLDER\n";
         return 2;
+    };
+    if (args.size() != 1 || parser.isSet(launchers) || parser.isSet(installReminder) ||
+        parser.isSet(removeReminder) || parser.isSet(importNames))
+        return usage({});
+    // Counts are checked before anything is made: "--people abc" read as
+    // none would make an empty board and call it a success.
+    std::optional<int> peopleCount, historyCount;
+    if (parser.isSet(people)) {
+        peopleCount = setup::countArgument(parser.value(people), 1);
+        if (!peopleCount)
+            return usage(QStringLiteral("--people needs a whole number of at least 1, not \"%1\"")
+                             .arg(parser.value(people)));
+    }
+    if (parser.isSet(history)) {
+        historyCount = setup::countArgument(parser.value(history), 0);
+        if (!historyCount)
+            return usage(QStringLiteral("--history needs a whole number, not \"%1\"")
+                             .arg(parser.value(history)));
+        // History rows belong to people; without any there is nobody to write them for.
+        if (!peopleCount && !parser.isSet(demo))
+            return usage(QStringLiteral("--history needs --people (or --demo)"));
     }
     if (parser.isSet(prepareUpgrade)) {
         const setup::SetupResult result =
@@ -88,8 +112,8 @@ int main(int argc, char* argv[])
     }
     setup::SetupOptions options;
     options.demo = parser.isSet(demo);
-    options.people = parser.value(people).toInt();
-    options.historyRows = parser.value(history).toInt();
+    options.people = peopleCount.value_or(0);
+    options.historyRows = historyCount.value_or(0);
     options.programFolder =
         parser.isSet(programs) ? parser.value(programs) : QCoreApplication::applicationDirPath();
     const setup::SetupResult result = setup::makeDataFolder(args.first(), options);

@@ -50,6 +50,13 @@ bool Program::start()
     if (!fileChecksPass())
         return false;
     ui::restoreNormalCursor();
+    // Started by a tool or a test with nobody in front of it: the question
+    // is printed and answered Cancel, so the user stays as they are and the
+    // program does not wait two minutes for a click.
+    if (ui::MessageBox::isUnattended()) {
+        m_window->answerUnattended();
+        return false;
+    }
     m_window->showCentred();
     return true;
 }

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace wakenote {
 
 namespace {
@@ -244,6 +246,16 @@ void ReminderDialog::showCentred()
     show();
     raise();
     activateWindow();
+}
+
+void ReminderDialog::answerUnattended()
+{
+    const QString asked =
+        QStringList{Label1->text(), Label2->text(), Label3->text(), Label4->text()}.join(
+            QLatin1Char('\n'));
+    std::fprintf(stderr, "message: OkCancel: %s\nanswered: Cancel\n", qPrintable(asked));
+    std::fflush(stderr);
+    BitBtn1Click();
 }
 
 void ReminderDialog::showEvent(QShowEvent* event)

@@ -42,6 +42,9 @@ public:
 
     // Shows the window in the middle of the screen (the last start-up step).
     void showCentred();
+    // Nobody will answer (WHEREBOARD_UNATTENDED): prints what the window
+    // would ask to the error stream, then acts as "Cancel".
+    void answerUnattended();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -49,6 +49,24 @@ QString privateSocketFolder()
     return {};
 }
 
+QString desktopSessionName()
+{
+    // A program shows its windows on the display these name; a second log-on
+    // of the same user, or a program started under another X server (Xvfb),
+    // has another. Both are kept: an X program inside a Wayland session sees
+    // the two, and a program on another display differs in at least one.
+    // ":0" and ":0.0" are one display.
+    QString display = qEnvironmentVariable("DISPLAY");
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    const qsizetype dot = display.lastIndexOf(QLatin1Char('.'));
+    if (colon >= 0 && dot > colon)
+        display.truncate(dot);
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty() && wayland.isEmpty())
+        return {};
+    return wayland + QLatin1Char('+') + display;
+}
+
 bool peerIsSameUser(qintptr socketDescriptor)
 {
 #if defined(SO_PEERCRED)

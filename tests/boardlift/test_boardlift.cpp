@@ -442,6 +442,16 @@ private slots:
         p.terminate();
         if (!p.waitForFinished(20000))
             p.kill();
+        if (program == QLatin1String("Wakenote")) {
+            // Past its file tests, the unattended reminder prints its
+            // question, takes it as Cancel and ends; nothing else is said.
+            QVERIFY2(said.count(QStringLiteral("message:")) == 1 &&
+                         said.contains(QStringLiteral("message: OkCancel: You are currently "
+                                                      "signed out as")),
+                     qPrintable(said));
+            QCOMPARE(p.exitCode(), 0);
+            return;
+        }
         QVERIFY2(!said.contains("message:"), qPrintable(said));
         QVERIFY2(running, qPrintable(said));
     }

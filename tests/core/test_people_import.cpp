@@ -112,6 +112,40 @@ private slots:
             << QByteArray("Name,Logon\nAnn Lee,alee,extra\nBo Chan,bchan,,\n")
             << QStringList{"Bo Chan|BCHAN||||In"}
             << QStringList{"2: 3 fields where the header has 2"} << QString();
+        // A control character or a non-character in any column skips the row
+        // with its line and reason; other letters outside the BMP are fine.
+        QTest::newRow("control characters and non-characters")
+            << QByteArray("Name,Logon,Department\n"
+                          "Tab\tName,tn,\n"
+                          "Bell,be\x07ll,\n"
+                          "\"\x1b[31mRed\",esc,\n"
+                          "Ann Lee,alee,Sal\xEF\xBF\xBEs\n"
+                          "Bad\xEF\xBF\xBF Name,bad,\n"
+                          "Old \xEF\xB7\x90,old,\n"
+                          "Far \xF0\x9F\xBF\xBF,far,\n"
+                          "Del\x7F,del,\n"
+                          "Zo\xC3\xAB \xF0\x9F\x98\x80,zoe,\n")
+            << QStringList{"Zo\u00EB \U0001F600|ZOE||||In"}
+            << QStringList{"2: the name holds a control character (U+0009)",
+                           "3: the log-on name holds a control character (U+0007)",
+                           "4: the name holds a control character (U+001B)",
+                           "5: the department holds the non-character U+FFFE",
+                           "6: the name holds the non-character U+FFFF",
+                           "7: the name holds the non-character U+FDD0",
+                           "8: the name holds the non-character U+1FFFF",
+                           "9: the name holds a control character (U+007F)"}
+            << QString();
+        // Everything after the open quote was swallowed into one field: the
+        // file is refused, naming the line the quote opens on.
+        QTest::newRow("quote never closed")
+            << QByteArray("Name,Logon\nAnn Lee,alee\n\"Bo Chan,bchan\nCy Dee,cdee\n")
+            << QStringList{} << QStringList{}
+            << QStringLiteral("line 3: a quote opens a field that is never closed (lines 3 to 4 "
+                              "were read as that one field)");
+        QTest::newRow("quote never closed in a later field")
+            << QByteArray("Name,Logon,Department\nAnn Lee,alee,\"Sales\n\nBo Chan,bchan,x\n")
+            << QStringList{} << QStringList{}
+            << QStringLiteral("line 2: a quote opens a field that is never closed (lines 2 to 4 ");
         QTest::newRow("unknown column")
             << QByteArray("Name,Logon,Title\nAnn Lee,alee,Boss\n") << QStringList{} << QStringList{}
             << QStringLiteral("unknown column \"Title\"");
@@ -142,6 +176,27 @@ private slots:
         QCOMPARE(skippedLines(report), skipped);
         QCOMPARE(boardRows(), QStringList{takenRow} + added);
         QCOMPARE(report.added.size(), added.size());
+    }
+
+    // A file that is not a table at all (a binary with no zero byte, an
+    // image saved as text) is refused on its first line, quoting only a short
+    // piece of it, with nothing in the quote a terminal would act on.
+    void refusalQuotesOnlyAShortPiece()
+    {
+        Folder folder;
+        QByteArray junk;
+        for (int i = 0; junk.size() < 190000; ++i)
+            junk += char(1 + i % 8) + QByteArray("Zq\xEF\xBF\xBF\x1b[2J");
+        const core::ImportReport report = runImport(junk + "\nAnn Lee,alee\n");
+        QVERIFY(!report.ok);
+        const QString text = report.text();
+        QVERIFY2(text.size() < 400, qPrintable(text.left(400)));
+        QVERIFY2(text.contains(QStringLiteral("line 1: unknown column \"")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Zq")));
+        QVERIFY(text.contains(QStringLiteral("…\"")));
+        for (const QChar c : text)
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0xFFFF, qPrintable(text));
+        QCOMPARE(boardRows(), QStringList{takenRow});
     }
 
     void updateChangesOnlyTheColumnsGiven()

@@ -18,9 +18,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <optional>
@@ -482,6 +486,109 @@ private slots:
                             "ZO\xC3\x8B,,,Out,\"two\nlines\"\r\n"));
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY(boxes.texts().first().endsWith(QDir::toNativeSeparators(csv.fileName())));
+    }
+
+    // A name, status or comment that a spreadsheet would take for a formula
+    // is read back by a CSV reader (Python's) as text that begins with an
+    // apostrophe; the program's own dates and times are left as they are.
+    void csvFormulasStayText()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        const QStringList hostile{QStringLiteral("=1+2"),
+                                  QStringLiteral("+SUM(A1:A9)"),
+                                  QStringLiteral("-2+3"),
+                                  QStringLiteral("@cmd"),
+                                  QStringLiteral("\t=1+2"),
+                                  QStringLiteral("\r=1+2"),
+                                  QStringLiteral("=cmd|' /C calc'!A0")};
+        QList<LogRow> rows;
+        const QDateTime when(QDate(2026, 12, 14), QTime(9, 5, 7));
+        for (const QString& text : hostile)
+            rows << LogRow{text, {}, text, when, text};
+        rows << LogRow{QStringLiteral("Ann - Sales"),
+                       {},
+                       QStringLiteral("Lunch"),
+                       when,
+                       QStringLiteral("back = soon")};
+        DataFolderFixture folder;
+        addHistory(folder.path(), rows);
+        HistoryView view(folder.path());
+        QTemporaryDir out;
+        ui::MessageBoxScript boxes;
+        ui::FileDialogScript dialogs;
+        dialogs.expectSave(out.filePath(QStringLiteral("logs")));
+        HistoryExport::toCsv(view.model, nullptr);
+
+        QProcess reader;
+        reader.start(python, {QStringLiteral("-c"),
+                              QStringLiteral(
+                                  "import csv, json, sys\n"
+                                  "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                  "    print(json.dumps(list(csv.reader(f))))\n"),
+                              out.filePath(QStringLiteral("logs.csv"))});
+        QVERIFY(reader.waitForFinished(30000));
+        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+        const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        QCOMPARE(read.size(), rows.size() + 1);
+        QMap<QString, QString> seen; // as written -> as read, every text field
+        for (qsizetype r = 1; r < read.size(); ++r) {
+            const QJsonArray fields = read.at(r).toArray();
+            QCOMPARE(fields.size(), 5);
+            QCOMPARE(fields.at(1).toString(), QStringLiteral("2026-12-14"));
+            QCOMPARE(fields.at(2).toString(), QStringLiteral("09:05:07"));
+            for (int c : {0, 3, 4})
+                seen.insert(fields.at(c).toString().mid(1), fields.at(c).toString());
+        }
+        for (const QString& text : hostile)
+            QCOMPARE(seen.value(text), QLatin1Char('\'') + text);
+        const QJsonArray plain = read.last().toArray();
+        QCOMPARE(plain.at(0).toString(), QStringLiteral("Ann - Sales"));
+        QCOMPARE(plain.at(4).toString(), QStringLiteral("back = soon"));
+    }
+
+    // History written before names were checked may hold characters XML has
+    // no place for; the workbook still parses, each such character written
+    // as U+FFFD, the rest of the text kept.
+    void workbookWithForbiddenCharactersParses()
+    {
+        DataFolderFixture folder;
+        const QDateTime when(QDate(2026, 12, 14), QTime(12, 0));
+        addHistory(folder.path(), {{QStringLiteral("Bad\uFFFF Name"),
+                                    {},
+                                    QStringLiteral("Lunch"),
+                                    when,
+                                    QStringLiteral("bell\x07 esc\x1b[0m fffe\uFFFE")},
+                                   {QStringLiteral("Zo\u00EB \U0001F600"),
+                                    {},
+                                    QStringLiteral("In"),
+                                    when,
+                                    QStringLiteral("two\nlines\tand a tab")}});
+        HistoryView view(folder.path());
+        QTemporaryDir out;
+        ui::MessageBoxScript boxes;
+        boxes.expectYes();
+        ui::FileDialogScript dialogs;
+        dialogs.expectSave(out.filePath(QStringLiteral("logs")));
+        QVERIFY(HistoryExport::toWorkbook(view.model, nullptr));
+
+        const QByteArray sheet = unzipped(out.filePath(QStringLiteral("logs.xlsx")),
+                                          QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(!sheet.isEmpty());
+        QXmlStreamReader xml(sheet);
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"t")
+                texts << xml.readElementText();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY2(texts.contains(QStringLiteral("Bad\uFFFD Name")), qPrintable(texts.join('|')));
+        QVERIFY(texts.contains(QStringLiteral("Zo\u00EB \U0001F600")));
+        QVERIFY(texts.contains(QStringLiteral("two\nlines\tand a tab")));
+        for (const QString& t : texts)
+            for (const QChar c : t)
+                QVERIFY2(c.unicode() >= 0x20 || c == u'\n' || c == u'\t', qPrintable(t));
     }
 
     void csvFailureAndCancel()

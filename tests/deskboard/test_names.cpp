@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -375,6 +376,57 @@ private slots:
             QCOMPARE(w.focusWidget(), w.edtName);
         else if (shown.contains(duplicateMessage))
             QCOMPARE(script.shown().at(1).kind, ui::MessageBox::Kind::Error);
+    }
+
+    // A name pasted from elsewhere may carry a tab, a bell or U+FFFF: the
+    // entry is refused with the reason, the window stays open for the
+    // correction, and nothing is stored. The five-row page keeps the row.
+    void pastedControlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("tab") << QStringLiteral("Ann\tLee")
+                             << QStringLiteral("the name holds a control character (U+0009)");
+        QTest::newRow("U+FFFF") << QStringLiteral("Ann Lee\uFFFF")
+                                << QStringLiteral("the name holds the non-character U+FFFF");
+    }
+    void pastedControlCharactersAreRefused()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, reason);
+        const QString refused =
+            QStringLiteral("This entry cannot be stored: %1.\r\rPlease correct it !").arg(reason);
+        DataFolderFixture folder;
+        folder.addPeople({{"Bob"}, {"Cy"}});
+        Board b;
+        const QStringList before = storedPeople();
+        AddNamesDialog w(*b.dm, QStringLiteral("In"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::clipboard()->setText(pasted);
+        w.edtName->setFocus();
+        QTest::keyClick(w.edtName, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.edtName->text(), pasted);
+        QTest::keyClicks(w.edtLogon, QStringLiteral("alee"));
+        ui::MessageBoxScript script;
+        script.expectYes();
+        QTest::mouseClick(w.btnAccept, Qt::LeftButton);
+        QCOMPARE(script.texts(), (QStringList{everythingCorrect, refused}));
+        QCOMPARE(storedPeople(), before);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.focusWidget(), w.edtName);
+
+        w.AddMoreNames();
+        fillRow(w, 0, "Dee Good", "dgood");
+        w.edtNames[1]->setFocus();
+        QTest::keyClick(w.edtNames[1], Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(w.edtLogons[1], QStringLiteral("alee"));
+        script.expectYes();
+        QTest::mouseClick(w.btnAccept2, Qt::LeftButton);
+        QCOMPARE(script.texts().mid(2), (QStringList{everyoneCorrect, refused}));
+        QCOMPARE(storedPeople(), before + QStringList{"Dee Good|DGOOD|In|"});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.edtNames[1]->text(), pasted);
     }
 
     void answeringNoChangesNothing()

@@ -132,6 +132,14 @@ private slots:
         if (expected == Ends) {
             QVERIFY2(ended, "the program did not end by itself");
             QVERIFY2(said.contains(QStringLiteral("message:")), qPrintable(said));
+        } else if (expected == Works && program == QLatin1String("Wakenote")) {
+            // Unattended, the reminder reaches its question, prints it, takes
+            // it as Cancel and ends; nothing else is said.
+            QVERIFY2(ended && proc.exitCode() == 0, qPrintable(said));
+            QVERIFY2(said.count(QStringLiteral("message:")) == 1 &&
+                         said.contains(QStringLiteral("message: OkCancel: You are currently "
+                                                      "signed out as")),
+                     qPrintable(said));
         } else if (expected == Works) {
             QVERIFY2(!ended, qPrintable(said));
             QVERIFY2(!said.contains(QStringLiteral("message:")), qPrintable(said));

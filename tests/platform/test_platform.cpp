@@ -97,6 +97,8 @@ private slots:
     void registryFolderIsPrivate();
     void registryServerNameIsSafe_data();
     void registryServerNameIsSafe();
+    void registryIsPerDesktopSession_data();
+    void registryIsPerDesktopSession();
     void raiseAndActivateRestoresMinimized();
 
     // end of session
@@ -334,6 +336,50 @@ void TestPlatform::registryServerNameIsSafe()
     const QString otherScope = platform::windowServerName(className);
     qputenv("WHEREBOARD_TEST_SCOPE", scope);
     QVERIFY(otherScope != name);
+}
+
+void TestPlatform::registryIsPerDesktopSession_data()
+{
+    // The display variables of the process that holds the window, then of
+    // the one that looks for it.
+    QTest::addColumn<QStringList>("owner");  // DISPLAY, WAYLAND_DISPLAY
+    QTest::addColumn<QStringList>("looker"); // DISPLAY, WAYLAND_DISPLAY
+    QTest::addColumn<bool>("seen");
+    QTest::newRow("another X display (Xvfb beside the desk)")
+        << QStringList{":0", ""} << QStringList{":99", ""} << false;
+    QTest::newRow("another Wayland session")
+        << QStringList{"", "wayland-0"} << QStringList{"", "wayland-1"} << false;
+    QTest::newRow("same display, screen named")
+        << QStringList{":0", ""} << QStringList{":0.0", ""} << true;
+    QTest::newRow("same Wayland session with its X server")
+        << QStringList{":1", "wayland-0"} << QStringList{":1", "wayland-0"} << true;
+}
+
+void TestPlatform::registryIsPerDesktopSession()
+{
+    QFETCH(QStringList, owner);
+    QFETCH(QStringList, looker);
+    QFETCH(bool, seen);
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const auto setDisplay = [](const QStringList& names) {
+        qputenv("DISPLAY", names.at(0).toUtf8());
+        qputenv("WAYLAND_DISPLAY", names.at(1).toUtf8());
+    };
+    const QString cls = QStringLiteral("TfrmSessionTest");
+
+    setDisplay(owner); // the helper inherits them
+    Helper other({QStringLiteral("announce"), cls});
+    QCOMPARE(other.nextLine(), QStringLiteral("ready"));
+    setDisplay(looker);
+    const bool open = platform::isWindowOpen(cls);
+    platform::WindowAnnouncement mine(cls);
+    const bool announced = mine.announce();
+    qputenv("DISPLAY", display);
+    qputenv("WAYLAND_DISPLAY", wayland);
+
+    QCOMPARE(open, seen);
+    QCOMPARE(announced, !seen);
 }
 
 void TestPlatform::raiseAndActivateRestoresMinimized()

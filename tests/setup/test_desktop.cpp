@@ -69,6 +69,14 @@ QStringList execArguments(const QString& exec)
     return args;
 }
 
+// The Exec words of a program whose path holds a "%" (the test folder's
+// does): the shell runs it, given as $0.
+QStringList throughShell(const QString& program)
+{
+    return {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\""),
+            program};
+}
+
 QString readText(const QString& path)
 {
     QFile f(path);
@@ -174,8 +182,11 @@ private slots:
                                              << "\"/srv/\\\\$a\\\\`b\"";
         QTest::newRow("backslash takes four") << "/srv/a\\b"
                                               << "\"/srv/a\\\\\\\\b\"";
-        QTest::newRow("percent is doubled") << "/srv/100%"
-                                            << "/srv/100%%";
+        // GLib looks for "/srv/100%%" itself and drops the entry: the shell
+        // runs the program, given as its $0.
+        QTest::newRow("percent: doubled, program run by the shell")
+            << "/srv/100%"
+            << "sh -c \"exec \\\\\"\\\\$0\\\\\" \\\\\"\\\\$@\\\\\"\" /srv/100%%";
         QTest::newRow("empty") << ""
                                << "\"\"";
     }
@@ -190,7 +201,53 @@ private slots:
         const QString text = entry.text();
         QCOMPARE(text.section(QStringLiteral("Exec="), 1).section(QLatin1Char('\n'), 0, 0),
                  execText);
-        QCOMPARE(execArguments(keyValue(text, QStringLiteral("Exec"))), QStringList{argument});
+        QCOMPARE(execArguments(keyValue(text, QStringLiteral("Exec"))), entry.execCommand());
+        QCOMPARE(entry.execCommand().last(), argument);
+    }
+
+    // GLib (and so GNOME, Xfce, Cinnamon ...) starts the menu entries and the
+    // reminder from a folder whose path holds a blank, quotes, "$", a
+    // backslash, "ë" and "%": each program runs with its own path as the
+    // folder holds it and in the data folder. The programs are stand-ins
+    // that write down where and as what they were started.
+    void glibStartsTheEntries()
+    {
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty())
+            QSKIP("gio (libglib2.0-bin) is not installed");
+        Desktop d;
+        QVERIFY(d.boardsetup({QStringLiteral("--launchers"), d.folder}).exitCode == 0);
+        QVERIFY(d.boardsetup({QStringLiteral("--install-reminder"), d.folder}).exitCode == 0);
+        const QString marks = d.home.filePath(QStringLiteral("started"));
+        QVERIFY(QDir().mkpath(marks));
+        const QStringList programs{QStringLiteral("Deskboard"), QStringLiteral("Selfboard"),
+                                   QStringLiteral("Wakenote")};
+        for (const QString& program : programs) {
+            const QString path = QDir(d.folder).filePath(program);
+            QFile::remove(path);
+            QFile stand(path);
+            QVERIFY(stand.open(QIODevice::WriteOnly));
+            stand.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$(pwd)\" > "
+                        "\"$WHEREBOARD_TEST_MARKS/$(basename \"$0\")\"\n");
+            stand.close();
+            QVERIFY(stand.setPermissions(stand.permissions() | QFileDevice::ExeOwner));
+        }
+        const QStringList entries{d.launcher(QStringLiteral("deskboard")),
+                                  d.launcher(QStringLiteral("selfboard")), d.reminder()};
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QProcess launch;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("WHEREBOARD_TEST_MARKS"), marks);
+            launch.setProcessEnvironment(env);
+            launch.setProcessChannelMode(QProcess::MergedChannels);
+            launch.start(gio, {QStringLiteral("launch"), entries.at(i)});
+            QVERIFY(launch.waitForFinished(30000));
+            QVERIFY2(launch.exitCode() == 0, qPrintable(launch.readAll()));
+            const QString mark = QDir(marks).filePath(programs.at(i));
+            QTRY_VERIFY_WITH_TIMEOUT(!readText(mark).isEmpty(), 10000);
+            QCOMPARE(readText(mark), QDir(d.folder).filePath(programs.at(i)) + QLatin1Char('\n') +
+                                         d.folder + QLatin1Char('\n'));
+        }
     }
 
     void launchersStartTheFolderProgramsInTheFolder()
@@ -204,7 +261,7 @@ private slots:
             const QString text = readText(path);
             const QString programName = program.at(0).toUpper() + program.mid(1);
             QCOMPARE(execArguments(keyValue(text, QStringLiteral("Exec"))),
-                     QStringList{QDir(d.folder).filePath(programName)});
+                     throughShell(QDir(d.folder).filePath(programName)));
             QCOMPARE(keyValue(text, QStringLiteral("Path")), d.folder);
             QCOMPARE(keyValue(text, QStringLiteral("Name")), programName);
             const QString icon = keyValue(text, QStringLiteral("Icon"));
@@ -231,7 +288,7 @@ private slots:
         QVERIFY(install.out.contains(QStringLiteral("Wrote ") + d.reminder()));
         const QString text = readText(d.reminder());
         QCOMPARE(execArguments(keyValue(text, QStringLiteral("Exec"))),
-                 QStringList{QDir(d.folder).filePath(QStringLiteral("Wakenote"))});
+                 throughShell(QDir(d.folder).filePath(QStringLiteral("Wakenote"))));
         QCOMPARE(keyValue(text, QStringLiteral("Path")), d.folder);
         const QString errors = validationErrors({d.reminder()});
         QVERIFY2(errors.isEmpty() || errors == QLatin1String("skip"), qPrintable(errors));

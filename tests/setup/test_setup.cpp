@@ -140,6 +140,60 @@ private slots:
         }
     }
 
+    // A count that is not one, or history without anybody to write it for,
+    // is refused with the usage before anything is made.
+    void boardsetupRefusesBadCounts_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("people not a number") << QStringList{"--people", "abc"} << "--people";
+        QTest::newRow("negative people") << QStringList{"--people", "-3"} << "--people";
+        QTest::newRow("no people") << QStringList{"--people", "0"} << "--people";
+        QTest::newRow("people not whole") << QStringList{"--people", "2.5"} << "--people";
+        QTest::newRow("people too many to count")
+            << QStringList{"--people", "99999999999"} << "--people";
+        QTest::newRow("history without people")
+            << QStringList{"--history", "5"} << "needs --people";
+        QTest::newRow("negative history")
+            << QStringList{"--people", "3", "--history", "-1"} << "--history";
+    }
+    void boardsetupRefusesBadCounts()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("board"));
+        QProcess run;
+        run.start(testsupport::programPath(QStringLiteral("boardsetup")),
+                  QStringList{folder} + options);
+        QVERIFY(run.waitForFinished(30000));
+        const QString err = QString::fromUtf8(run.readAllStandardError());
+        QVERIFY2(run.exitCode() != 0, qPrintable(err));
+        QVERIFY2(err.contains(said) && err.contains(QStringLiteral("usage: boardsetup")),
+                 qPrintable(err));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // Good counts still make the folder they ask for.
+    void boardsetupCounts()
+    {
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("board"));
+        QProcess run;
+        run.start(testsupport::programPath(QStringLiteral("boardsetup")),
+                  {folder, QStringLiteral("--people"), QStringLiteral("7"),
+                   QStringLiteral("--history"), QStringLiteral("0")});
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitCode(), 0);
+        engine::Database db(folder);
+        engine::Table inOut(db, QStringLiteral("InOut"));
+        inOut.open();
+        QCOMPARE(inOut.recordCount(), 7);
+        engine::Table log(db, QStringLiteral("EventLog"));
+        log.open();
+        QCOMPARE(log.recordCount(), 0);
+    }
+
     void demoIsALivingBoard()
     {
         QTemporaryDir dir;
@@ -160,6 +214,11 @@ private slots:
                      inOut.asString(QStringLiteral("Logon")).toUpper());
         }
         QVERIFY(departments.size() >= 4);
+        // A company name, so the demo board opens without asking for one.
+        engine::Table choices(db, QStringLiteral("Choices"));
+        choices.open();
+        choices.first();
+        QCOMPARE(choices.asString(QStringLiteral("CompanyName")), setup::demoCompanyName());
         QCOMPARE(logons.size(), inOut.recordCount()); // every person has their own log-on name
         QVERIFY(out > 0 && out < inOut.recordCount());
         engine::Table log(db, QStringLiteral("EventLog"));

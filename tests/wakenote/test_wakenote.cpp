@@ -632,6 +632,38 @@ private slots:
         QCOMPARE(b.fingerprint(), before);
         QCOMPARE(b.presenceFiles(), QStringList());
     }
+
+    // Started by a tool with nobody in front of it, the reminder of a user
+    // who is out prints its question, takes it as Cancel and ends at once:
+    // nothing is written, no table is left open.
+    void unattendedProcessAnswersCancel()
+    {
+        Board b;
+        const QByteArray before = b.fingerprint();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WHEREBOARD_LOGON_NAME"), QStringLiteral("blarsen"));
+        env.insert(QStringLiteral("WHEREBOARD_UNATTENDED"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(b.folder.path());
+        p.start(testsupport::programPath(QStringLiteral("Wakenote")), {});
+        QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
+        const bool ended = p.waitForFinished(60000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY2(ended, "Wakenote is waiting for somebody");
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(said.contains(QStringLiteral("You are currently signed out as :\nLUNCH\n")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("answered: Cancel")), qPrintable(said));
+        QCOMPARE(b.fingerprint(), before);
+        QCOMPARE(b.presenceFiles(), QStringList());
+    }
 };
 
 QTEST_MAIN(TestWakenote)
