@@ -3,12 +3,25 @@
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/IndexFile.h>
+#include <engine/TableFile.h>
 
 #include <QFileInfo>
 
 namespace core::Schema {
 
 using engine::FieldType;
+
+namespace {
+// A person's row on the board is theirs only while it holds their log-on
+// name: another program may remove a person and add someone else of the same
+// name and department, who may well get the same row id, and a change meant
+// for the one must not reach the other. Declared when the program starts,
+// before any table is opened.
+[[maybe_unused]] const bool personRowsKnowTheirLogon = [] {
+    engine::TableFile::declareIdentityFields(TableName::InOut, {Field::Logon});
+    return true;
+}();
+} // namespace
 
 engine::TableDef inOut()
 {
