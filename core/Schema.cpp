@@ -11,14 +11,20 @@ namespace core::Schema {
 
 using engine::FieldType;
 
-namespace {
 // A person's row on the board is theirs only while it holds their log-on
 // name: another program may remove a person and add someone else of the same
 // name and department, who may well get the same row id, and a change meant
-// for the one must not reach the other. Declared when the program starts,
-// before any table is opened.
-[[maybe_unused]] const bool personRowsKnowTheirLogon = [] {
+// for the one must not reach the other.
+void declareRowIdentities()
+{
     engine::TableFile::declareIdentityFields(TableName::InOut, {Field::Logon});
+}
+
+namespace {
+// Also when the library is loaded with the schema, for the tools and tests
+// that open tables without a program's start.
+[[maybe_unused]] const bool rowIdentitiesDeclared = [] {
+    declareRowIdentities();
     return true;
 }();
 } // namespace
