@@ -2,6 +2,7 @@
 
 #include <engine/Database.h>
 #include <engine/EngineError.h>
+#include <engine/FolderFile.h>
 #include <engine/TableFile.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -35,6 +36,7 @@ QVariant columnValue(const SQLite::Column& c)
 OldTable::OldTable(const QDir& folder, const QString& fileName) : m_fileName(fileName)
 {
     const QString path = folder.filePath(fileName);
+    engine::FolderFile::refuseLink(folder, fileName);
     const QFileInfo info(path);
     if (!info.exists())
         throw engine::EngineError(engine::ErrorKind::Missing, fileName,
@@ -44,7 +46,9 @@ OldTable::OldTable(const QDir& folder, const QString& fileName) : m_fileName(fil
                                   QStringLiteral("not a file"));
     QStringList tables;
     try {
-        m_db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY,
+        m_db = std::make_unique<SQLite::Database>(engine::FolderFile::sqlitePath(folder, fileName),
+                                                  SQLite::OPEN_READONLY |
+                                                      engine::FolderFile::noFollowFlag(),
                                                   engine::Database::defaultBusyTimeoutMs());
         SQLite::Statement list(*m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                       "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");

@@ -2,6 +2,7 @@
 
 #include "OldFilesBackup.h"
 #include "OldTable.h"
+#include "RowCarrier.h"
 #include "UpgradeProgress.h"
 
 #include <core/Clock.h>
@@ -9,6 +10,7 @@
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
+#include <engine/FolderFile.h>
 #include <engine/TableFile.h>
 #include <engine/Values.h>
 #include <platform/PresenceLock.h>
@@ -16,6 +18,7 @@
 #include <ui/MessageBox.h>
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <functional>
 #include <vector>
@@ -30,54 +33,28 @@ using engine::TableFile;
 const QString kChoicesOld = QStringLiteral("Choices1.dat");
 const QString kPreCheckOld = QStringLiteral("PreCheck1.dat");
 
-// One field carried from an old row to a new one, by name on both sides.
-struct FieldCopy
-{
-    int from = -1;
-    engine::FieldDef fromDef;
-    engine::FieldDef to;
-    bool firstRowOnly = false;
-};
-
-// The fields a copy carries: those it always reads (an old table without one
-// of them is not one this copy understands) and those it carries when the old
-// table has them. Choosing by presence rather than by the number of fields
-// keeps an unexpected layout from losing fields.
-std::vector<FieldCopy> fieldCopies(const OldTable& old, const TableFile& dest,
-                                   const QStringList& always, const QStringList& whenPresent)
-{
-    std::vector<FieldCopy> copies;
-    const auto add = [&](const QString& name) {
-        FieldCopy c;
-        c.from = old.fieldIndex(name);
-        c.fromDef = old.fields().at(c.from);
-        c.to = dest.field(name);
-        copies.push_back(c);
-    };
-    for (const QString& name : always) {
-        if (!old.hasField(name))
-            throw engine::EngineError(engine::ErrorKind::Corrupt, old.fileName(),
-                                      QStringLiteral("the table has no field %1").arg(name));
-        add(name);
-    }
-    for (const QString& name : whenPresent)
-        if (old.hasField(name))
-            add(name);
-    return copies;
-}
+// The fields each copy always reads, and those it carries when present.
+const QStringList kChoicesAlways{Field::EventName, Field::EventNumber};
+const QStringList kChoicesWhenPresent{Field::CompanyName};
+const QStringList kInOutAlways{Field::EmpName,  Field::Logon, Field::Situation,  Field::Back_At,
+                               Field::Job_Site, Field::AM_PM, Field::Return_Date};
+const QStringList kInOutWhenPresent{Field::Cell_Phone, Field::SignOut, Field::EmailAddress};
+const QStringList kPreCheckAlways{Field::EmpName,   Field::Logon,       Field::Situation,
+                                  Field::Back_At,   Field::Return_Date, Field::DepartDate,
+                                  Field::DepartTime};
+const QStringList kPreCheckWhenPresent{Field::Comment, Field::AM_PM};
 
 // Replaces every row of the destination with the old rows, in their order, as
-// one write. Values travel typed (a date as a date), never through a text
-// form that a two-digit-year locale would turn from 2026 into 1926.
+// one write; tells `altered` what did not fit.
 void copyRows(engine::Database& db, const QString& destTable, OldTable& old,
               const QStringList& always, const QStringList& whenPresent, int limit,
-              const std::function<void(int)>& copied, const QString& firstRowOnly = {})
+              const std::function<void(int)>& copied, QList<AlteredValue>& altered,
+              const QString& firstRowOnly = {})
 {
     const std::shared_ptr<TableFile> dest = db.tableFile(destTable);
-    std::vector<FieldCopy> copies = fieldCopies(old, *dest, always, whenPresent);
+    RowCarrier carrier(old, {dest->tableName(), dest->fields()}, always, whenPresent, firstRowOnly);
     QStringList columns, marks;
-    for (FieldCopy& c : copies) {
-        c.firstRowOnly = c.to.name == firstRowOnly;
+    for (const RowCarrier::FieldCopy& c : carrier.copies()) {
         columns << TableFile::quoted(c.to.name);
         marks << QStringLiteral("?");
     }
@@ -91,13 +68,7 @@ void copyRows(engine::Database& db, const QString& destTable, OldTable& old,
         int done = 0;
         old.forEachRow(
             [&](const QVector<QVariant>& row) {
-                QVariantList values;
-                for (const FieldCopy& c : copies)
-                    values << (c.firstRowOnly && done > 0
-                                   ? QVariant()
-                                   : engine::toStored(
-                                         c.to, engine::fromStored(c.fromDef, row.at(c.from))));
-                dest->execute(insert, values);
+                dest->execute(insert, carrier.carry(row));
                 ++done;
                 if (copied)
                     copied(done);
@@ -113,6 +84,7 @@ void copyRows(engine::Database& db, const QString& destTable, OldTable& old,
         throw;
     }
     dest->removeUser();
+    altered << carrier.altered();
 }
 
 QString signOutCutoff()
@@ -178,6 +150,7 @@ UpgradeProcedure::Outcome UpgradeProcedure::runSteps()
     }
     if (!FixTimeStamps())
         return Outcome::TimeStampsFailed;
+    reportAlteredValues();
     ui::MessageBox::information(
         QStringLiteral("The repair / update process completed successfully!"));
     return Outcome::Completed;
@@ -247,8 +220,8 @@ bool UpgradeProcedure::CopyChoices1_ToChoices()
         }
         // More rows than the twelve events would give the board events it
         // cannot show.
-        copyRows(m_db, core::TableName::Choices, old, {Field::EventName, Field::EventNumber},
-                 {Field::CompanyName}, kChoicesKept, {}, Field::CompanyName);
+        copyRows(m_db, core::TableName::Choices, old, kChoicesAlways, kChoicesWhenPresent,
+                 kChoicesKept, {}, m_altered, Field::CompanyName);
         return true;
     } catch (const std::exception&) {
         copyErrorMessage(core::Files::Choices);
@@ -262,13 +235,13 @@ bool UpgradeProcedure::CopyInOut1_ToInOut()
         OldTable old(folder(), core::Files::InOutOld);
         if (m_progress)
             m_progress->namesStarted(old.rowCount());
-        copyRows(m_db, core::TableName::InOut, old,
-                 {Field::EmpName, Field::Logon, Field::Situation, Field::Back_At, Field::Job_Site,
-                  Field::AM_PM, Field::Return_Date},
-                 {Field::Cell_Phone, Field::SignOut, Field::EmailAddress}, -1, [this](int done) {
-                     if (m_progress)
-                         m_progress->nameCopied(done);
-                 });
+        copyRows(
+            m_db, core::TableName::InOut, old, kInOutAlways, kInOutWhenPresent, -1,
+            [this](int done) {
+                if (m_progress)
+                    m_progress->nameCopied(done);
+            },
+            m_altered);
         if (m_progress)
             m_progress->namesDone();
         return true;
@@ -282,10 +255,8 @@ bool UpgradeProcedure::CopyPreCheck1_ToPreCheck()
 {
     try {
         OldTable old(folder(), kPreCheckOld);
-        copyRows(m_db, core::TableName::PreCheck, old,
-                 {Field::EmpName, Field::Logon, Field::Situation, Field::Back_At,
-                  Field::Return_Date, Field::DepartDate, Field::DepartTime},
-                 {Field::Comment, Field::AM_PM}, -1, {});
+        copyRows(m_db, core::TableName::PreCheck, old, kPreCheckAlways, kPreCheckWhenPresent, -1,
+                 {}, m_altered);
         return true;
     } catch (const std::exception&) {
         copyErrorMessage(core::Files::PreCheck);
@@ -306,6 +277,7 @@ void UpgradeProcedure::DoUpgradeProgramFiles()
 bool UpgradeProcedure::DeleteNewExtraFiles()
 {
     OldFilesBackup backup(folder());
+    m_backupFolderName = backup.backupFolderName(core::Clock::today());
     backup.moveAll(core::Clock::today());
     const QStringList left = backup.markersLeft();
     if (!left.isEmpty()) {
@@ -323,6 +295,49 @@ bool UpgradeProcedure::DeleteNewExtraFiles()
     if (m_progress)
         m_progress->oldFilesDone();
     return true;
+}
+
+// Said at the end, once the copy is kept: what did not fit, for whom, so it
+// can be put right by hand. The message shows the first lines; the backup
+// folder keeps every one.
+void UpgradeProcedure::reportAlteredValues()
+{
+    if (m_altered.isEmpty())
+        return;
+    QStringList lines;
+    for (int i = 0; i < m_altered.size() && i < kAlteredShown; ++i)
+        lines << m_altered.at(i).line();
+    if (m_altered.size() > kAlteredShown)
+        lines << QStringLiteral("... and %1 more.").arg(m_altered.size() - kAlteredShown);
+    QString text = QStringLiteral("Some values of the old tables did not fit the new tables and "
+                                  "were changed while copying:\r\r") +
+                   lines.join(QLatin1Char('\r'));
+    if (const QString list = writeAlteredList(); !list.isEmpty())
+        text += QStringLiteral("\r\rThe full list is in \"%1\".").arg(list);
+    ui::MessageBox::warning(text);
+}
+
+// The full list, beside the old files it came from; the name relative to
+// the data folder, or empty when it could not be written.
+QString UpgradeProcedure::writeAlteredList() const
+{
+    if (m_backupFolderName.isEmpty())
+        return {};
+    const QDir backup(folder().filePath(m_backupFolderName));
+    try {
+        engine::FolderFile::refuseLink(folder(), m_backupFolderName);
+        engine::FolderFile::refuseLink(backup, kAlteredListFile);
+    } catch (const engine::EngineError&) {
+        return {};
+    }
+    QSaveFile file(backup.filePath(kAlteredListFile));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return {};
+    for (const AlteredValue& value : m_altered)
+        file.write((value.line() + QLatin1Char('\n')).toUtf8());
+    if (!file.commit())
+        return {};
+    return m_backupFolderName + QLatin1Char('/') + kAlteredListFile;
 }
 
 bool UpgradeProcedure::FixTimeStamps()
@@ -379,6 +394,17 @@ QStringList UpgradeProcedure::dryRun()
     if (stops)
         return report;
 
+    // What each copy would alter, found by carrying the rows without storing them.
+    QList<AlteredValue> altered;
+    int logonsMended = 0;
+    const auto carryAll = [&](OldTable& old, const engine::TableDef& dest,
+                              const QStringList& always, const QStringList& whenPresent, int limit,
+                              const QString& firstRowOnly = {}) {
+        RowCarrier carrier(old, dest, always, whenPresent, firstRowOnly);
+        old.forEachRow([&](const QVector<QVariant>& row) { carrier.carry(row); }, limit);
+        altered << carrier.altered();
+        logonsMended += carrier.logonsMended();
+    };
     const auto describe = [&](const QString& oldFile, const QString& newFile,
                               const std::function<QString(OldTable&)>& what) {
         try {
@@ -390,8 +416,11 @@ QStringList UpgradeProcedure::dryRun()
                           .arg(oldFile, QString::fromUtf8(e.what()), newFile);
         }
     };
-    describe(kChoicesOld, core::Files::Choices, [](OldTable& old) {
+    describe(kChoicesOld, core::Files::Choices, [&](OldTable& old) {
         const int rows = old.rowCount();
+        if (rows >= kChoicesKept)
+            carryAll(old, core::Schema::choices(), kChoicesAlways, kChoicesWhenPresent,
+                     kChoicesKept, Field::CompanyName);
         if (rows < kChoicesKept)
             return QStringLiteral("%1: %2 events: %3 would keep its twelve standard events.")
                 .arg(kChoicesOld)
@@ -407,6 +436,7 @@ QStringList UpgradeProcedure::dryRun()
     });
     int cleared = 0;
     describe(core::Files::InOutOld, core::Files::InOut, [&](OldTable& old) {
+        carryAll(old, core::Schema::inOut(), kInOutAlways, kInOutWhenPresent, -1);
         if (const int at = old.fieldIndex(Field::SignOut); at >= 0) {
             const engine::FieldDef signOut{Field::SignOut, engine::FieldType::DateTime, 0};
             const QString cutoff = signOutCutoff();
@@ -423,7 +453,8 @@ QStringList UpgradeProcedure::dryRun()
             .arg(core::Files::InOut);
     });
     if (QFileInfo::exists(folder().filePath(kPreCheckOld)))
-        describe(kPreCheckOld, core::Files::PreCheck, [](OldTable& old) {
+        describe(kPreCheckOld, core::Files::PreCheck, [&](OldTable& old) {
+            carryAll(old, core::Schema::preCheck(), kPreCheckAlways, kPreCheckWhenPresent, -1);
             return QStringLiteral("%1: %2 planned absences would replace those of %3.")
                 .arg(kPreCheckOld)
                 .arg(old.rowCount())
@@ -439,6 +470,17 @@ QStringList UpgradeProcedure::dryRun()
     report << QStringLiteral("Sign-out times before %1 that would be cleared: %2.")
                   .arg(signOutCutoff().left(10))
                   .arg(cleared);
+    if (logonsMended > 0)
+        report << QStringLiteral("Log-on names that would be put in upper case, without blanks "
+                                 "around them: %1.")
+                      .arg(logonsMended);
+    if (!altered.isEmpty()) {
+        report << QStringLiteral("Values that would not fit the new tables and would be "
+                                 "changed: %1.")
+                      .arg(altered.size());
+        for (const AlteredValue& value : std::as_const(altered))
+            report << QStringLiteral("  ") + value.line();
+    }
     return report;
 }
 

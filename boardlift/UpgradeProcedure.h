@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RowCarrier.h"
+
 #include <QDir>
 #include <QStringList>
 
@@ -68,15 +70,26 @@ public:
 
     static QStringList presenceFileNames();
 
+    // The values the copies could not take as they were, in copy order.
+    const QList<AlteredValue>& alteredValues() const { return m_altered; }
+    // Lines of alteredValues() shown in the closing warning; the rest are
+    // counted there and listed in the file kAlteredListFile of the backup folder.
+    static constexpr int kAlteredShown = 20;
+    static inline const QString kAlteredListFile = QStringLiteral("Boardlift-changed-values.txt");
+
 private:
     Outcome runSteps();
     bool oldFilesPresent();
     void copyErrorMessage(const QString& destinationFile);
+    void reportAlteredValues();
+    QString writeAlteredList() const;
     QDir folder() const;
 
     std::unique_ptr<engine::Database> m_ownDb;
     engine::Database& m_db;
     UpgradeProgress* m_progress;
+    QList<AlteredValue> m_altered;
+    QString m_backupFolderName; // where the old files went
 };
 
 } // namespace boardlift

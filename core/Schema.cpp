@@ -3,12 +3,31 @@
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/IndexFile.h>
+#include <engine/TableFile.h>
 
 #include <QFileInfo>
 
 namespace core::Schema {
 
 using engine::FieldType;
+
+// A person's row on the board is theirs only while it holds their log-on
+// name: another program may remove a person and add someone else of the same
+// name and department, who may well get the same row id, and a change meant
+// for the one must not reach the other.
+void declareRowIdentities()
+{
+    engine::TableFile::declareIdentityFields(TableName::InOut, {Field::Logon});
+}
+
+namespace {
+// Also when the library is loaded with the schema, for the tools and tests
+// that open tables without a program's start.
+[[maybe_unused]] const bool rowIdentitiesDeclared = [] {
+    declareRowIdentities();
+    return true;
+}();
+} // namespace
 
 engine::TableDef inOut()
 {

@@ -25,6 +25,11 @@ engine::IndexDef logonIndex();    // "Logonidx.ind": EventLog on Logon, Time_Out
 engine::IndexDef preCheckIndex(); // "ixPrChck.ind": PreCheck by departure
 QList<engine::IndexDef> indexes();
 
+// Tells the engine which fields, besides the index keys, make a row the row
+// a cursor read (see engine::TableFile::declareIdentityFields). Every program
+// does so before it opens a table.
+void declareRowIdentities();
+
 // Makes every table file and index file that the folder lacks; never touches
 // an existing table. Returns the file names it made.
 QStringList createMissing(engine::Database& db);

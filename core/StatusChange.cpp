@@ -34,6 +34,24 @@ const QString kAskTheReceptionistRepairAdvice =
                    "\"receptionist\" "
                    "click TOOLS on the menu bar and select \"Fix My Program - Try Me FIRST\".");
 
+// A write that waited out its deadline for another program's lock failed
+// because the board was busy, not for want of rights, and stored nothing.
+const QString kBoardBusy = QStringLiteral(
+    "The in/out board is busy: another program is writing to it right now, and your change could "
+    "not wait any longer.\r\rNothing was changed.  Please try again in a moment.");
+
+// The row read was removed and another put in its place (or the person's name,
+// department or log-on name was changed) by another program meanwhile.
+const QString kRowReplaced = QStringLiteral(
+    "This person was changed or removed by another user in the meantime, so nothing was "
+    "changed.\r\rPlease look at the person as they are now and try again.");
+
+engine::ErrorKind kindOf(const std::exception& e)
+{
+    const auto* engineError = dynamic_cast<const engine::EngineError*>(&e);
+    return engineError ? engineError->kind() : engine::ErrorKind::Other;
+}
+
 // Whether a failure came from the given table's file (a write that could not
 // even start names the file whose lock it could not take).
 bool failedOn(const std::exception& e, const engine::Table& table)
@@ -77,6 +95,16 @@ StatusChange::StatusChange(StatusRules rules, engine::Table& inOut, engine::Tabl
     : m_rules(rules), m_inOut(inOut), m_eventLog(eventLog), m_dialog(dialog),
       m_eventOneTitle(FixedTexts::In)
 {
+}
+
+bool StatusChange::reportedAsBusyOrReplaced(const std::exception& e)
+{
+    const engine::ErrorKind kind = kindOf(e);
+    if (kind != engine::ErrorKind::Locked && kind != engine::ErrorKind::Changed)
+        return false;
+    m_dialog.restoreNormalCursor();
+    m_dialog.information(kind == engine::ErrorKind::Locked ? kBoardBusy : kRowReplaced);
+    return true;
 }
 
 void StatusChange::reportHistoryFailure(bool returning)
@@ -165,6 +193,8 @@ CheckOutOutcome StatusChange::Check_OUT(const QString& status)
         return {.returnDate = returnDate};
     } catch (const std::exception& e) {
         dropPendingEdit(m_inOut);
+        if (reportedAsBusyOrReplaced(e))
+            return {.inOutWriteFailed = !m_preCheck};
         if ((!historyWritten && !failedOn(e, m_inOut)) || m_preCheck) {
             reportHistoryFailure(false);
         } else {
@@ -216,7 +246,8 @@ bool StatusChange::Check_IN()
         }
     } catch (const std::exception& e) {
         dropPendingEdit(m_inOut);
-        reportInOutFailure(true, QString::fromUtf8(e.what()));
+        if (!reportedAsBusyOrReplaced(e))
+            reportInOutFailure(true, QString::fromUtf8(e.what()));
         return false;
     }
 
@@ -244,6 +275,8 @@ bool StatusChange::Check_IN()
         return true;
     } catch (const std::exception& e) {
         dropPendingEdit(m_inOut);
+        if (reportedAsBusyOrReplaced(e))
+            return false;
         if ((!historyWritten && !failedOn(e, m_inOut)) || rowGone)
             reportHistoryFailure(true);
         else

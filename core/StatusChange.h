@@ -72,6 +72,10 @@ private:
     // returns the return date it stored. Throws on failure.
     QDate UpdateInOutTable(const QString& status);
 
+    // A write that found the board busy, or the person's row replaced,
+    // says so instead of blaming the folder's rights; false for any other
+    // failure, which the messages below report.
+    bool reportedAsBusyOrReplaced(const std::exception& e);
     void reportHistoryFailure(bool returning);
     void reportInOutFailure(bool returning, const QString& engineMessage);
 

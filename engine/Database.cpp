@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "EngineError.h"
+#include "FolderFile.h"
 #include "IndexFile.h"
 #include "Table.h"
 #include "TableFile.h"
@@ -125,6 +126,8 @@ void Database::createTable(const TableDef& table)
 {
     connect();
     const QString path = m_folder.filePath(table.fileName());
+    // A link, even one to nothing, would have the table made wherever it points.
+    FolderFile::refuseLink(m_folder, table.fileName());
     if (QFileInfo::exists(path))
         throw EngineError(ErrorKind::Other, table.fileName(),
                           QStringLiteral("table already exists"));
@@ -134,7 +137,9 @@ void Database::createTable(const TableDef& table)
     const QString sql = QStringLiteral("CREATE TABLE %1 (%2)")
                             .arg(TableFile::quoted(table.name), columns.join(QStringLiteral(", ")));
     try {
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+        SQLite::Database db(FolderFile::sqlitePath(m_folder, table.fileName()),
+                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
+                                FolderFile::noFollowFlag(),
                             defaultBusyTimeoutMs());
         db.exec("PRAGMA journal_mode=DELETE");
         db.exec("PRAGMA synchronous=EXTRA");

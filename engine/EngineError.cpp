@@ -93,6 +93,12 @@ void throwSqliteError(int extendedCode, const QString& fileName, const QString& 
     default:
         break;
     }
+    // SQLite's own word for a link in the file's place says only that it
+    // could not open the file.
+    if (extendedCode == SQLITE_CANTOPEN_SYMLINK)
+        throw EngineError(kind, fileName,
+                          QStringLiteral("the file is a symbolic link, not a file of the data "
+                                         "folder; it is not opened"));
     throw EngineError(kind, fileName, detail);
 }
 

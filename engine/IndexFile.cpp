@@ -1,6 +1,7 @@
 #include "IndexFile.h"
 
 #include "EngineError.h"
+#include "FolderFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -33,6 +34,7 @@ IndexDef read(const QDir& folder, const QString& fileName)
     };
     static QHash<QString, Cached> cache;
     const QString path = folder.filePath(fileName);
+    FolderFile::refuseLink(folder, fileName);
     const QFileInfo info(path);
     if (!info.exists())
         throw EngineError(ErrorKind::Missing, fileName, QStringLiteral("index file not found"));
@@ -80,6 +82,8 @@ IndexDef readFile(const QDir& folder, const QString& fileName)
 
 void write(const QDir& folder, const IndexDef& index)
 {
+    // The saved file would replace the link's target, not the link.
+    FolderFile::refuseLink(folder, index.fileName);
     QSaveFile file(folder.filePath(index.fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw EngineError(ErrorKind::Access, index.fileName, file.errorString());

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EngineError.h"
+#include "FolderFile.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -138,6 +139,7 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
       m_busyTimeoutMs(busyTimeoutMs)
 {
     const QString path = folder.filePath(m_fileName);
+    FolderFile::refuseLink(folder, m_fileName);
     const QFileInfo info(path);
     if (!info.exists())
         throw EngineError(ErrorKind::Missing, m_fileName, QStringLiteral("table file not found"));
@@ -152,7 +154,9 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
         const bool readOnly = !(info.permissions() & writeBits) || !info.isWritable();
         m_readOnly = readOnly;
         m_db = std::make_unique<SQLite::Database>(
-            path.toStdString(), readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE,
+            FolderFile::sqlitePath(folder, m_fileName),
+            (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) |
+                FolderFile::noFollowFlag(),
             busyTimeoutMs);
         m_waitLimitMs = busyTimeoutMs;
         sqlite3_busy_handler(m_db->getHandle(), &TableFile::waitForLock, this);
@@ -186,10 +190,25 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
     }
 }
 
+namespace {
+// Key: lower-case table name.
+QHash<QString, QStringList>& declaredIdentity()
+{
+    static QHash<QString, QStringList> fields;
+    return fields;
+}
+} // namespace
+
+void TableFile::declareIdentityFields(const QString& tableName, const QStringList& fields)
+{
+    declaredIdentity().insert(tableName.toLower(), fields);
+}
+
 // SQLite hands a deleted highest row id to the next row added, unless the
 // table has an autoincrement key. For such a table the row is recognised by
 // the key fields of its named indexes (the person's name and department on the
-// board, the planned departure and name of a planned check-out): enough to
+// board, the planned departure and name of a planned check-out) and by the
+// fields declared to identify its rows (the person's log-on name): enough to
 // tell a new person's row from the removed one, while a concurrent change of
 // status or notes on the same person's row does not count as "another row".
 // A table with no index has nothing better than all of its fields.
@@ -215,6 +234,10 @@ void TableFile::findIdentity()
     } catch (const SQLite::Exception& e) {
         rethrow(e);
     }
+    if (!keys.isEmpty())
+        for (const QString& name : declaredIdentity().value(m_tableName.toLower()))
+            if (const int column = fieldIndex(name); column >= 0)
+                keys.insert(column);
     for (int c = 0; c < m_fields.size(); ++c)
         if (keys.isEmpty() || keys.contains(c))
             m_identity << c;
@@ -315,14 +338,21 @@ void TableFile::beginHosting(const std::vector<TableFile*>& guests)
         const QString fileName = failing->m_fileName;
         endHosting();
         throwSqliteError(code, fileName, QString::fromUtf8(e.what()));
+    } catch (const EngineError&) {
+        endHosting();
+        throw;
     }
 }
 
 std::string TableFile::attach(TableFile* guest)
 {
+    // The guest was looked at when it was opened; a link put in its place
+    // since is refused here, and by SQLite, as the attachment takes this
+    // connection's refusal to follow links.
+    FolderFile::refuseLink(guest->m_folder, guest->m_fileName);
     const std::string schema = "wb_guest" + std::to_string(m_nextGuestNumber++);
     SQLite::Statement attachment(*m_db, "ATTACH DATABASE ? AS " + schema);
-    attachment.bind(1, guest->m_folder.filePath(guest->m_fileName).toStdString());
+    attachment.bind(1, FolderFile::sqlitePath(guest->m_folder, guest->m_fileName));
     attachment.exec();
     guest->m_attachedTo = this;
     guest->m_guestSchema = schema;

@@ -1,6 +1,7 @@
 #include "TableSnapshot.h"
 
 #include "EngineError.h"
+#include "FolderFile.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -15,6 +16,7 @@ QVector<Row> TableSnapshot::read(const QDir& folder, const QString& tableName,
 {
     const QString fileName = tableName + QStringLiteral(".dat");
     const QString path = folder.filePath(fileName);
+    FolderFile::refuseLink(folder, fileName);
     if (!QFileInfo(path).isFile())
         throw EngineError(ErrorKind::Missing, fileName, QStringLiteral("table file not found"));
 
@@ -34,7 +36,8 @@ QVector<Row> TableSnapshot::read(const QDir& folder, const QString& tableName,
         // Read-only: a hot journal left by a crash is not rolled back here
         // (SQLITE_READONLY_ROLLBACK); the next writer does that, and the
         // viewer tries again.
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY, busyTimeoutMs);
+        SQLite::Database db(FolderFile::sqlitePath(folder, fileName),
+                            SQLite::OPEN_READONLY | FolderFile::noFollowFlag(), busyTimeoutMs);
         SQLite::Statement st(db, sql.toStdString());
         while (st.executeStep()) {
             Row row;

@@ -25,6 +25,8 @@ public:
         QString situation;
         QVariant returnDate; // text as stored, or null
         QVariant signOut;    // text as stored, or null
+        QVariant logon = {}; // as stored; unset: the name in upper case
+        QVariant phone = {}; // as stored; unset: "555-0100"
     };
 
     // inner: the name of the table inside the file; a folder prepared by
@@ -41,11 +43,12 @@ public:
             create(QStringLiteral("InOut1.dat"), inner, fields.mid(0, fieldCount));
         SQLite::Transaction write(db);
         for (const OldPerson& p : people) {
-            QVariantList values = {p.name,       p.name.toUpper(),
-                                   p.situation,  "9:00 AM",
-                                   "notes",      "Sales",
-                                   p.returnDate, "555-0100",
-                                   p.signOut,    p.name.toLower() + "@example.com"};
+            QVariantList values = {
+                p.name,       p.logon.isValid() ? p.logon : QVariant(p.name.toUpper()),
+                p.situation,  "9:00 AM",
+                "notes",      "Sales",
+                p.returnDate, p.phone.isValid() ? p.phone : QVariant("555-0100"),
+                p.signOut,    p.name.toLower() + "@example.com"};
             insert(db, inner, values.mid(0, fieldCount));
         }
         write.commit();

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -549,6 +550,134 @@ private slots:
                               "EventLog1.dat, Choices1.dat"),
                  qPrintable(all));
         QVERIFY2(all.contains("before 2026-10-15 that would be cleared: 1."), qPrintable(all));
+    }
+
+    // Log-on names of an old folder in small letters would leave those people
+    // "not found" by the programs that look a user up by log-on name; values
+    // too long for the new fields, or unreadable, are told row by row, in the
+    // dry run before and at the end of the run itself.
+    void oldValuesAreMendedOrToldRowByRow()
+    {
+        OldFolder f;
+        const QString longName = QStringLiteral("Maximiliana Featherstonehaugh-Smythe");
+        f.makeInOut1(10, {{"Anna Smith", "In", {}, {}, "asmith"},
+                          {"Ben Chen", "Lunch", "2026-12-15", {}, " bchen "},
+                          {longName, "In", "31/31/2026", {}, "mfs", "555-0100 ext. 4417"}});
+        f.makeEventLog1();
+        f.makeChoices1(12, 3);
+        const QStringList expected{
+            QStringLiteral("InOut1.dat, row 3 (%1): EmpName \"%1\" is longer than 25 "
+                           "characters; kept as \"%2\"")
+                .arg(longName, longName.left(25)),
+            QStringLiteral("InOut1.dat, row 3 (%1): Return_Date \"31/31/2026\" is not a date; "
+                           "left empty")
+                .arg(longName),
+            QStringLiteral("InOut1.dat, row 3 (%1): Cell_Phone \"555-0100 ext. 4417\" is longer "
+                           "than 12 characters; kept as \"555-0100 ext\"")
+                .arg(longName)};
+
+        const QByteArray before = f.fingerprint();
+        const QStringList report = UpgradeProcedure(QDir(f.path())).dryRun();
+        QCOMPARE(f.fingerprint(), before);
+        const QString all = report.join('\n');
+        QVERIFY2(all.contains("Log-on names that would be put in upper case, without blanks "
+                              "around them: 3."),
+                 qPrintable(all));
+        QVERIFY2(all.contains("Values that would not fit the new tables and would be changed: 3."),
+                 qPrintable(all));
+        for (const QString& line : expected)
+            QVERIFY2(report.contains("  " + line), qPrintable(all));
+
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::Completed);
+        QCOMPARE(script.texts().size(), 2);
+        QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Warning);
+        const QString listFile =
+            QStringLiteral("Boardlift-backup-2026-12-14/Boardlift-changed-values.txt");
+        QCOMPARE(script.texts().first(),
+                 QStringLiteral("Some values of the old tables did not fit the new tables and "
+                                "were changed while copying:\r\r") +
+                     expected.join('\r') +
+                     QStringLiteral("\r\rThe full list is in \"%1\".").arg(listFile));
+        QCOMPARE(script.texts().last(), kSuccess);
+        QFile list(f.filePath(listFile));
+        QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(QString::fromUtf8(list.readAll()), expected.join('\n') + '\n');
+
+        const QList<QVariantMap> rows = testsupport::tableRows(core::TableName::InOut);
+        QStringList logons;
+        for (const QVariantMap& row : rows)
+            logons << row.value("Logon").toString();
+        QCOMPARE(logons, (QStringList{"ASMITH", "BCHEN", "MFS"}));
+        QCOMPARE(rows.at(2).value("EmpName").toString(), longName.left(25));
+        QVERIFY(rows.at(2).value("Return_Date").isNull());
+        QCOMPARE(rows.at(1).value("Return_Date").toDate(), QDate(2026, 12, 15));
+    }
+
+    // A long list is counted in the message and kept whole beside the old files.
+    void manyAlteredValuesAreCountedAndAllListed()
+    {
+        OldFolder f;
+        QList<OldFolder::OldPerson> people;
+        for (int i = 1; i <= 25; ++i)
+            people << OldFolder::OldPerson{
+                QStringLiteral("Person %1").arg(i),
+                "In",
+                {},
+                {},
+                {},
+                QStringLiteral("+44 20 7946 %1").arg(i, 4, 10, QLatin1Char('0'))};
+        f.makeInOut1(10, people);
+        f.makeEventLog1();
+        f.makeChoices1(12, 3);
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::Completed);
+        const QStringList lines = script.texts().first().split('\r');
+        QVERIFY(lines.contains(QStringLiteral("InOut1.dat, row 20 (Person 20): Cell_Phone \"+44 "
+                                              "20 7946 0020\" is longer than 12 characters; kept "
+                                              "as \"+44 20 7946 \"")));
+        QVERIFY(!script.texts().first().contains("row 21 "));
+        QVERIFY(lines.contains(QStringLiteral("... and 5 more.")));
+        QFile list(f.filePath("Boardlift-backup-2026-12-14/Boardlift-changed-values.txt"));
+        QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList listed =
+            QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(listed.size(), 25);
+        QVERIFY(listed.last().startsWith("InOut1.dat, row 25 (Person 25): Cell_Phone"));
+    }
+
+    // A table linked from outside the folder is neither read nor written
+    // through the link: the copy stops at its error and nothing is moved.
+    void linkedTableIsACopyError_data()
+    {
+        QTest::addColumn<QString>("linked");
+        QTest::newRow("old table") << "InOut1.dat";
+        QTest::newRow("new table") << "InOut.dat";
+    }
+
+    void linkedTableIsACopyError()
+    {
+        QFETCH(QString, linked);
+        OldFolder f;
+        f.makeTypical();
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("victim.dat");
+        QVERIFY(QFile::rename(f.filePath(linked), target));
+        QVERIFY(QFile::link(target, f.filePath(linked)));
+        const QByteArray before = [&] {
+            QFile victim(target);
+            return victim.open(QIODevice::ReadOnly) ? victim.readAll() : QByteArray();
+        }();
+        MessageBoxScript script;
+        QCOMPARE(runUpgrade(f), Outcome::CopyFailed);
+        QCOMPARE(script.texts(), QStringList{copyError("InOut.dat")});
+        QVERIFY(QFileInfo(f.filePath(linked)).isSymLink());
+        QVERIFY(QFileInfo::exists(f.filePath("InOut1.dat"))); // nothing moved
+        QFile victim(target);
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), before);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"victim.dat"});
     }
 
     void preparedFolderComesBackWhole()

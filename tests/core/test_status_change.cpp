@@ -10,6 +10,7 @@
 #include <support/UserDialogScript.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 using core::StatusChange;
@@ -372,12 +373,12 @@ private slots:
         b.dialog.answers << false; // the withdrawn (or unasked) notes question
         if (ending == QLatin1String("person row fails")) {
             b.inOut.onBeforePost = [](Table&) -> Table::Decision {
-                throw engine::EngineError(engine::ErrorKind::Locked, QStringLiteral("InOut.dat"),
+                throw engine::EngineError(engine::ErrorKind::Other, QStringLiteral("InOut.dat"),
                                           QStringLiteral("the disk went away"));
             };
         } else if (ending == QLatin1String("history fails")) {
             b.eventLog.onBeforePost = [](Table&) -> Table::Decision {
-                throw engine::EngineError(engine::ErrorKind::Locked, QStringLiteral("EventLog.dat"),
+                throw engine::EngineError(engine::ErrorKind::Other, QStringLiteral("EventLog.dat"),
                                           QStringLiteral("the disk went away"));
             };
         }
@@ -413,6 +414,121 @@ private slots:
         // Unanswered, the notes stay.
         QCOMPARE(board.first().value(core::Field::Job_Site).toString(),
                  QStringLiteral("back at 2"));
+    }
+
+    // Another program removed the person the board shows and added someone
+    // of the same name and department under another log-on name, who took
+    // the row id: the change is refused, neither row nor history written.
+    void changeForAReplacedPersonIsRefused_data()
+    {
+        QTest::addColumn<StatusRules>("rules");
+        QTest::addColumn<bool>("returning");
+        QTest::newRow("Deskboard check-out") << StatusRules::deskboard() << false;
+        QTest::newRow("Deskboard return") << StatusRules::deskboard() << true;
+        QTest::newRow("Selfboard check-out") << StatusRules::selfboard() << false;
+    }
+    void changeForAReplacedPersonIsRefused()
+    {
+        QFETCH(StatusRules, rules);
+        QFETCH(bool, returning);
+        Board b;
+        if (returning)
+            b.setField(core::Field::Situation, QStringLiteral("Lunch"));
+        const qint64 shownId = b.inOut.rowId();
+        {
+            engine::Database theirs;
+            Table other(theirs, core::TableName::InOut);
+            other.open();
+            QVERIFY(other.locate(core::Field::Logon, QStringLiteral("ASMITH")));
+            other.remove();
+            other.append();
+            other.setValue(core::Field::EmpName, QStringLiteral("Ann Smith"));
+            other.setValue(core::Field::Logon, QStringLiteral("ASMITH2"));
+            other.setValue(core::Field::AM_PM, QStringLiteral("Sales"));
+            other.setValue(core::Field::Situation, QStringLiteral("Vacation"));
+            other.post();
+            QCOMPARE(other.rowId(), shownId); // the newcomer has the shown row's id
+        }
+        StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
+        change.setLogonName(QStringLiteral("ASMITH"));
+        if (returning)
+            QVERIFY(!change.Check_IN());
+        else
+            QVERIFY(change.Check_OUT(QStringLiteral("Lunch")).inOutWriteFailed);
+        QCOMPARE(b.dialog.shown.size(), 1);
+        QVERIFY2(b.dialog.shown.first().contains(QStringLiteral("changed or removed by another "
+                                                                "user")),
+                 qPrintable(b.dialog.shown.first()));
+        QVERIFY(!b.inOut.isEditing());
+        const auto board = testsupport::tableRows(core::TableName::InOut);
+        QCOMPARE(board.size(), 1);
+        QCOMPARE(board.first().value(core::Field::Logon).toString(), QStringLiteral("ASMITH2"));
+        QCOMPARE(board.first().value(core::Field::Situation).toString(),
+                 QStringLiteral("Vacation"));
+        QVERIFY(board.first().value(core::Field::SignOut).isNull());
+        QVERIFY(b.history().isEmpty());
+    }
+
+    // A change that waits out its deadline for another program's write lock
+    // says that the board is busy and to try again: nothing is wrong with
+    // anybody's rights, and the same change goes through once the lock is gone.
+    void busyBoardIsToldAsBusy_data()
+    {
+        QTest::addColumn<StatusRules>("rules");
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<QString>("locked");
+        for (const char* table : {"EventLog", "InOut"}) {
+            QTest::addRow("Deskboard check-out, %s busy", table)
+                << StatusRules::deskboard() << false << table;
+            QTest::addRow("Deskboard return, %s busy", table)
+                << StatusRules::deskboard() << true << table;
+            QTest::addRow("Selfboard check-out, %s busy", table)
+                << StatusRules::selfboard() << false << table;
+        }
+    }
+    void busyBoardIsToldAsBusy()
+    {
+        QFETCH(StatusRules, rules);
+        QFETCH(bool, returning);
+        QFETCH(QString, locked);
+        const int deadline = engine::Database::defaultBusyTimeoutMs();
+        engine::Database::setDefaultBusyTimeoutMs(200);
+        Board b;
+        if (returning)
+            b.setField(core::Field::Situation, QStringLiteral("Lunch"));
+        StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
+        change.setLogonName(QStringLiteral("ASMITH"));
+        const auto changeStatus = [&] {
+            return returning ? change.Check_IN()
+                             : !change.Check_OUT(QStringLiteral("Lunch")).inOutWriteFailed;
+        };
+        QProcess writer;
+        QVERIFY(testsupport::startAndWaitReady(
+            writer, testsupport::programPath(QStringLiteral("engine_helper")), {"lock", locked},
+            b.folder.path()));
+        QVERIFY(!changeStatus());
+        writer.kill();
+        writer.waitForFinished(5000);
+        engine::Database::setDefaultBusyTimeoutMs(deadline);
+
+        QCOMPARE(b.dialog.shown.size(), 1);
+        const QString told = b.dialog.shown.first();
+        QVERIFY2(told.contains(QStringLiteral("busy")) &&
+                     told.contains(QStringLiteral("another program is writing")) &&
+                     told.contains(QStringLiteral("try again")),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("rights and permissions")), qPrintable(told));
+        QVERIFY(b.history().isEmpty());
+        QVERIFY(!b.inOut.isEditing());
+
+        // Trying again is all it takes.
+        QVERIFY(changeStatus());
+        QCOMPARE(b.history().size(), 1);
+        QCOMPARE(testsupport::tableRows(core::TableName::InOut)
+                     .first()
+                     .value(core::Field::Situation)
+                     .toString(),
+                 returning ? QStringLiteral("In") : QStringLiteral("Lunch"));
     }
 
     void namelessHistoryRowIsNotStored()

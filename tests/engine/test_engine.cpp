@@ -5,6 +5,7 @@
 #include <engine/Query.h>
 #include <engine/Table.h>
 #include <engine/TableChangeWatcher.h>
+#include <engine/TableSnapshot.h>
 #include <engine/Transaction.h>
 #include <platform/PresenceLock.h>
 #include <support/DataFolderFixture.h>
@@ -584,6 +585,178 @@ private slots:
         board.edit();
         board.setValue(QStringLiteral("Back_At"), QStringLiteral("5:00 PM"));
         QVERIFY(board.post());
+    }
+
+    // Another program removes a person and adds someone of the same name and
+    // department under another log-on name, who inherits the row id: a change
+    // meant for the one must not reach the other.
+    void sameNameOtherLogonIsAnotherPerson_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("newLogon");
+        for (const char* op : {"edit after the change", "post after the change", "delete"}) {
+            QTest::addRow("%s, other log-on name", op) << op << "ZSMITH";
+            QTest::addRow("%s, log-on name cleared", op) << op << "";
+        }
+    }
+
+    void sameNameOtherLogonIsAnotherPerson()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, newLogon);
+        const QString kLogon = QStringLiteral("Logon");
+        const auto addWithLogon = [&](Table& t, const QString& name, const QString& logon) {
+            t.append();
+            t.setValue(kEmpName, name);
+            t.setValue(kLogon, logon);
+            t.setValue(QStringLiteral("AM_PM"), QStringLiteral("Sales"));
+            t.setValue(QStringLiteral("Situation"), QStringLiteral("In"));
+            t.post();
+        };
+        DataFolderFixture folder;
+        Database mine;
+        Table board(mine, QStringLiteral("InOut"), core::Files::NamesIdx);
+        board.open();
+        addWithLogon(board, QStringLiteral("Ann"), QStringLiteral("ANN"));
+        addWithLogon(board, QStringLiteral("Zoe"), QStringLiteral("ZOE"));
+        QVERIFY(board.locate(kEmpName, QStringLiteral("Zoe")));
+        const qint64 oldId = board.rowId();
+
+        const auto otherProgramReplacesZoe = [&] {
+            Database theirs;
+            Table other(theirs, QStringLiteral("InOut"));
+            other.open();
+            QVERIFY(other.locate(kEmpName, QStringLiteral("Zoe")));
+            other.remove();
+            addWithLogon(other, QStringLiteral("Zoe"), newLogon);
+        };
+        QString message;
+        const ErrorKind kind = kindOf(
+            [&] {
+                if (operation == QLatin1String("delete")) {
+                    otherProgramReplacesZoe();
+                    board.remove();
+                    return;
+                }
+                if (operation == QLatin1String("post after the change"))
+                    board.edit();
+                otherProgramReplacesZoe();
+                board.edit();
+                board.setValue(QStringLiteral("Back_At"), QStringLiteral("4:00 PM"));
+                board.post();
+            },
+            &message);
+        QCOMPARE(kind, ErrorKind::Changed);
+        QVERIFY2(message.contains(QStringLiteral("InOut.dat")), qPrintable(message));
+
+        Database check;
+        Table after(check, QStringLiteral("InOut"), core::Files::NamesIdx);
+        after.open();
+        QCOMPARE(namesInOrder(after), (QStringList{"Ann", "Zoe"}));
+        QVERIFY(after.locate(kEmpName, QStringLiteral("Zoe")));
+        QCOMPARE(after.rowId(), oldId); // the id really was handed on
+        QCOMPARE(after.asString(kLogon), newLogon);
+        QVERIFY(after.isNull(QStringLiteral("Back_At")));
+    }
+
+    // A link in a table file's (or index file's) place would send every
+    // program's writes, and SQLite's journal, to wherever it points.
+    void linkInATableFilesPlaceIsRefused_data()
+    {
+        QTest::addColumn<QString>("linked");
+        QTest::addColumn<QString>("use");
+        QTest::newRow("table file, opened") << "InOut.dat"
+                                            << "open";
+        QTest::newRow("index file, opened") << "Namesidx.ind"
+                                            << "open";
+        QTest::newRow("table file, linked once open, joining a write") << "InOut.dat"
+                                                                       << "write";
+        QTest::newRow("index file, rebuilt") << "Namesidx.ind"
+                                             << "rebuild";
+        QTest::newRow("table file, made over a link to nothing") << "BackAt.dat"
+                                                                 << "create";
+        QTest::newRow("table file, read as a snapshot") << "InOut.dat"
+                                                        << "snapshot";
+    }
+
+    void linkInATableFilesPlaceIsRefused()
+    {
+        QFETCH(QString, linked);
+        QFETCH(QString, use);
+        DataFolderFixture folder;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("victim"));
+        const auto linkInPlace = [&] {
+            // The folder's own file goes elsewhere and a link takes its place;
+            // "create" links to a file that does not exist yet.
+            if (use == QLatin1String("create"))
+                QVERIFY(QFile::remove(folder.filePath(linked)));
+            else
+                QVERIFY(QFile::rename(folder.filePath(linked), target));
+            QVERIFY(QFile::link(target, folder.filePath(linked)));
+        };
+        const auto contents = [&] {
+            QFile f(target);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+        };
+
+        Database db(folder.path());
+        Table history(db, QStringLiteral("EventLog"));
+        Table board(db, QStringLiteral("InOut"),
+                    linked == QLatin1String("Namesidx.ind") ? core::Files::NamesIdx : QString());
+        if (use == QLatin1String("write")) {
+            history.open();
+            board.open();
+        }
+        linkInPlace();
+        const QByteArray before = contents();
+        QString message;
+        const ErrorKind kind = kindOf(
+            [&] {
+                if (use == QLatin1String("open")) {
+                    board.open();
+                } else if (use == QLatin1String("write")) {
+                    engine::Transaction write({&history, &board});
+                    addPerson(board, QStringLiteral("Ann"));
+                    write.commit();
+                } else if (use == QLatin1String("rebuild")) {
+                    db.rebuildIndex(linked);
+                } else if (use == QLatin1String("create")) {
+                    db.createTable(core::Schema::backAt());
+                } else {
+                    engine::TableSnapshot::read(QDir(folder.path()), QStringLiteral("InOut"),
+                                                {kEmpName}, {}, 400);
+                }
+            },
+            &message);
+        QCOMPARE(kind, ErrorKind::Access);
+        QVERIFY2(message.contains(linked), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("symbolic link")), qPrintable(message));
+        // Nothing was written, made or journalled outside the folder.
+        QCOMPARE(contents(), before);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 use == QLatin1String("create") ? QStringList() : QStringList{"victim"});
+    }
+
+    // The folder itself may be reached through a link (a mapped path, a
+    // moved home folder): only a link in a file's place is refused.
+    void dataFolderReachedThroughALinkWorks()
+    {
+        DataFolderFixture folder;
+        QTemporaryDir links;
+        const QString viaLink = links.filePath(QStringLiteral("board"));
+        QVERIFY(QFile::link(folder.path(), viaLink));
+        Database db(viaLink);
+        Table history(db, QStringLiteral("EventLog"));
+        Table board(db, QStringLiteral("InOut"), core::Files::NamesIdx);
+        board.open();
+        history.open();
+        {
+            engine::Transaction write({&history, &board});
+            addPerson(board, QStringLiteral("Ann"));
+            write.commit();
+        }
+        QCOMPARE(namesInOrder(board), QStringList{"Ann"});
     }
 
     // --- several processes ---------------------------------------------------
