@@ -348,10 +348,13 @@ private slots:
             t.remove();
         }
         popupEntry(b, 2)->trigger(); // "Lunch"
+        // "Try again" alone would send the next click to whoever stands in
+        // the row now, so the message asks to look first.
         QCOMPARE(script.texts(),
                  QStringList{QStringLiteral(
-                     "In the \"Receptionist\" program an error occurred posting the record in the "
-                     "\"UpDate InOut Table\" routine.  Please try again .. ")});
+                     "This person was changed or removed by another user in the meantime, so "
+                     "nothing was changed.\r\rPlease look at the person as they are now and try "
+                     "again.")});
         QVERIFY(b.form->Timer1.isActive());
         QVERIFY(!b.board().isEditing());
     }

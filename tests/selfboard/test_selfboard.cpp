@@ -732,13 +732,11 @@ private slots:
         locker.kill();
         QVERIFY(locker.waitForFinished(5000));
 
+        // A lock held past the deadline is a busy board, not a want of rights.
         const QStringList texts = s.script.texts();
-        QCOMPARE(texts.size(), 2);
-        QVERIFY(texts.at(0).startsWith(
-            QStringLiteral("An error occurred in the \"Receptionist\" module "
-                           "posting to the \"EventLog\" database table.")));
-        QVERIFY(texts.at(1).startsWith(QStringLiteral("Please do the following:\r\r1. Close your "
-                                                      "Whereboard program.")));
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.at(0).startsWith(QStringLiteral("The in/out board is busy")));
+        QVERIFY(!texts.at(0).contains(QStringLiteral("permissions")));
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
                  QStringLiteral("In"));
         QVERIFY(historyRows().isEmpty());
