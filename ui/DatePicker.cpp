@@ -136,6 +136,11 @@ void DatePicker::finishTyping()
     if (!m_typing.isTyping())
         return;
     setDate(settledDate());
+    dropTyping();
+}
+
+void DatePicker::dropTyping()
+{
     m_typing.finish();
     // An unchanged date does not redraw its text by itself.
     const QSignalBlocker quiet(lineEdit());
@@ -163,6 +168,13 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         // The typed text counts before anyone hears of the value.
         finishTyping();
         emit closedUp();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_typing.isTyping()) {
+        // Escape takes back what was typed; the next Escape is the window's.
+        dropTyping();
+        lineEdit()->selectAll();
+        event->accept();
         return;
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {

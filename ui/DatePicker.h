@@ -19,7 +19,8 @@ QDate readTwoDigitYearDate(const QString& text, const QString& format);
 // read on Enter or when the picker is left; a two-digit year is read into
 // 1950-2049 and a text erased to nothing blanks the picker. Enter on a text
 // that is no date says so and keeps the text, selected, for correcting;
-// leaving the picker then keeps the date as it was. Tab goes on to the next
+// leaving the picker then keeps the date as it was; Escape takes back what was
+// typed. Tab goes on to the next
 // control, never into the day, month or year, and entering by the keyboard
 // selects the whole text, since the first key replaces it. showDate() with an
 // invalid date blanks it, shownDate() is invalid while it is blank. A blank
@@ -66,6 +67,8 @@ private:
     QDate settledDate() const;
     // Reads what was typed, if anything, and shows the date again.
     void finishTyping();
+    // Forgets what was typed and shows the value again.
+    void dropTyping();
 
     PickerTyping m_typing;
 

@@ -73,6 +73,11 @@ void TimePicker::finishTyping()
     if (!m_typing.isTyping())
         return;
     setTime(settledTime());
+    dropTyping();
+}
+
+void TimePicker::dropTyping()
+{
     m_typing.finish();
     // An unchanged time does not redraw its text by itself.
     const QSignalBlocker quiet(lineEdit());
@@ -96,6 +101,13 @@ void TimePicker::keyPressEvent(QKeyEvent* event)
         }
         finishTyping();
         emit closedUp();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_typing.isTyping()) {
+        // Escape takes back what was typed; the next Escape is the window's.
+        dropTyping();
+        lineEdit()->selectAll();
+        event->accept();
         return;
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {

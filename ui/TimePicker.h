@@ -14,7 +14,8 @@ namespace ui {
 // typed whole ("9:30 PM", "9:30p", "21:30", "9") and read on Enter or when the
 // picker is left; a text erased to nothing blanks the picker. Enter on a text
 // that is no time says so and keeps the text, selected, for correcting; leaving
-// the picker then keeps the time as it was. Tab goes on to the next control,
+// the picker then keeps the time as it was. Escape takes back what was typed.
+// Tab goes on to the next control,
 // never into the hour or minutes, and entering by the keyboard selects the
 // whole text, since the first key replaces it.
 //
@@ -49,6 +50,8 @@ private:
     std::optional<QTime> typedTime() const;
     QTime settledTime() const;
     void finishTyping();
+    // Forgets what was typed and shows the value again.
+    void dropTyping();
 
     PickerTyping m_typing;
 };

@@ -431,6 +431,35 @@ private slots:
         QCOMPARE(script.texts().size(), 1);
     }
 
+    // Escape takes back what was typed; the box shows its value again.
+    void escapeTakesBackTheTyping()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* date = new ui::DatePicker(&window);
+        date->showDate(QDate(2026, 12, 15));
+        auto* time = new ui::TimePicker(&window);
+        time->showTime(QTime(9, 0));
+        layout->addWidget(date);
+        layout->addWidget(time);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        date->setFocus(Qt::TabFocusReason);
+        typeLikeAKeyboard(QStringLiteral("1/5/27"));
+        pressKey(Qt::Key_Escape);
+        QCOMPARE(date->text(), QStringLiteral("12/15/26"));
+        pressKey(Qt::Key_Tab);
+        QVERIFY(time->hasFocus());
+        QCOMPARE(date->shownDate(), QDate(2026, 12, 15));
+
+        typeLikeAKeyboard(QStringLiteral("4:15 PM"));
+        pressKey(Qt::Key_Escape);
+        QCOMPARE(time->text(), QStringLiteral("9:00 AM"));
+        pressKey(Qt::Key_Return);
+        QCOMPARE(time->shownTime(), QTime(9, 0));
+    }
+
     // A text that is no time, left by a click elsewhere, leaves the time as it was.
     void leavingAnUnreadableTextKeepsTheValue()
     {
