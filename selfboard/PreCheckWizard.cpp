@@ -589,6 +589,11 @@ bool PreCheckWizard::eventFilter(QObject* watched, QEvent* event)
         }
         return QDialog::eventFilter(watched, event);
     }
+    // Another window coming to the front (a message, another program) and
+    // going again is neither leaving nor entering a picker.
+    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return QDialog::eventFilter(watched, event);
     // Working in a picker's calendar moves the focus to the popup: that is
     // not leaving the picker. (The focus a step gives while a calendar closes
     // arrives with the popup's reason too, and is entering.)
@@ -631,6 +636,10 @@ bool PreCheckWizard::eventFilter(QObject* watched, QEvent* event)
             if (!m_stepFlag) {
                 wwDBDateTimePicker2->setEnabled(true);
                 setPickerColour(wwDBDateTimePicker4, false);
+                // Tab looked for the next box while the return time was not
+                // enabled yet; it goes there now that it is.
+                if (static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason)
+                    wwDBDateTimePicker2->setFocus(Qt::TabFocusReason);
             }
             m_stepFlag = false;
         }

@@ -10,6 +10,7 @@
 #include <ui/MemoDialog.h>
 
 #include <core/Clock.h>
+#include <core/FixedTexts.h>
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <engine/EngineError.h>
@@ -790,6 +791,9 @@ void StatusWindow::ChangeStatus_New(const QString& title)
     }
     // Never a status the row did not get.
     showStoredStatus();
+    // The box now shows the "?" of the check-out: the time typed next replaces it.
+    if (pnlShowTheTime->hasFocus())
+        pnlShowTheTime->selectAll();
     ui::restoreNormalCursor();
     Timer2.stop();
     TimerMain.start();
@@ -1208,10 +1212,15 @@ bool StatusWindow::eventFilter(QObject* watched, QEvent* event)
             pnlShowTheTimeKeyDown();
             if (dm.end.isRequested())
                 return true;
-            // A full box refuses a character audibly rather than in silence.
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
-                !pnlShowTheTime->hasSelectedText() &&
+            const bool typesText = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                                   !(key->modifiers() & Qt::ControlModifier);
+            // "?" stands for no time given: the first character typed takes
+            // its place wherever the cursor stands.
+            if (typesText && pnlShowTheTime->text() == core::FixedTexts::ReturnTimeNotGiven)
+                pnlShowTheTime->selectAll();
+            // A full box refuses a character audibly rather than in silence.
+            if (typesText && !pnlShowTheTime->hasSelectedText() &&
                 pnlShowTheTime->text().size() >= pnlShowTheTime->maxLength())
                 QApplication::beep();
         } else if (event->type() == QEvent::KeyRelease) {

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QRegularExpression>
@@ -157,6 +158,7 @@ QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (editor && model)
         editor->setFont(model->cellStyle(index.row(), index.column()).font);
     m_open = editor;
+    m_opening = editor;
     if (editor)
         m_grid->editorCreated(editor);
     return editor;
@@ -181,6 +183,15 @@ void DataGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     if (auto* date = qobject_cast<QDateEdit*>(editor); date && !index.data(Qt::EditRole).isValid())
         date->setDate(QDate::currentDate());
     editor->setProperty(initialValueProperty, editorValue(editor));
+    if (editor == m_opening) {
+        m_opening = nullptr;
+        // A drop-down list's text box opens with its text selected, as a text
+        // editor does: the key that opened the editor, and any typed after it,
+        // replace what the cell showed rather than being added to it. (Only
+        // on opening: a refresh while the cell is edited leaves the typing be.)
+        if (auto* list = qobject_cast<QComboBox*>(editor); list && list->lineEdit())
+            list->lineEdit()->selectAll();
+    }
 }
 
 void DataGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -450,6 +461,13 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     if (onKeyDown && onKeyDown(event))
         return;
+    if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && !isEditing() &&
+        currentIndex().isValid() && m_delegate->hasDropDown(currentIndex().column())) {
+        // Alt+Down opens a cell's drop-down list, as it opens any drop-down
+        // list; it is not a move to the next row.
+        openDropDown(currentIndex());
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isEditing() &&
         currentIndex().isValid()) {
         // Enter moves on to the next field, as on the board it always did.
@@ -469,11 +487,8 @@ void DataGrid::mousePressEvent(QMouseEvent* event)
         m_delegate->dropDownButtonRect(visualRect(under)).contains(event->position().toPoint())) {
         // The button painted in the cell opens the list with one click.
         setCurrentIndex(under);
-        if (m_model->currentRow() != under.row())
-            return; // the row could not be reached
-        edit(under);
-        if (auto* list = qobject_cast<QComboBox*>(m_delegate->openEditor()))
-            list->showPopup();
+        if (m_model->currentRow() == under.row()) // else the row could not be reached
+            openDropDown(under);
         event->accept();
         return;
     }
@@ -485,6 +500,13 @@ void DataGrid::mousePressEvent(QMouseEvent* event)
             setCurrentIndex(under);
         emit rightButtonPressed(event->globalPosition().toPoint());
     }
+}
+
+void DataGrid::openDropDown(const QModelIndex& index)
+{
+    edit(index);
+    if (auto* list = qobject_cast<QComboBox*>(m_delegate->openEditor()))
+        list->showPopup();
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -47,6 +47,7 @@ private:
     DataGrid* m_grid;
     QHash<QString, QWidget*> m_persistent; // key: lower-case field name
     mutable QPointer<QWidget> m_open;
+    mutable QPointer<QWidget> m_opening; // made for a cell, its value not yet set
 };
 
 // A grid over a TableModel whose current row and the cursor's current row
@@ -122,6 +123,8 @@ protected:
 private:
     friend class DataGridDelegate;
     void followCursor(int row);
+    // Opens the cell's editor and its drop-down list.
+    void openDropDown(const QModelIndex& index);
     void editMemo(const QModelIndex& index);
     void editorCreated(QWidget* editor);
     void reportRowChange();

@@ -1,5 +1,7 @@
 #include "ui/DatePicker.h"
 
+#include "ui/MessageBox.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
@@ -55,6 +57,11 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent), m_today(&QDate::cur
         year->setAccessibleName(QStringLiteral("Year"));
     if (auto* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview")))
         days->setAccessibleName(QStringLiteral("Days of the month"));
+    // The month arrows show only a picture.
+    if (auto* back = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_prevmonth")))
+        back->setAccessibleName(QStringLiteral("Previous month"));
+    if (auto* on = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_nextmonth")))
+        on->setAccessibleName(QStringLiteral("Next month"));
 }
 
 void DatePicker::showDate(const QDate& date)
@@ -103,18 +110,25 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
     return QDateEdit::eventFilter(watched, event);
 }
 
-QDate DatePicker::settledDate() const
+std::optional<QDate> DatePicker::typedDate() const
 {
     const std::optional<QString>& typed = m_typing.typed();
-    if (!typed)
-        return date();
-    const QString text = typed->trimmed();
+    const QString text = typed ? typed->trimmed() : QString();
     if (text.isEmpty())
         return kBlank;
     const QDate read = hasTwoDigitYear() ? readTwoDigitYearDate(text, displayFormat())
                                          : QLocale().toDate(text, displayFormat());
+    if (!read.isValid() || read <= kBlank)
+        return std::nullopt;
+    return read;
+}
+
+QDate DatePicker::settledDate() const
+{
+    if (!m_typing.isTyping())
+        return date();
     // A text that is no date leaves the date as it was.
-    return read.isValid() && read > kBlank ? read : date();
+    return typedDate().value_or(date());
 }
 
 void DatePicker::finishTyping()
@@ -122,6 +136,11 @@ void DatePicker::finishTyping()
     if (!m_typing.isTyping())
         return;
     setDate(settledDate());
+    dropTyping();
+}
+
+void DatePicker::dropTyping()
+{
     m_typing.finish();
     // An unchanged date does not redraw its text by itself.
     const QSignalBlocker quiet(lineEdit());
@@ -132,11 +151,37 @@ void DatePicker::finishTyping()
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // The typed text counts before anyone hears of the value.
         // Enter settles the date here; the dialog around does not act on it.
+        event->accept();
+        if (m_typing.isTyping() && !typedDate()) {
+            // Going on with the old date (or none) would lose what was typed unseen.
+            const QString typed = m_typing.typed()->trimmed();
+            const QString example = textFromDateTime(QDateTime(m_today(), QTime(0, 0)));
+            ui::MessageBox::information(QStringLiteral("\"") + typed +
+                                        QStringLiteral("\" is not a date.\r\rPlease type a date "
+                                                       "such as ") +
+                                        example +
+                                        QStringLiteral(", or pick one from the calendar."));
+            m_typing.selectTyped(lineEdit());
+            return;
+        }
+        // The typed text counts before anyone hears of the value.
         finishTyping();
         emit closedUp();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_typing.isTyping()) {
+        // Escape takes back what was typed; the next Escape is the window's.
+        dropTyping();
+        lineEdit()->selectAll();
         event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        // Not a step to the next section: Tab that found no control to go to
+        // is the window's.
+        finishTyping();
+        event->ignore();
         return;
     }
     if (m_typing.key(lineEdit(), event))
@@ -145,10 +190,33 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
     QDateEdit::keyPressEvent(event);
 }
 
-void DatePicker::focusOutEvent(QFocusEvent* event)
+bool DatePicker::focusNextPrevChild(bool next)
 {
     finishTyping();
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DatePicker::focusInEvent(QFocusEvent* event)
+{
+    QDateEdit::focusInEvent(event);
+    if (m_typing.isTyping()) {
+        m_typing.showAgain(lineEdit());
+        return;
+    }
+    // Entered by the keyboard or by a step of the window: the whole text is
+    // selected, as the first key replaces it. A click places the cursor itself.
+    if (event->reason() != Qt::MouseFocusReason)
+        lineEdit()->selectAll();
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* event)
+{
+    // Another window coming to the front (a message, a switch to another
+    // program) is not leaving the picker: the typing goes on on return.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        finishTyping();
     QDateEdit::focusOutEvent(event);
+    m_typing.showAgain(lineEdit());
 }
 
 } // namespace ui

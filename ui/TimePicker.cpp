@@ -1,5 +1,7 @@
 #include "ui/TimePicker.h"
 
+#include "ui/MessageBox.h"
+
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -47,16 +49,23 @@ QTime TimePicker::shownTime() const
     return shown == kBlank ? QTime() : shown;
 }
 
-QTime TimePicker::settledTime() const
+std::optional<QTime> TimePicker::typedTime() const
 {
     const std::optional<QString>& typed = m_typing.typed();
-    if (!typed)
-        return time();
-    if (typed->trimmed().isEmpty())
+    if (!typed || typed->trimmed().isEmpty())
         return kBlank;
-    // A text that is no time leaves the time as it was.
     const QTime read = readTypedTime(*typed);
-    return read.isValid() ? read : time();
+    if (!read.isValid())
+        return std::nullopt;
+    return read;
+}
+
+QTime TimePicker::settledTime() const
+{
+    if (!m_typing.isTyping())
+        return time();
+    // A text that is no time leaves the time as it was.
+    return typedTime().value_or(time());
 }
 
 void TimePicker::finishTyping()
@@ -64,6 +73,11 @@ void TimePicker::finishTyping()
     if (!m_typing.isTyping())
         return;
     setTime(settledTime());
+    dropTyping();
+}
+
+void TimePicker::dropTyping()
+{
     m_typing.finish();
     // An unchanged time does not redraw its text by itself.
     const QSignalBlocker quiet(lineEdit());
@@ -75,9 +89,32 @@ void TimePicker::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter settles the time here; the dialog around does not act on it.
+        event->accept();
+        if (m_typing.isTyping() && !typedTime()) {
+            // Going on with the old time would lose what was typed unseen.
+            const QString typed = m_typing.typed()->trimmed();
+            ui::MessageBox::information(QStringLiteral("\"") + typed +
+                                        QStringLiteral("\" is not a time.\r\rPlease type a time "
+                                                       "such as 9:30 AM or 2:45 PM."));
+            m_typing.selectTyped(lineEdit());
+            return;
+        }
         finishTyping();
         emit closedUp();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_typing.isTyping()) {
+        // Escape takes back what was typed; the next Escape is the window's.
+        dropTyping();
+        lineEdit()->selectAll();
         event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        // Not a step to the next section: Tab that found no control to go to
+        // is the window's.
+        finishTyping();
+        event->ignore();
         return;
     }
     if (m_typing.key(lineEdit(), event))
@@ -86,10 +123,33 @@ void TimePicker::keyPressEvent(QKeyEvent* event)
     QTimeEdit::keyPressEvent(event);
 }
 
-void TimePicker::focusOutEvent(QFocusEvent* event)
+bool TimePicker::focusNextPrevChild(bool next)
 {
     finishTyping();
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TimePicker::focusInEvent(QFocusEvent* event)
+{
+    QTimeEdit::focusInEvent(event);
+    if (m_typing.isTyping()) {
+        m_typing.showAgain(lineEdit());
+        return;
+    }
+    // Entered by the keyboard or by a step of the window: the whole text is
+    // selected, as the first key replaces it. A click places the cursor itself.
+    if (event->reason() != Qt::MouseFocusReason)
+        lineEdit()->selectAll();
+}
+
+void TimePicker::focusOutEvent(QFocusEvent* event)
+{
+    // Another window coming to the front (a message, a switch to another
+    // program) is not leaving the picker: the typing goes on on return.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        finishTyping();
     QTimeEdit::focusOutEvent(event);
+    m_typing.showAgain(lineEdit());
 }
 
 } // namespace ui

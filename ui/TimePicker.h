@@ -12,13 +12,17 @@ namespace ui {
 // means "no time", so the picker shows it blank and shownTime() gives an
 // invalid time for it. showTime() with an invalid time blanks it. A time is
 // typed whole ("9:30 PM", "9:30p", "21:30", "9") and read on Enter or when the
-// picker is left; a text that is no time leaves the time as it was, and a text
-// erased to nothing blanks the picker.
+// picker is left; a text erased to nothing blanks the picker. Enter on a text
+// that is no time says so and keeps the text, selected, for correcting; leaving
+// the picker then keeps the time as it was. Escape takes back what was typed.
+// Tab goes on to the next control,
+// never into the hour or minutes, and entering by the keyboard selects the
+// whole text, since the first key replaces it.
 //
 // closedUp() is the one signal meaning "the user has settled on a value": it
 // comes once when Enter is pressed in it (the typed text is read first). It
-// does not come for showTime() or for plain typing; leaving the picker is a
-// focus change the owner watches itself.
+// does not come for showTime(), for plain typing or for a text that is no
+// time; leaving the picker is a focus change the owner watches itself.
 class TimePicker : public QTimeEdit
 {
     Q_OBJECT
@@ -36,11 +40,18 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The typed text read as a time (midnight when erased); nullopt when it
+    // is no time.
+    std::optional<QTime> typedTime() const;
     QTime settledTime() const;
     void finishTyping();
+    // Forgets what was typed and shows the value again.
+    void dropTyping();
 
     PickerTyping m_typing;
 };

@@ -4,10 +4,13 @@
 #include "BoardFixture.h"
 #include "TableLock.h"
 #include <support/DataFolderFixture.h>
+#include <support/KeyboardTyping.h>
 
 #include <deskboard/BoardWindow.h>
 #include <deskboard/CompanyNameDialog.h>
 #include <deskboard/DataModule.h>
+#include <engine/Database.h>
+#include <engine/Table.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
 #include <platform/SettingsFiles.h>
@@ -69,6 +72,18 @@ void removeColumnSettings()
 }
 
 } // namespace
+
+// Writes a field of a person's row before a program opens the folder.
+void setStoredValue(const QString& name, const QString& field, const QVariant& value)
+{
+    engine::Database db;
+    engine::Table t(db, QStringLiteral("InOut"));
+    t.open();
+    QVERIFY(t.locate(QStringLiteral("EmpName"), name));
+    t.edit();
+    t.setValue(field, value);
+    t.post();
+}
 
 class TestBoard : public QObject
 {
@@ -517,6 +532,63 @@ private slots:
         QCOMPARE(b.grid()->horizontalHeader()->visualIndex(b.grid()->currentIndex().column()), 4);
         b.form->Timer1Timer(); // the refresh saves the row
         QCOMPARE(folder.storedValue("Ann", "Back_At").toString(), chosen.left(8));
+    }
+
+    // A return time typed over the cell replaces what the cell showed: the
+    // first key starts the editor and takes the place of the old text.
+    void typedReturnTimeReplacesTheCell_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("over a time") << "9:30 AM";
+        QTest::newRow("over ?") << "?";
+        QTest::newRow("over nothing") << "";
+    }
+    void typedReturnTimeReplacesTheCell()
+    {
+        QFETCH(QString, shown);
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
+        setStoredValue("Ann", "Back_At", shown);
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(b.form.get()));
+        b.form->Timer2Timer();
+        QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
+                          b.cellRect("Ann", "Back_At").topLeft() + QPoint(4, 4));
+        QCOMPARE(b.selectedField(), QStringLiteral("Back_At"));
+
+        testsupport::typeLikeAKeyboard(QStringLiteral("2:30 PM"));
+        QCOMPARE(b.grid()->gridDelegate()->openEditor(), b.form->luBackAt);
+        QCOMPARE(b.form->luBackAt->currentText(), QStringLiteral("2:30 PM"));
+        testsupport::pressKey(Qt::Key_Return);
+
+        QTRY_VERIFY(!b.grid()->isEditing());
+        QCOMPARE(b.board().asString(QStringLiteral("Back_At")), QStringLiteral("2:30 PM"));
+        b.form->Timer1Timer(); // the refresh saves the row
+        QCOMPARE(folder.storedValue("Ann", "Back_At").toString(), QStringLiteral("2:30 PM"));
+    }
+
+    // Alt+Down on a return-time cell opens its list, as on any drop-down
+    // list; the row stays.
+    void altDownOpensTheReturnTimeList()
+    {
+        DataFolderFixture folder;
+        folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
+        Board b;
+        b.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(b.form.get()));
+        b.form->Timer2Timer();
+        QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
+                          b.cellRect("Ann", "Back_At").topLeft() + QPoint(4, 4));
+        QCOMPARE(b.selectedField(), QStringLiteral("Back_At"));
+
+        testsupport::pressKey(Qt::Key_Down, Qt::AltModifier);
+
+        QTRY_VERIFY(b.form->luBackAt->view()->isVisible());
+        QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Ann"));
+        QVERIFY(b.dm->mainTblBackAt.isActive());
+        QVERIFY(!b.form->Timer1.isActive());
+        b.form->luBackAt->hidePopup();
     }
 
     // The list's button stands in every return-time cell, and one click on

@@ -12,6 +12,7 @@
 #include <platform/LogonName.h>
 #include <setup/DataFolderSetup.h>
 #include <support/DataFolderFixture.h>
+#include <support/KeyboardTyping.h>
 #include <support/ProgramFolder.h>
 #include <support/TableRows.h>
 #include <ui/DataGrid.h>
@@ -352,6 +353,83 @@ private slots:
         QVERIFY(isIdle(w));
         QVERIFY(w.Timer1.isActive());
         QCOMPARE(w.theGrid->model()->rowCount(), 1);
+    }
+
+    // A plan made from the keyboard alone once the event is chosen: each box
+    // is typed key by key, Shift pressed for ":" and the capitals, and Tab
+    // goes on to the next box, never into the day or hour of the one left.
+    void planTypedFromTheKeyboard_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("leaveDate");
+        QTest::addColumn<QString>("returnDate");
+        QTest::newRow("C: d MMM yyyy") << QLocale::c() << "5 Jan 2027"
+                                       << "6 Jan 2027";
+        QTest::newRow("US: M/d/yy") << QLocale(QLocale::English, QLocale::UnitedStates) << "1/5/27"
+                                    << "1/6/27";
+    }
+
+    void planTypedFromTheKeyboard()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, leaveDate);
+        QFETCH(QString, returnDate);
+        const QLocale before;
+        QLocale::setDefault(locale); // the pickers take their format when made
+        Session s;
+        QVERIFY(s.open());
+        QLocale::setDefault(before);
+        PreCheckWizard& w = s.w();
+        clickMenu(w, w.NewEntry1);
+        click(w.events[1]);
+        QVERIFY(w.wwDBDateTimePicker3->hasFocus());
+
+        testsupport::typeLikeAKeyboard(leaveDate);
+        testsupport::pressKey(Qt::Key_Tab);
+        QVERIFY(w.wwDBDateTimePicker1->hasFocus());
+        testsupport::typeLikeAKeyboard(QStringLiteral("4:15 PM"));
+        testsupport::pressKey(Qt::Key_Tab);
+        QVERIFY(w.wwDBDateTimePicker4->hasFocus());
+        testsupport::typeLikeAKeyboard(returnDate);
+        testsupport::pressKey(Qt::Key_Tab);
+        QVERIFY(w.wwDBDateTimePicker2->hasFocus());
+        testsupport::typeLikeAKeyboard(QStringLiteral("10:30 AM"));
+        QVERIFY(w.btnSave->isEnabled());
+        s.script.expectNo();
+        click(w.btnSave);
+
+        const QList<QVariantMap> rows = plans();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("DepartDate").toDate(), QDate(2027, 1, 5));
+        QCOMPARE(rows.first().value("DepartTime").toTime(), QTime(16, 15));
+        QCOMPARE(rows.first().value("Return_Date").toDate(), QDate(2027, 1, 6));
+        QCOMPARE(rows.first().value("Back_At").toTime(), QTime(10, 30));
+    }
+
+    // Enter on a typed leave date that is no date does not go on to the
+    // leave time with a blank date: the box says so and keeps the text.
+    void enterOnAWrongLeaveDateStays()
+    {
+        Session s;
+        QVERIFY(s.open());
+        PreCheckWizard& w = s.w();
+        clickMenu(w, w.NewEntry1);
+        click(w.events[1]);
+
+        testsupport::typeLikeAKeyboard(QStringLiteral("1/45/27"));
+        testsupport::pressKey(Qt::Key_Return);
+
+        QCOMPARE(s.script.texts().size(), 1);
+        QVERIFY(s.script.texts().first().startsWith(QStringLiteral("\"1/45/27\" is not a date.")));
+        QVERIFY(w.wwDBDateTimePicker3->hasFocus());
+        QVERIFY(!w.wwDBDateTimePicker1->isEnabled());
+        QCOMPARE(w.wwDBDateTimePicker3->text(), QStringLiteral("1/45/27"));
+
+        testsupport::typeLikeAKeyboard(QStringLiteral("1/5/27"));
+        testsupport::pressKey(Qt::Key_Return);
+        QVERIFY(w.wwDBDateTimePicker1->hasFocus());
+        QCOMPARE(w.wwDBDateTimePicker3->shownDate(), QDate(2027, 1, 5));
+        click(w.btnCancel);
     }
 
     void commentAnswers_data()

@@ -1,11 +1,11 @@
-#include <selfboard/DataModule.h>
 #include <selfboard/CommandRadioButton.h>
+#include <selfboard/DataModule.h>
 #include <selfboard/Program.h>
 #include <selfboard/QuickStartGuide.h>
-#include <ui/DatePicker.h>
 #include <selfboard/ReturnTimeButtons.h>
 #include <selfboard/StatusWindow.h>
 #include <support/TableRows.h>
+#include <ui/DatePicker.h>
 #include <ui/MemoDialog.h>
 
 #include <core/Clock.h>
@@ -19,6 +19,7 @@
 #include <platform/WindowRegistry.h>
 #include <setup/DataFolderSetup.h>
 #include <support/DataFolderFixture.h>
+#include <support/KeyboardTyping.h>
 #include <ui/MessageBox.h>
 
 #include <QAccessible>
@@ -831,6 +832,41 @@ private slots:
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
                  w.pnlShowTheTime->text());
         QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("back aft"));
+    }
+
+    // After a check-out the keyboard is in the return-time box, which shows
+    // "?": the time typed there replaces the "?", however the box was reached.
+    void typedReturnTimeReplacesTheQuestionMark_data()
+    {
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("right after the check-out") << "check-out";
+        QTest::newRow("after the idle close") << "idle";
+        QTest::newRow("clicked into") << "click";
+    }
+
+    void typedReturnTimeReplacesTheQuestionMark()
+    {
+        QFETCH(QString, reached);
+        Session s(QStringLiteral("asmith"));
+        QVERIFY(s.program.start());
+        StatusWindow& w = s.w();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        click(s.event(QStringLiteral("Lunch")));
+        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("?"));
+        QVERIFY(w.pnlShowTheTime->hasFocus());
+        if (reached == QLatin1String("idle"))
+            w.TimerMainTimer();
+        if (reached == QLatin1String("click"))
+            QTest::mouseClick(w.pnlShowTheTime, Qt::LeftButton, {},
+                              w.pnlShowTheTime->rect().center() + QPoint(20, 0));
+
+        testsupport::typeLikeAKeyboard(QStringLiteral("2:45 PM"));
+        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("2:45 PM"));
+        QVERIFY(w.Timer2.isActive());
+        w.Timer2Timer();
+
+        QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Back_At").toString(),
+                 QStringLiteral("2:45 PM"));
     }
 
     void returnTimeBoxLeftAtQuestionMarkIsNotWritten()
