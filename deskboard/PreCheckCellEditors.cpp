@@ -8,6 +8,7 @@
 #include <ui/TimePicker.h>
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QStandardItemModel>
@@ -22,8 +23,7 @@ using Col = PreCheckListModel::Column;
 // A pick list: a choice from the list, never free text.
 ui::LookupCombo* pickList(QWidget* parent, const QString& name, int lines)
 {
-    auto* list = new ui::LookupCombo(parent);
-    list->setEditable(false);
+    auto* list = new ui::LookupCombo(parent, ui::LookupCombo::Entry::ListOnly);
     list->setObjectName(name);
     list->setMaxVisibleItems(lines);
     return list;
@@ -58,6 +58,43 @@ QTime typedTime(const ui::TimePicker& picker)
 } // namespace
 
 PreCheckCellEditors::PreCheckCellEditors(QObject* parent) : QStyledItemDelegate(parent) {}
+
+bool PreCheckCellEditors::isPickList(int column)
+{
+    return column == Col::Employee || column == Col::Situation;
+}
+
+void PreCheckCellEditors::dropDown(QWidget* editor)
+{
+    auto* list = qobject_cast<ui::LookupCombo*>(editor);
+    if (list && list->isVisible() && !list->isDroppedDown())
+        list->showPopup();
+}
+
+bool PreCheckCellEditors::eventFilter(QObject* watched, QEvent* event)
+{
+    // In an open pick-list box F2 opens the list, and a letter opens it on
+    // the first entry that begins with it, as they do on the cell before its
+    // box is open.
+    auto* list = qobject_cast<ui::LookupCombo*>(watched);
+    if (list && event->type() == QEvent::KeyPress && !list->isDroppedDown()) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+            dropDown(list);
+            return true;
+        }
+        const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed) {
+            // The list finds the entry first; then it opens on it.
+            QPointer<ui::LookupCombo> open(list);
+            QMetaObject::invokeMethod(
+                list, [open] { dropDown(open); }, Qt::QueuedConnection);
+            return false;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
 
 QWidget* PreCheckCellEditors::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                            const QModelIndex& index) const
@@ -166,8 +203,10 @@ void PreCheckCellEditors::setModelData(QWidget* editor, QAbstractItemModel* mode
     else if (auto* time = qobject_cast<ui::TimePicker*>(editor))
         model->setData(index, typedTime(*time));
     else if (auto* list = qobject_cast<QComboBox*>(editor)) {
-        if (list->currentIndex() >= 0)
-            model->setData(index, list->currentText());
+        const QString before = index.data(Qt::EditRole).toString();
+        if (list->currentIndex() >= 0 && model->setData(index, list->currentText()) &&
+            index.column() == Col::Employee && list->currentText() != before)
+            emit const_cast<PreCheckCellEditors*>(this)->employeeChosen(list->currentText());
     } else if (auto* text = qobject_cast<QLineEdit*>(editor))
         model->setData(index, text->text());
 }

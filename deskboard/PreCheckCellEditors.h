@@ -29,6 +29,11 @@ public:
 
     QWidget* openEditor() const { return m_open; }
 
+    // The Employee and Situation columns take their value from a pick list.
+    static bool isPickList(int column);
+    // Shows the list of a pick-list editor that is open and not dropped down.
+    static void dropDown(QWidget* editor);
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
@@ -37,10 +42,15 @@ public:
                       const QModelIndex& index) const override;
 
 signals:
+    // Another name went into the Employee cell, from the list or the keys.
+    void employeeChosen(const QString& name);
     // The Employee list closed (wwDBLookupCombo1CloseUp) on this name.
     void employeeClosedUp(const QString& name);
     // The Situation list closed (wwDBLookupCombo2CloseUp).
     void situationClosedUp();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<BoardPerson> m_people;

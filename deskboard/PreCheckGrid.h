@@ -15,6 +15,8 @@ class PreCheckGrid : public QTableView
 public:
     explicit PreCheckGrid(QWidget* parent = nullptr);
 
+    using QTableView::edit;
+
     // The row of the open entry; -1 lets every row be reached.
     void setEntryRow(int row) { m_entryRow = row; }
     int entryRow() const { return m_entryRow; }
@@ -34,14 +36,19 @@ signals:
     void mouseReleased();
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // Shows the list of the pick-list box just opened, after delayMs.
+    void dropDownOpenList(int delayMs);
+
     PreCheckCellEditors* m_cells;
     int m_entryRow = -1;
+    bool m_pressing = false; // a mouse press is being handled
 };
 
 } // namespace deskboard

@@ -160,6 +160,9 @@ void PreCheckManager::buildUi()
             &PreCheckManager::wwDBLookupCombo1CloseUp);
     connect(theGrid->cells(), &PreCheckCellEditors::situationClosedUp, this,
             &PreCheckManager::wwDBLookupCombo2CloseUp);
+    // A name chosen with the keys in a closed list counts as picked too.
+    connect(theGrid->cells(), &PreCheckCellEditors::employeeChosen, this,
+            &PreCheckManager::rememberPerson);
     // theGridMouseUp: a click in the grid is the receptionist still at work.
     connect(theGrid, &PreCheckGrid::mouseReleased, this, [this] {
         if (timerShutDown.isActive())
@@ -511,12 +514,10 @@ void PreCheckManager::btnCancelClick()
     startIdleTimer();
 }
 
-void PreCheckManager::wwDBLookupCombo1CloseUp(const QString& pickedName)
+void PreCheckManager::rememberPerson(const QString& name)
 {
-    // The person picked, by the name now in the cell: the list's own
-    // position is not to be trusted after the list was left with Escape.
     for (const BoardPerson& p : theGrid->cells()->people()) {
-        if (p.name == pickedName && !pickedName.isEmpty()) {
+        if (p.name == name && !name.isEmpty()) {
             m_logon = p.logon;
             m_dept = p.dept;
             if (model->hasEntry()) {
@@ -526,6 +527,13 @@ void PreCheckManager::wwDBLookupCombo1CloseUp(const QString& pickedName)
             break;
         }
     }
+}
+
+void PreCheckManager::wwDBLookupCombo1CloseUp(const QString& pickedName)
+{
+    // The person picked, by the name now in the cell: the list's own
+    // position is not to be trusted after the list was left with Escape.
+    rememberPerson(pickedName);
     const int row = currentRow();
     QMetaObject::invokeMethod(
         this, [this, row] { selectCell(row, Col::DepartDate); }, Qt::QueuedConnection);

@@ -102,6 +102,9 @@ private:
     void setEntryOpen(bool open);
     void showHint(bool shown);
     void goIdle(qint64 keepRowId);
+    // The person of that name becomes the one whose log-on name and
+    // department the entry takes.
+    void rememberPerson(const QString& name);
     // Moves the cursor to the plan's row; false when the row is gone or no
     // longer holds what was shown.
     bool locateUnchanged(const PreCheckPlan& shown);

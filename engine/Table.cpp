@@ -652,7 +652,9 @@ QVariant Table::valueAt(int pos, const QString& field)
     if (id < 0)
         return {};
     const int c = columnOf(field);
-    if (id == m_currentId)
+    // A row being appended is at no position yet: the current row shows what
+    // is stored, not the new row's values.
+    if (id == m_currentId && m_state != State::Insert)
         return value(field);
     auto it = m_rowCache.find(id);
     if (it == m_rowCache.end()) {

@@ -524,6 +524,10 @@ void PreCheckWizard::NewEntry1Click()
         dm.AppException(error);
         return;
     }
+    // The new plan is its own row at the foot of the listing; the plans
+    // above it stay in view.
+    theGrid->scrollToBottom();
+    theGrid->viewport()->update();
     for (ui::DatePicker* picker : {wwDBDateTimePicker3, wwDBDateTimePicker4})
         picker->showDate(QDate());
     for (ui::TimePicker* picker : {wwDBDateTimePicker1, wwDBDateTimePicker2})
@@ -541,8 +545,10 @@ void PreCheckWizard::DoSecondStep(QRadioButton* button)
     btnSave->setEnabled(false);
     btnSave->show();
     btnCancel->show();
-    if (dm.tblPreCheck.state() == engine::Table::State::Insert)
+    if (dm.tblPreCheck.state() == engine::Table::State::Insert) {
         dm.tblPreCheck.setValue(Situation, m_chosenEvent);
+        theGrid->viewport()->update();
+    }
     GroupBox1->setEnabled(false);
 }
 

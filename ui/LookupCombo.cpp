@@ -4,8 +4,13 @@
 
 namespace ui {
 
-LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent)
+LookupCombo::LookupCombo(QWidget* parent, Entry entry) : QComboBox(parent)
 {
+    // A list-only box never gets a text box: one made and thrown away again
+    // would have been the box's focus proxy, and its going takes the focus
+    // from the box, which closes a cell editor the moment it opens.
+    if (entry == Entry::ListOnly)
+        return;
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     completer()->setCompletionMode(QCompleter::InlineCompletion);

@@ -7,12 +7,19 @@ namespace ui {
 // A drop-down list of fixed texts for one field, which tells its window when
 // the list is about to open, has opened and has closed, so the window can read
 // the list's table just in time and hold its refresh while the list is open.
-// The text box shows the matching list entry while the user types.
+// With Entry::Typed the text box shows the matching list entry while the
+// user types; with Entry::ListOnly only a list entry can be chosen.
 class LookupCombo : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit LookupCombo(QWidget* parent = nullptr);
+    enum class Entry
+    {
+        Typed,
+        ListOnly
+    };
+
+    explicit LookupCombo(QWidget* parent = nullptr, Entry entry = Entry::Typed);
 
     void showPopup() override;
     void hidePopup() override;

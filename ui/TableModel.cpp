@@ -15,7 +15,7 @@ TableModel::TableModel(engine::Table& table, QList<GridColumn> columns, QObject*
 {
     connect(m_table, &engine::Table::rowsReset, this, &TableModel::cursorRowsReset);
     connect(m_table, &engine::Table::currentChanged, this, &TableModel::cursorCurrentChanged);
-    connect(m_table, &engine::Table::stateChanged, this, &TableModel::cursorCurrentChanged);
+    connect(m_table, &engine::Table::stateChanged, this, &TableModel::cursorStateChanged);
     if (m_table->isActive())
         m_rowCount = m_table->recordCount();
 }
@@ -93,13 +93,39 @@ int TableModel::currentRow() const
     return m_table->position();
 }
 
+bool TableModel::cursorAppends() const
+{
+    return m_table->state() == engine::Table::State::Insert;
+}
+
 void TableModel::cursorRowsReset()
 {
     beginResetModel();
     m_rowCount = m_table->isActive() ? m_table->recordCount() : 0;
+    m_appended = cursorAppends();
     endResetModel();
     m_lastCurrent = currentRow();
     emit cursorRowChanged(m_lastCurrent);
+}
+
+void TableModel::cursorStateChanged()
+{
+    // A row being appended shows as a row of its own below the stored ones,
+    // which stay as they are until it is posted or dropped.
+    const bool appends = cursorAppends();
+    if (appends && !m_appended) {
+        beginInsertRows({}, m_rowCount, m_rowCount);
+        m_appended = true;
+        endInsertRows();
+        emit headerDataChanged(Qt::Vertical, 0, m_rowCount);
+    } else if (!appends && m_appended) {
+        beginRemoveRows({}, m_rowCount, m_rowCount);
+        m_appended = false;
+        endRemoveRows();
+        if (m_rowCount > 0)
+            emit headerDataChanged(Qt::Vertical, 0, m_rowCount - 1);
+    }
+    cursorCurrentChanged();
 }
 
 void TableModel::cursorCurrentChanged()
@@ -172,13 +198,20 @@ QString TableModel::formatValue(const QVariant& value, const QString& displayFor
     return out;
 }
 
+QVariant TableModel::valueAt(int row, const QString& field) const
+{
+    if (m_appended && row == m_rowCount)
+        return m_table->value(field);
+    return m_table->valueAt(row, field);
+}
+
 QString TableModel::displayText(int row, int column) const
 {
-    if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columns.size())
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.size())
         return {};
     try {
         const GridColumn& c = m_columns.at(column);
-        return formatValue(m_table->valueAt(row, c.field), c.displayFormat);
+        return formatValue(valueAt(row, c.field), c.displayFormat);
     } catch (const engine::EngineError&) {
         // A row that cannot be read now shows empty until the next refresh.
         return {};
@@ -187,7 +220,7 @@ QString TableModel::displayText(int row, int column) const
 
 int TableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rowCount;
+    return parent.isValid() ? 0 : m_rowCount + (m_appended ? 1 : 0);
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const
@@ -197,7 +230,7 @@ int TableModel::columnCount(const QModelIndex& parent) const
 
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rowCount || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_columns.size())
         return {};
     const GridColumn& c = m_columns.at(index.column());
     switch (role) {
@@ -205,7 +238,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
         return displayText(index.row(), index.column());
     case Qt::EditRole:
         try {
-            return m_table->valueAt(index.row(), c.field);
+            return valueAt(index.row(), c.field);
         } catch (const engine::EngineError&) {
             return {};
         }
@@ -238,11 +271,19 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
 
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rowCount)
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount())
         return false;
     const GridColumn& c = m_columns.at(index.column());
     if (c.readOnly)
         return false;
+    if (m_appended) {
+        // While a row is appended only that row takes values.
+        if (index.row() != m_rowCount)
+            return false;
+        m_table->setValue(c.field, value);
+        emit dataChanged(index, index);
+        return true;
+    }
     if (m_table->position() != index.row())
         m_table->moveTo(index.row());
     if (m_table->position() != index.row())
@@ -275,7 +316,8 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     }
     // The row indicator: an arrow beside the cursor's current row.
     if (role == Qt::DisplayRole)
-        return section == m_lastCurrent ? QStringLiteral("\u25B6") : QString();
+        return section == (m_appended ? m_rowCount : m_lastCurrent) ? QStringLiteral("\u25B6")
+                                                                    : QString();
     if (role == Qt::ForegroundRole)
         return QBrush(Qt::blue);
     if (role == Qt::TextAlignmentRole)

@@ -45,7 +45,9 @@ struct CellStyle
 // Table::valueAt, which reads the ids and rows near the ones shown, so a
 // grid over a million rows reads only what is on screen and its row count
 // is one count(*). Editing writes into the cursor's current row (edit() then
-// setValue); posting is left to the window that owns the cursor.
+// setValue); posting is left to the window that owns the cursor. A row the
+// cursor is appending shows as one more row at the foot until it is posted
+// or dropped.
 class TableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -94,14 +96,18 @@ signals:
 
 private:
     void cursorRowsReset();
+    void cursorStateChanged();
     void cursorCurrentChanged();
+    bool cursorAppends() const;
+    QVariant valueAt(int row, const QString& field) const;
 
     engine::Table* m_table;
     QList<GridColumn> m_columns;
     CellStyle m_baseStyle;
     CellStyler m_styler;
     RowNote m_rowNote;
-    int m_rowCount = 0;
+    int m_rowCount = 0;      // the cursor's stored rows
+    bool m_appended = false; // and the row it appends, below them
     int m_lastCurrent = -1;
 };
 

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -87,19 +88,30 @@ QList<QVariantMap> storedPlans()
     return testsupport::tableRows(core::TableName::PreCheck);
 }
 
-// Opens a pick list with the mouse and clicks one of its entries.
-void pick(QComboBox* list, const QString& text)
+// Clicks an entry of a pick list whose list is open, as a person does once
+// it shows.
+void clickInOpenList(QComboBox* list, const QString& text)
 {
     QVERIFY(list);
-    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 4, list->height() / 2));
     QTRY_VERIFY(list->view()->isVisible());
     // A release too soon after the opening click is taken as part of it.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     const int i = list->findText(text);
     QVERIFY2(i >= 0, qPrintable(text));
-    const QRect item = list->view()->visualRect(list->model()->index(i, 0));
+    const QRect item =
+        list->view()->visualRect(list->view()->model()->index(i, list->modelColumn()));
+    QVERIFY(list->view()->viewport()->rect().contains(item.center()));
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, item.center());
     QTRY_VERIFY(!list->view()->isVisible());
+}
+
+// The keyboard's keys go where the focus is, as on a real keyboard.
+QWidget* keyboardTarget()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        qWarning("nothing has the keyboard focus");
+    return focus;
 }
 
 // The manager over a folder with Ann (Sales) and Bob (Support) on the board,
@@ -118,7 +130,10 @@ struct Manager
         dm = std::make_unique<deskboard::DataModule>();
         w = std::make_unique<PreCheckManager>(*dm, [this] { ++signOuts; });
         w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
+        // The receptionist works in the window, so it is the active one and
+        // the focus moves inside it as it does on a desk.
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
             qWarning("the manager was not shown");
     }
     ~Manager()
@@ -132,25 +147,30 @@ struct Manager
     deskboard::PreCheckGrid* grid() const { return w->theGrid; }
     PreCheckListModel* model() const { return w->model; }
     void command(const char* name) const { w->menuAction(QString::fromLatin1(name))->trigger(); }
+    // A command chosen with the mouse on the menu bar; the receptionist's
+    // hand then takes its time to the grid, while the window goes on.
+    void clickMenu(const char* name) const
+    {
+        auto* bar = w->findChild<QMenuBar*>();
+        QAction* action = w->menuAction(QString::fromLatin1(name));
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                          bar->mapTo(w.get(), bar->actionGeometry(action).center()));
+        QTest::qWait(QApplication::doubleClickInterval());
+    }
     int currentRow() const { return grid()->currentIndex().row(); }
     QPoint cellCenter(int row, int column) const
     {
         return grid()->visualRect(model()->index(row, column)).center();
     }
-    void clickCell(int row, int column) const
+    // A click through the window, as the mouse gives it: it goes to what lies
+    // on top at that point (the cell, an editor open over it, an open list).
+    void clickCell(int row, int column, bool twice = false) const
     {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCenter(row, column));
-    }
-    // The editor of a cell of the open entry, opened by a click when it is
-    // not open yet.
-    QWidget* editorAt(int row, int column) const
-    {
-        if (grid()->currentIndex() != model()->index(row, column))
-            clickCell(row, column);
-        else if (!grid()->openEditor())
-            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cellCenter(row, column));
-        (void)QTest::qWaitFor([this] { return grid()->openEditor() != nullptr; }, 3000);
-        return grid()->openEditor();
+        const QPoint at = grid()->viewport()->mapTo(w.get(), cellCenter(row, column));
+        if (twice)
+            QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
     }
     // Puts a value into a cell of the open entry, as its editor hands it over.
     void setEntry(int column, const QVariant& value) const
@@ -171,6 +191,64 @@ struct Manager
         setEntry(Col::ReturnTime, p.backAt);
     }
     void accept() const { QTest::mouseClick(w->btnAccept, Qt::LeftButton); }
+    QString cellText(int row, int column) const
+    {
+        return model()->index(row, column).data().toString();
+    }
+    // The pick list of a cell of the open entry, once its list shows.
+    QComboBox* openedList(int column) const
+    {
+        QComboBox* list = nullptr;
+        const auto open = [&] {
+            list = qobject_cast<QComboBox*>(grid()->openEditor());
+            return list && grid()->currentIndex().column() == column && list->view()->isVisible();
+        };
+        if (!QTest::qWaitFor(open, 3000))
+            qWarning("the pick list of column %d did not open", column);
+        return list;
+    }
+    // Opens the pick list of a cell of the open entry the way a person
+    // does: a click or a double click on the cell, or, with the cell
+    // current, F2, Alt+Down or the first letter of an entry.
+    QComboBox* openList(int column, const QString& how, QChar letter) const
+    {
+        const int row = model()->entryRow();
+        if (how == u"click") {
+            clickCell(row, column);
+        } else if (how == u"double click") {
+            clickCell(row, column, true);
+        } else {
+            if (!QTest::qWaitFor([&] { return grid()->currentIndex().column() == column; }, 3000))
+                qWarning("column %d did not become current", column);
+            QWidget* keys = keyboardTarget();
+            if (how == u"F2") {
+                QTest::keyClick(keys, Qt::Key_F2);
+            } else if (how == u"Alt+Down") {
+                QTest::keyPress(keys, Qt::Key_Alt);
+                QTest::keyClick(keys, Qt::Key_Down, Qt::AltModifier);
+                QTest::keyRelease(keys, Qt::Key_Alt, Qt::AltModifier);
+            } else {
+                QTest::keyClick(keys, letter.toLatin1());
+            }
+        }
+        return openedList(column);
+    }
+    // Types into the cell's editor once the cell is current and its editor
+    // has the focus, then presses the key that leaves it.
+    void typeInCell(int column, const QString& text, Qt::Key leave) const
+    {
+        if (!QTest::qWaitFor(
+                [&] {
+                    QWidget* editor = grid()->openEditor();
+                    QWidget* focus = QApplication::focusWidget();
+                    return grid()->currentIndex().column() == column && editor && focus &&
+                           (focus == editor || editor->isAncestorOf(focus));
+                },
+                3000))
+            qWarning("column %d has no editor with the focus", column);
+        QTest::keyClicks(keyboardTarget(), text);
+        QTest::keyClick(keyboardTarget(), leave);
+    }
     QStringList shownNames() const
     {
         QStringList names;
@@ -194,32 +272,60 @@ class TestPreCheckManager : public QObject
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    // A plan made with the pick lists and the pickers: the picked person's
-    // log-on name and department go with it, and so does the receptionist
-    // who made it; the window is idle again.
+    // A plan made as the receptionist makes it: the Employee and Situation
+    // lists are opened in the grid (by a click, a double click, F2, Alt+Down
+    // or a typed letter), a name and a status are clicked in them, dates and
+    // times are typed. The picked person's log-on name and department go
+    // with the plan, and so does the receptionist who made it; the window is
+    // idle again and the plan shows in the grid.
+    void addThroughThePickLists_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click") << "click";
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("F2") << "F2";
+        QTest::newRow("Alt+Down") << "Alt+Down";
+        QTest::newRow("typed letter") << "letter";
+    }
     void addThroughThePickLists()
     {
+        QFETCH(QString, how);
+        const bool byMouse = how.contains(u"click");
         ui::MessageBoxScript script;
         Manager m;
         QVERIFY(m.w->lblHint->isVisible());
         QVERIFY(!m.w->btnAccept->isVisible());
-        m.command("AddNew1");
+        m.clickMenu("AddNew1");
         QCOMPARE(m.w->mode(), Mode::Adding);
         QVERIFY(m.w->btnAccept->isVisible() && m.w->btnCancel->isVisible());
         QVERIFY(!m.w->lblHint->isVisible());
         QCOMPARE(m.model()->rowCount(), 1);
         QCOMPARE(m.grid()->currentIndex().column(), int(Col::Employee));
 
-        pick(qobject_cast<QComboBox*>(m.grid()->openEditor()), QStringLiteral("Bob"));
+        QComboBox* employees = m.openList(Col::Employee, how, u'b');
+        QVERIFY(employees);
+        if (how == u"letter")
+            QCOMPARE(employees->view()->currentIndex().data().toString(), QStringLiteral("Bob"));
+        clickInOpenList(employees, QStringLiteral("Bob"));
         QTRY_COMPARE(m.grid()->currentIndex().column(), int(Col::DepartDate));
+        QCOMPARE(m.cellText(0, Col::Employee), QStringLiteral("Bob"));
         QCOMPARE(m.w->rememberedLogon(), QStringLiteral("BOB"));
         QCOMPARE(m.model()->entry().dept, QStringLiteral("Support"));
-        typeDate(m, Col::DepartDate, kSunday);
-        typeTime(m, Col::DepartTime, QTime(9, 30));
-        pick(qobject_cast<QComboBox*>(m.editorAt(0, Col::Situation)), QStringLiteral("Vacation"));
+
+        // The dates are typed; the times typed on the hour, which needs no Shift.
+        m.typeInCell(Col::DepartDate, QStringLiteral("12/20/26"), Qt::Key_Tab);
+        // A mouse user clicks the next cell; a keyboard user goes on with Tab.
+        m.typeInCell(Col::DepartTime, QStringLiteral("9 a"),
+                     byMouse ? Qt::Key_Return : Qt::Key_Tab);
+        QComboBox* events = m.openList(Col::Situation, how, u'v');
+        QVERIFY(events);
+        if (how == u"letter")
+            QCOMPARE(events->view()->currentIndex().data().toString(), QStringLiteral("Vacation"));
+        clickInOpenList(events, QStringLiteral("Vacation"));
         QTRY_COMPARE(m.grid()->currentIndex().column(), int(Col::ReturnDate));
-        typeDate(m, Col::ReturnDate, kSunday.addDays(2));
-        typeTime(m, Col::ReturnTime, QTime(13, 0));
+        QCOMPARE(m.cellText(0, Col::Situation), QStringLiteral("Vacation"));
+        m.typeInCell(Col::ReturnDate, QStringLiteral("12/22/26"), Qt::Key_Tab);
+        m.typeInCell(Col::ReturnTime, QStringLiteral("1 p"), Qt::Key_Return);
         m.accept();
 
         QVERIFY2(script.texts().isEmpty(), qPrintable(script.texts().join(u'|')));
@@ -231,7 +337,7 @@ private slots:
         QCOMPARE(p[Field::AM_PM].toString(), QStringLiteral("Support"));
         QCOMPARE(p[Field::Situation].toString(), QStringLiteral("Vacation"));
         QCOMPARE(p[Field::DepartDate].toDate(), kSunday);
-        QCOMPARE(p[Field::DepartTime].toTime(), QTime(9, 30));
+        QCOMPARE(p[Field::DepartTime].toTime(), QTime(9, 0));
         QCOMPARE(p[Field::Return_Date].toDate(), kSunday.addDays(2));
         QCOMPARE(p[Field::Back_At].toTime(), QTime(13, 0));
         QCOMPARE(p[Field::MadeBy].toString(), QStringLiteral("FRONTDESK"));
@@ -239,6 +345,64 @@ private slots:
         QVERIFY(!m.w->btnAccept->isVisible());
         QVERIFY(m.w->lblHint->isVisible());
         QCOMPARE(m.model()->planAt(0).name, QStringLiteral("Bob"));
+        QCOMPARE(m.cellText(0, Col::Situation), QStringLiteral("Vacation"));
+    }
+
+    // A name chosen with the arrow keys in the box, its list never opened,
+    // counts as picked once Tab leaves the cell: the plan takes that
+    // person's log-on name and department.
+    void employeeChosenWithTheKeysAlone()
+    {
+        ui::MessageBoxScript script;
+        Manager m;
+        m.clickMenu("AddNew1");
+        m.typeInCell(Col::Employee, QString(), Qt::Key_Down);
+        QTest::keyClick(keyboardTarget(), Qt::Key_Down);
+        QTest::keyClick(keyboardTarget(), Qt::Key_Tab);
+        QTRY_COMPARE(m.grid()->currentIndex().column(), int(Col::DepartDate));
+        QCOMPARE(m.cellText(0, Col::Employee), QStringLiteral("Bob"));
+        QCOMPARE(m.w->rememberedLogon(), QStringLiteral("BOB"));
+        QCOMPARE(m.cellText(0, Col::Dept), QStringLiteral("Support"));
+        QVERIFY(script.texts().isEmpty());
+    }
+
+    // Edit Entry: the Situation list opens like any other, and the status
+    // clicked in it is stored; the person stays as they were.
+    void editTheSituationThroughItsList_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click") << "click";
+        QTest::newRow("typed letter") << "letter";
+    }
+    void editTheSituationThroughItsList()
+    {
+        QFETCH(QString, how);
+        ui::MessageBoxScript script;
+        script.expectYes();
+        Manager m({{"Ann"}});
+        m.clickMenu("EditExistin1");
+        QCOMPARE(m.w->mode(), Mode::Editing);
+        if (how == u"letter") {
+            // From the Employee cell the keyboard reaches the status.
+            QTRY_VERIFY(m.grid()->openEditor());
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(keyboardTarget(), Qt::Key_Tab);
+        }
+        QComboBox* events = m.openList(Col::Situation, how, u'l');
+        QVERIFY(events);
+        clickInOpenList(events, QStringLiteral("Lunch"));
+        QTRY_COMPARE(m.grid()->currentIndex().column(), int(Col::ReturnDate));
+        QCOMPARE(m.cellText(0, Col::Situation), QStringLiteral("Lunch"));
+        m.accept();
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Make changes to Ann?")}
+                                     << QStringLiteral("Click \"Accept\" when complete !"));
+        const auto plans = storedPlans();
+        QCOMPARE(plans.size(), 1);
+        QCOMPARE(plans[0][Field::Situation].toString(), QStringLiteral("Lunch"));
+        QCOMPARE(plans[0][Field::EmpName].toString(), QStringLiteral("Ann"));
+        QCOMPARE(plans[0][Field::Logon].toString(), QStringLiteral("ANN"));
+        QCOMPARE(plans[0][Field::DepartTime].toTime(), QTime(9, 0));
+        QCOMPARE(m.w->mode(), Mode::Idle);
     }
 
     // A folder whose plans do not record their maker still takes new ones.
@@ -530,7 +694,8 @@ private slots:
         Manager m({{"Ann"}});
         m.command("EditExistin1");
         QCOMPARE(m.w->rememberedLogon(), QStringLiteral("ANN"));
-        pick(qobject_cast<QComboBox*>(m.editorAt(0, Col::Employee)), QStringLiteral("Bob"));
+        clickInOpenList(m.openList(Col::Employee, QStringLiteral("click"), u'b'),
+                        QStringLiteral("Bob"));
         QTRY_COMPARE(m.grid()->currentIndex().column(), int(Col::DepartDate));
         m.accept();
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Make changes to Ann?")}
@@ -710,28 +875,6 @@ private slots:
         QCOMPARE(m.model()->rowCount(), 1);
         QCOMPARE(m.w->timerShutDown.interval(), 3600000);
         QVERIFY(m.w->timerShutDown.isActive());
-    }
-
-private:
-    static void typeDate(Manager& m, int column, const QDate& date)
-    {
-        auto* picker = qobject_cast<ui::DatePicker*>(m.editorAt(m.model()->entryRow(), column));
-        QVERIFY(picker);
-        QTest::keyClicks(picker, QLocale().toString(date, QLocale::ShortFormat));
-        QTest::keyClick(picker, Qt::Key_Return);
-        QCOMPARE(
-            m.model()->data(m.model()->index(m.model()->entryRow(), column), Qt::EditRole).toDate(),
-            date);
-    }
-    static void typeTime(Manager& m, int column, const QTime& time)
-    {
-        auto* picker = qobject_cast<ui::TimePicker*>(m.editorAt(m.model()->entryRow(), column));
-        QVERIFY(picker);
-        QTest::keyClicks(picker, QLocale().toString(time, QStringLiteral("h:mm AP")));
-        QTest::keyClick(picker, Qt::Key_Return);
-        QCOMPARE(
-            m.model()->data(m.model()->index(m.model()->entryRow(), column), Qt::EditRole).toTime(),
-            time);
     }
 };
 

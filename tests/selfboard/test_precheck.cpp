@@ -564,6 +564,74 @@ private slots:
         QVERIFY(s.script.texts().isEmpty());
     }
 
+    // New Entry puts the new plan on a row of its own at the foot of the
+    // listing: the person's stored plan stays in view above it, as it was,
+    // through the event chosen, Cancel and Save.
+    void newEntryKeepsTheStoredPlansInView_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("saved") << true;
+    }
+    void newEntryKeepsTheStoredPlansInView()
+    {
+        QFETCH(bool, save);
+        Session s([] {
+            addPlan(QStringLiteral("Anna Smith"), QStringLiteral("ASMITH"),
+                    QStringLiteral("Training"), QDateTime(QDate(2026, 12, 21), QTime(8, 0)),
+                    QDateTime(QDate(2026, 12, 22), QTime(17, 0)));
+        });
+        QVERIFY(s.open());
+        PreCheckWizard& w = s.w();
+        QAbstractItemModel* listing = w.theGrid->model();
+        const auto shown = [&](int row) {
+            QStringList texts;
+            for (int c = 0; c < listing->columnCount(); ++c)
+                texts << listing->index(row, c).data().toString();
+            return texts;
+        };
+        QCOMPARE(listing->rowCount(), 1);
+        const QStringList stored = shown(0);
+        QCOMPARE(stored.mid(0, 3), (QStringList{"Anna Smith", "Training", "12/21/26"}));
+
+        clickMenu(w, w.NewEntry1);
+        QCOMPARE(listing->rowCount(), 2);
+        QCOMPARE(shown(0), stored);
+        QCOMPARE(shown(1).mid(0, 3), (QStringList{"Anna Smith", "", ""}));
+        QVERIFY(
+            w.theGrid->viewport()->rect().intersects(w.theGrid->visualRect(listing->index(0, 0))));
+        QVERIFY(
+            w.theGrid->viewport()->rect().intersects(w.theGrid->visualRect(listing->index(1, 0))));
+
+        const QString title = w.events[1]->text();
+        click(w.events[1]);
+        QCOMPARE(shown(0), stored);
+        QCOMPARE(shown(1).at(1), title);
+
+        if (!save) {
+            click(w.btnCancel);
+            QCOMPARE(listing->rowCount(), 1);
+            QCOMPARE(shown(0), stored);
+            QCOMPARE(plans().size(), 1);
+            return;
+        }
+        QVERIFY(pickDay(w.wwDBDateTimePicker3, 15));
+        typeInto(w.wwDBDateTimePicker1, QStringLiteral("9 a"));
+        QVERIFY(pickDay(w.wwDBDateTimePicker4, 16));
+        typeInto(w.wwDBDateTimePicker2, QStringLiteral("4 p"));
+        QCOMPARE(shown(0), stored);
+        s.script.expectNo();
+        click(w.btnSave);
+        QCOMPARE(plans().size(), 2);
+        QCOMPARE(listing->rowCount(), 2);
+        // Both plans listed, in the listing's own order.
+        QStringList statuses{shown(0).at(1), shown(1).at(1)};
+        QStringList expected{title, QStringLiteral("Training")};
+        statuses.sort();
+        expected.sort();
+        QCOMPARE(statuses, expected);
+    }
+
     void elevenEventRowsRepeatTheLastTitle()
     {
         Session s([] {
