@@ -69,7 +69,9 @@ inline const QString PreCheck = QStringLiteral("PreCheck");
 
 // Field names of the five tables, spelled as stored, so a misspelt name fails to
 // compile instead of failing at run time. A name shared by several tables
-// (Logon, Situation, AM_PM ...) means the same thing in each.
+// (Situation, AM_PM ...) means the same thing in each, with one exception:
+// EventLog's Logon holds the person's display name (EmpName), not the log-on
+// name, because the history lists people by the name the board shows.
 namespace Field {
 inline const QString EmpName = QStringLiteral("EmpName");
 inline const QString Logon = QStringLiteral("Logon");
