@@ -199,21 +199,12 @@ bool DatePicker::focusNextPrevChild(bool next)
 void DatePicker::focusInEvent(QFocusEvent* event)
 {
     QDateEdit::focusInEvent(event);
-    if (m_typing.isTyping()) {
-        m_typing.showAgain(lineEdit());
-        return;
-    }
-    // Entered by the keyboard or by a step of the window: the whole text is
-    // selected, as the first key replaces it. A click places the cursor itself.
-    if (event->reason() != Qt::MouseFocusReason)
-        lineEdit()->selectAll();
+    m_typing.enter(lineEdit(), event->reason());
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
-    // Another window coming to the front (a message, a switch to another
-    // program) is not leaving the picker: the typing goes on on return.
-    if (event->reason() != Qt::ActiveWindowFocusReason)
+    if (PickerTyping::isLeaving(event->reason()))
         finishTyping();
     QDateEdit::focusOutEvent(event);
     m_typing.showAgain(lineEdit());

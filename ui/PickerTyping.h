@@ -80,6 +80,22 @@ public:
         show(edit);
     }
 
+    // On entering the picker: typing left off when another window came to the
+    // front is shown again; otherwise, entered by the keyboard or by a step of
+    // the window, the whole text is selected, as the first key replaces it. A
+    // click places the cursor itself.
+    void enter(QLineEdit* edit, Qt::FocusReason reason) const
+    {
+        if (m_typed)
+            show(edit);
+        else if (reason != Qt::MouseFocusReason)
+            edit->selectAll();
+    }
+
+    // Another window coming to the front (a message, a switch to another
+    // program) is not leaving the picker: the typing goes on on return.
+    static bool isLeaving(Qt::FocusReason reason) { return reason != Qt::ActiveWindowFocusReason; }
+
     // Shows the typed text again after the picker redrew its value over it
     // (the focus going to another window and back).
     void showAgain(QLineEdit* edit) const
