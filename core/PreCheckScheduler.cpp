@@ -14,12 +14,6 @@ namespace {
 const QString kApplyFailed =
     QStringLiteral("An error is occuring in the receptionist \"DoPreCheckOuts\" routine!");
 
-bool isKind(const std::exception& e, engine::ErrorKind kind)
-{
-    const auto* engineError = dynamic_cast<const engine::EngineError*>(&e);
-    return engineError && engineError->kind() == kind;
-}
-
 } // namespace
 
 PlannedAbsence PlannedAbsence::read(const engine::Table& preCheck)
@@ -136,7 +130,7 @@ PlanOutcome PreCheckScheduler::applyCurrent(const QDateTime& now)
         try {
             m_preCheck.remove();
         } catch (const std::exception& e) {
-            if (!isKind(e, engine::ErrorKind::Changed))
+            if (engine::kindOf(e) != engine::ErrorKind::Changed)
                 throw;
             return PlanOutcome::TakenByOther;
         }
@@ -174,7 +168,7 @@ PlanOutcome PreCheckScheduler::applyCurrent(const QDateTime& now)
         // Nothing of the plan was stored. Busy tables come free again, so the
         // plan waits for the next scan; any other failure would only repeat
         // every few minutes, so the plan is given up.
-        const bool busy = isKind(e, engine::ErrorKind::Locked);
+        const bool busy = engine::kindOf(e) == engine::ErrorKind::Locked;
         if (!busy)
             dropPlan(planId, planPosition);
         return busy ? PlanOutcome::Kept : PlanOutcome::Dropped;

@@ -46,12 +46,6 @@ const QString kRowReplaced = QStringLiteral(
     "This person was changed or removed by another user in the meantime, so nothing was "
     "changed.\r\rPlease look at the person as they are now and try again.");
 
-engine::ErrorKind kindOf(const std::exception& e)
-{
-    const auto* engineError = dynamic_cast<const engine::EngineError*>(&e);
-    return engineError ? engineError->kind() : engine::ErrorKind::Other;
-}
-
 // Whether a failure came from the given table's file (a write that could not
 // even start names the file whose lock it could not take).
 bool failedOn(const std::exception& e, const engine::Table& table)
@@ -99,7 +93,7 @@ StatusChange::StatusChange(StatusRules rules, engine::Table& inOut, engine::Tabl
 
 bool StatusChange::reportedAsBusyOrReplaced(const std::exception& e)
 {
-    const engine::ErrorKind kind = kindOf(e);
+    const engine::ErrorKind kind = engine::kindOf(e);
     if (kind != engine::ErrorKind::Locked && kind != engine::ErrorKind::Changed)
         return false;
     m_dialog.restoreNormalCursor();

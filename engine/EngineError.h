@@ -34,6 +34,14 @@ private:
     QString m_fileName;
 };
 
+// The kind of any failure a caller caught: Other for one that did not come
+// from the engine.
+inline ErrorKind kindOf(const std::exception& e)
+{
+    const auto* engineError = dynamic_cast<const EngineError*>(&e);
+    return engineError ? engineError->kind() : ErrorKind::Other;
+}
+
 // Maps an SQLite result code to our kind, naming the file in the message.
 [[noreturn]] void throwSqliteError(int extendedCode, const QString& fileName,
                                    const QString& detail);

@@ -64,8 +64,7 @@ const QString kCommentFailureText =
 // Another program holds a table: worth another try, never the end of the program.
 bool isBusy(const std::exception& error)
 {
-    const auto* engineError = dynamic_cast<const engine::EngineError*>(&error);
-    return engineError && engineError->kind() == engine::ErrorKind::Locked;
+    return engine::kindOf(error) == engine::ErrorKind::Locked;
 }
 
 const char* const kEventNames[12] = {"rbIN",      "rbLUNCH",    "rbTAKEmsg", "rbCUSTOMER",

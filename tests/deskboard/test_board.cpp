@@ -73,18 +73,6 @@ void removeColumnSettings()
 
 } // namespace
 
-// Writes a field of a person's row before a program opens the folder.
-void setStoredValue(const QString& name, const QString& field, const QVariant& value)
-{
-    engine::Database db;
-    engine::Table t(db, QStringLiteral("InOut"));
-    t.open();
-    QVERIFY(t.locate(QStringLiteral("EmpName"), name));
-    t.edit();
-    t.setValue(field, value);
-    t.post();
-}
-
 class TestBoard : public QObject
 {
     Q_OBJECT
@@ -548,7 +536,7 @@ private slots:
         QFETCH(QString, shown);
         DataFolderFixture folder;
         folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
-        setStoredValue("Ann", "Back_At", shown);
+        QVERIFY(folder.setStoredValue("Ann", "Back_At", shown));
         Board b;
         b.form->show();
         QVERIFY(QTest::qWaitForWindowActive(b.form.get()));

@@ -44,20 +44,6 @@ const QString tooManyLogsQuestion = QStringLiteral(
     "Warning!  There are more than 20,000 records in the \"Logs\"!   This can significantly "
     "slow down your in/out program!\r\rWould you like me to \"empty\" the Log's database now?");
 
-// Writes one field of a person's row through a connection of its own, as
-// another program would.
-void setStored(const DataFolderFixture& folder, const QString& name, const QString& field,
-               const QVariant& value)
-{
-    engine::Database db(folder.path());
-    engine::Table t(db, QStringLiteral("InOut"));
-    t.open();
-    QVERIFY(t.locate(QStringLiteral("EmpName"), name));
-    t.edit();
-    t.setValue(field, value);
-    t.post();
-}
-
 struct HistoryRow
 {
     QString logon;
@@ -221,7 +207,7 @@ private slots:
         QFETCH(bool, clear);
         DataFolderFixture folder;
         folder.addPeople({{"Ann", "Lunch"}, {"Bob"}});
-        setStored(folder, "Ann", "Job_Site", QStringLiteral("back after the dentist"));
+        QVERIFY(folder.setStoredValue("Ann", "Job_Site", QStringLiteral("back after the dentist")));
         ui::MessageBoxScript script;
         Board b;
         b.select("Ann");
@@ -449,8 +435,8 @@ private slots:
     {
         DataFolderFixture folder;
         folder.addPeople({{"Ann"}, {"Bob"}, {"Cid"}, {"Dan", "IN"}, {"Eve", "Lunch"}});
-        setStored(folder, "Cid", "Back_At", QStringLiteral("9:00 AM"));
-        setStored(folder, "Cid", "Job_Site", QStringLiteral("notes stay"));
+        QVERIFY(folder.setStoredValue("Cid", "Back_At", QStringLiteral("9:00 AM")));
+        QVERIFY(folder.setStoredValue("Cid", "Job_Site", QStringLiteral("notes stay")));
         ui::MessageBoxScript script;
         Board b;
         b.form->ShowOnlyWhosIn1Click(); // a view in force before the change
@@ -503,8 +489,8 @@ private slots:
                           {"Cid", "Lunch"},
                           {"Dan", eventOne}});
         for (const char* name : {"Ann", "Bob"}) {
-            setStored(folder, name, "Job_Site", QStringLiteral("notes stay"));
-            setStored(folder, name, "Back_At", QStringLiteral("8:00 AM"));
+            QVERIFY(folder.setStoredValue(name, "Job_Site", QStringLiteral("notes stay")));
+            QVERIFY(folder.setStoredValue(name, "Back_At", QStringLiteral("8:00 AM")));
         }
         ui::MessageBoxScript script;
         Board b;
@@ -576,7 +562,7 @@ private slots:
         QFETCH(QString, stored);
         DataFolderFixture folder;
         folder.addPeople({{"Ann", "Lunch"}, {"Bob"}});
-        setStored(folder, "Ann", "Job_Site", QStringLiteral("old"));
+        QVERIFY(folder.setStoredValue("Ann", "Job_Site", QStringLiteral("old")));
         addHistory(folder, "Ann", "first");
         addHistory(folder, "Ann", "second");
         addHistory(folder, "Bob", "bob's");
@@ -621,7 +607,7 @@ private slots:
         QFETCH(QString, address);
         DataFolderFixture folder;
         folder.addPeople({{"Ann"}, {"Bob"}});
-        setStored(folder, "Ann", "EmailAddress", address);
+        QVERIFY(folder.setStoredValue("Ann", "EmailAddress", address));
         QList<QUrl> opened;
         platform::setShellOpenHookForTests([&](const QUrl& url) {
             opened << url;

@@ -93,6 +93,20 @@ public:
         return t.value(field);
     }
 
+    // Writes one field of a person's row through a connection of its own, as
+    // another program would; false when the person is not on the board.
+    bool setStoredValue(const QString& name, const QString& field, const QVariant& value) const
+    {
+        engine::Database db(m_dir.path());
+        engine::Table t(db, core::TableName::InOut);
+        t.open();
+        if (!t.locate(core::Field::EmpName, name))
+            return false;
+        t.edit();
+        t.setValue(field, value);
+        return t.post();
+    }
+
 private:
     void setFirstChoice(const QString& field, const QString& value)
     {

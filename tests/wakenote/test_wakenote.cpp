@@ -141,6 +141,29 @@ struct Board
     }
 };
 
+// Starts the real reminder in the folder for a log-on name and waits for it
+// to end by itself; one that is still running after a minute is waiting for a
+// person and is stopped. True when it ended by itself.
+bool runReminder(QProcess& p, const QString& folder, const QString& logonName, bool unattended)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WHEREBOARD_LOGON_NAME"), logonName);
+    if (unattended)
+        env.insert(QStringLiteral("WHEREBOARD_UNATTENDED"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(testsupport::programPath(QStringLiteral("Wakenote")), {});
+    if (!p.waitForStarted())
+        return false;
+    const bool ended = p.waitForFinished(60000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return ended;
+}
+
 } // namespace
 
 class TestWakenote : public QObject
@@ -610,21 +633,10 @@ private slots:
         const QByteArray before = b.fingerprint();
 
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("WHEREBOARD_LOGON_NAME"), logonName);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(b.folder.path());
         QElapsedTimer clock;
         clock.start();
-        p.start(testsupport::programPath(QStringLiteral("Wakenote")), {});
-        QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
         // A window or a message would keep it waiting for a person.
-        const bool ended = p.waitForFinished(60000);
-        if (!ended) {
-            p.kill();
-            p.waitForFinished();
-        }
+        const bool ended = runReminder(p, b.folder.path(), logonName, false);
         QVERIFY2(ended, "Wakenote did not end by itself: it is waiting for somebody");
         QVERIFY(clock.elapsed() < 60000);
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
@@ -641,19 +653,7 @@ private slots:
         Board b;
         const QByteArray before = b.fingerprint();
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("WHEREBOARD_LOGON_NAME"), QStringLiteral("blarsen"));
-        env.insert(QStringLiteral("WHEREBOARD_UNATTENDED"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(b.folder.path());
-        p.start(testsupport::programPath(QStringLiteral("Wakenote")), {});
-        QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
-        const bool ended = p.waitForFinished(60000);
-        if (!ended) {
-            p.kill();
-            p.waitForFinished();
-        }
+        const bool ended = runReminder(p, b.folder.path(), QStringLiteral("blarsen"), true);
         QVERIFY2(ended, "Wakenote is waiting for somebody");
         const QString said = QString::fromUtf8(p.readAllStandardError());
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
