@@ -5,6 +5,7 @@
 #include "UpgradeWindow.h"
 
 #include <ui/ApplicationTitle.h>
+#include <ui/WindowPlacement.h>
 
 namespace boardlift {
 
@@ -25,7 +26,7 @@ bool Program::start()
                      [dm](int code) { dm->end.request(code); });
     if (m_dm->end.isRequested())
         return false;
-    m_window->showCentred();
+    ui::showCentred(m_window.get());
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,17 +110,6 @@ void UpgradeWindow::FormCreate()
         resize(770, 475);
     else
         resize(646, 375);
-}
-
-void UpgradeWindow::showCentred()
-{
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    raise();
-    activateWindow();
 }
 
 void UpgradeWindow::SpeedButton1Click()

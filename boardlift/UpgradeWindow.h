@@ -26,7 +26,6 @@ public:
 
     void FormCreate();
     void SpeedButton1Click();
-    void showCentred();
 
     UpgradeProcedure::Outcome outcome() const { return m_outcome; }
 

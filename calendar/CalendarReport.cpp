@@ -110,14 +110,11 @@ Report CalendarReport::report(const QDateTime& printedAt)
 {
     Report r;
     r.title = QStringLiteral("Pre-Check Out Planner");
-    r.page.paper = QPageSize::Letter;
-    r.page.orientation = QPageLayout::Portrait;
-    r.page.margins = QMarginsF(36, 36, 36, 36);
+    r.page = PageSetup::letter(QPageLayout::Portrait);
     r.printedAt = printedAt;
     const qreal width = r.page.contentRect().width();
 
     FontSpec plain;
-    plain.family = QStringLiteral("Arial");
     plain.pointSize = 10;
     FontSpec bold = plain;
     bold.bold = true;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <ui/Fonts.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,14 +32,6 @@ const QString HintsText =
     u"1. Double click on any day to see ALL of the entries for that day (there may be more than 1 "
     u"entry for a day).\r\r"
     u"2. You can speed up loading the calendar by clicking on the prompt that first appears while the calendar is loading!"_s;
-
-QFont arial(int pixels, bool bold)
-{
-    QFont f(u"Arial"_s);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 } // namespace
 
@@ -82,14 +75,14 @@ void CalendarWindow::buildUi()
 
     Label1 = new QLabel(u"Loading  calendar . . ."_s, this);
     Label1->setObjectName(u"Label1"_s);
-    Label1->setFont(arial(16, true));
+    Label1->setFont(ui::formFont(16, true));
     Label1->setStyleSheet(u"color: red;"_s);
     Label1->adjustSize();
 
     Panel9 = new ClickablePanel(u"Double click on day to see  ALL  of the entries for that day!"_s,
                                 this);
     Panel9->setObjectName(u"Panel9"_s);
-    Panel9->setFont(arial(13, true));
+    Panel9->setFont(ui::formFont(13, true));
     Panel9->setAutoFillBackground(true);
     QPalette prompt = Panel9->palette();
     prompt.setColor(QPalette::Window, QColor(0xFA, 0xF4, 0xC5));
@@ -112,9 +105,9 @@ void CalendarWindow::buildUi()
     c->setShowDayHighlight(false);
     c->setShowExtraDays(true);
     c->setExtraDayColor(QColor(0xC0, 0xC0, 0xC0));
-    c->setCellTextFont(arial(11, false));
+    c->setCellTextFont(ui::formFont(11, false));
     c->setCellTextColor(Qt::black);
-    c->setDayOfWeekFont(arial(12, true));
+    c->setDayOfWeekFont(ui::formFont(12, true));
     QFont navigation(u"MS Sans Serif"_s);
     navigation.setPixelSize(11);
     navigation.setBold(true);
@@ -151,7 +144,7 @@ void CalendarWindow::buildUi()
     for (const auto& p : panels) {
         auto* label = new QLabel(QString::fromUtf16(p.caption), this);
         label->setObjectName(QString::fromUtf16(p.name));
-        label->setFont(arial(12, true));
+        label->setFont(ui::formFont(12, true));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setAutoFillBackground(true);
         QPalette pal = label->palette();

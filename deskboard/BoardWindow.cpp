@@ -41,6 +41,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <core/WindowNames.h>
 
 namespace deskboard {
 
@@ -542,7 +543,7 @@ void BoardWindow::FormCreate()
     state = BoardState{};
     timerShutDown.start();
     Timer2.start();
-    m_announcement = new platform::WindowAnnouncement(QStringLiteral("TfrmSummary"), this);
+    m_announcement = new platform::WindowAnnouncement(core::RegistryName::Summary, this);
     connect(m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
     m_announcement->announce();

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTextDocument>
 #include <QUrl>
+#include <ui/Fonts.h>
 
 namespace deskboard {
 
@@ -247,13 +248,11 @@ ui::report::Report HelpPages::report(Page page, const QDateTime& printedAt)
 {
     ui::report::Report report;
     report.title = titleOf(page);
-    report.page.paper = QPageSize::Letter;
-    report.page.orientation = QPageLayout::Portrait;
-    report.page.margins = QMarginsF(54, 54, 54, 54);
+    report.page = ui::report::PageSetup::letter(QPageLayout::Portrait, QMarginsF(54, 54, 54, 54));
     report.printedAt = printedAt;
 
     auto document = std::make_shared<QTextDocument>();
-    QFont font(QStringLiteral("Arial"));
+    QFont font(ui::FormFontFamily);
     font.setPointSizeF(11);
     document->setDefaultFont(font);
     document->setDocumentMargin(0);

@@ -178,15 +178,12 @@ Report HistoryReport::report(const QDateTime& printedAt)
 {
     Report r;
     r.title = QStringLiteral("Whereboard History Logs");
-    r.page.paper = QPageSize::Letter;
-    r.page.orientation = QPageLayout::Portrait;
     // The cells are placed from the sheet's left edge.
-    r.page.margins = QMarginsF(0, 36, 0, 36);
+    r.page = PageSetup::letter(QPageLayout::Portrait, QMarginsF(0, 36, 0, 36));
     r.printedAt = printedAt;
     const qreal width = r.page.contentRect().width();
 
     FontSpec titleFont;
-    titleFont.family = QStringLiteral("Arial");
     titleFont.pointSize = 12;
     titleFont.bold = true;
     FontSpec columnTitle = titleFont;

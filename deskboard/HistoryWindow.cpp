@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <core/WindowNames.h>
 
 namespace deskboard {
 
@@ -87,7 +88,7 @@ HistoryWindow::HistoryWindow(DataModule& dataModule, QWidget* parent)
     setWindowTitle(u"Event Log"_s);
     buildUi();
     FormCreate();
-    m_announcement = new platform::WindowAnnouncement(u"TfrmLogForm"_s, this);
+    m_announcement = new platform::WindowAnnouncement(core::RegistryName::LogForm, this);
     connect(m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
     m_announcement->announce();

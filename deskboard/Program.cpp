@@ -13,6 +13,7 @@
 #include <ui/MessageBox.h>
 
 #include <QApplication>
+#include <core/WindowNames.h>
 
 namespace deskboard {
 
@@ -106,14 +107,14 @@ QString Program::networkMessage()
 
 bool Program::singleInstance()
 {
-    if (platform::isWindowOpen(QStringLiteral("TfrmLogForm"))) {
+    if (platform::isWindowOpen(core::RegistryName::LogForm)) {
         ui::MessageBox::information(logsOpenMessage());
         return false;
     }
-    if (platform::isWindowOpen(QStringLiteral("TfrmSummary"))) {
+    if (platform::isWindowOpen(core::RegistryName::Summary)) {
         for (const QString& text : summaryOpenMessages())
             ui::MessageBox::information(text);
-        platform::bringToFront(QStringLiteral("TfrmSummary"));
+        platform::bringToFront(core::RegistryName::Summary);
         return false;
     }
     return true;

@@ -54,14 +54,11 @@ Report QuickListReport::report(const QDateTime& printedAt)
 {
     Report r;
     r.title = QStringLiteral("Quick List Report");
-    r.page.paper = QPageSize::Letter;
-    r.page.orientation = QPageLayout::Landscape;
-    r.page.margins = QMarginsF(36, 36, 36, 36);
+    r.page = PageSetup::letter(QPageLayout::Landscape);
     r.printedAt = printedAt;
     const qreal width = r.page.contentRect().width();
 
     FontSpec plain;
-    plain.family = QStringLiteral("Arial");
     plain.pointSize = 10;
     FontSpec bold = plain;
     bold.bold = true;

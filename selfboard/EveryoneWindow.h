@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <core/WindowNames.h>
 #include <optional>
 
 class QAction;
@@ -112,7 +113,7 @@ private:
 
     bool& m_closeAfterEveryone;
     bool m_closed = false;
-    platform::WindowAnnouncement m_announcement{QStringLiteral("TfrmSummary")};
+    platform::WindowAnnouncement m_announcement{core::RegistryName::Summary};
     platform::SessionEndWatcher* m_sessionWatcher = nullptr;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <core/WindowNames.h>
 
 namespace selfboard {
 
@@ -73,9 +74,9 @@ Program::~Program() = default;
 
 bool Program::SingleInstanceTest()
 {
-    const QString mainMenu = QStringLiteral("TfrmMainMenu");
+    const QString mainMenu = core::RegistryName::MainMenu;
     const bool mainMenuOpen = platform::isWindowOpen(mainMenu);
-    const bool summaryOpen = platform::isWindowOpen(QStringLiteral("TfrmSummary"));
+    const bool summaryOpen = platform::isWindowOpen(core::RegistryName::Summary);
     if (!mainMenuOpen && !summaryOpen)
         return true;
     MessageBox::information(

@@ -8,6 +8,7 @@
 #include <QDate>
 
 #include <array>
+#include <core/WindowNames.h>
 #include <optional>
 
 class QAction;
@@ -192,7 +193,7 @@ private:
 
     QStringList m_arguments;
     QStackedWidget* m_clientArea = nullptr;
-    platform::WindowAnnouncement m_announcement{QStringLiteral("TfrmMainMenu")};
+    platform::WindowAnnouncement m_announcement{core::RegistryName::MainMenu};
     platform::SessionEndWatcher* m_sessionWatcher = nullptr;
     // A message whose save failed, offered again by the next " Create or View".
     std::optional<QString> m_unsavedMessage;

@@ -1,5 +1,6 @@
 #include "ui/MemoDialog.h"
 
+#include "ui/Fonts.h"
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -15,9 +16,7 @@ MemoDialog::MemoDialog(const QString& text, QWidget* parent)
     m_editor->setObjectName(QStringLiteral("memo"));
     m_editor->setAccessibleName(QStringLiteral("Notes and Comments"));
     m_editor->setPlainText(text);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
-    m_editor->setFont(font);
+    m_editor->setFont(formFont(14));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

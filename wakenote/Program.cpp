@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <ui/WindowPlacement.h>
 
 namespace wakenote {
 
@@ -57,7 +58,7 @@ bool Program::start()
         m_window->answerUnattended();
         return false;
     }
-    m_window->showCentred();
+    ui::showCentred(m_window.get());
     return true;
 }
 

@@ -40,8 +40,6 @@ public:
     // The session is ending: as when the time runs out, nothing is written.
     void WMQueryEndSession();
 
-    // Shows the window in the middle of the screen (the last start-up step).
-    void showCentred();
     // Nobody will answer (WHEREBOARD_UNATTENDED): prints what the window
     // would ask to the error stream, then acts as "Cancel".
     void answerUnattended();

@@ -6,6 +6,7 @@
 
 #include <boardlift/UpgradeWindow.h>
 #include <ui/MessageBox.h>
+#include <ui/WindowPlacement.h>
 
 #include <QApplication>
 #include <QTest>
@@ -28,7 +29,7 @@ int main(int argc, char* argv[])
 
     engine::Database db;
     boardlift::UpgradeWindow w(db);
-    w.showCentred();
+    ui::showCentred(&w);
     bool saved = false;
     QObject::connect(&w, &boardlift::UpgradeWindow::nameProgress, [&](int done, int rows) {
         if (saved || done < rows * 3 / 5)

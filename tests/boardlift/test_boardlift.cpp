@@ -15,6 +15,7 @@
 #include <support/AccessibilityTree.h>
 #include <support/TableRows.h>
 #include <ui/MessageBox.h>
+#include <ui/WindowPlacement.h>
 
 #include <QAccessible>
 #include <QLabel>
@@ -763,7 +764,7 @@ private slots:
         f.makeChoices1(12, 3);
         engine::Database db;
         boardlift::UpgradeWindow w(db);
-        w.showCentred();
+        ui::showCentred(&w);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         testsupport::expectAllNamed(&w);
     }
@@ -783,7 +784,7 @@ private slots:
         QCOMPARE(w.size(), QSize(646, 375));
         for (const char* tick : {"Image1", "Image3", "Image4"})
             QVERIFY(!w.findChild<QLabel*>(tick)->isVisibleTo(&w));
-        w.showCentred();
+        ui::showCentred(&w);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
         auto* bar1 = w.findChild<QProgressBar*>("ProgressBar1");

@@ -7,6 +7,7 @@
 #include <support/TableRows.h>
 #include <ui/ApplicationTitle.h>
 #include <ui/MessageBox.h>
+#include <ui/WindowPlacement.h>
 #include <wakenote/DataModule.h>
 #include <wakenote/Program.h>
 #include <wakenote/ReminderDialog.h>
@@ -464,7 +465,7 @@ private slots:
         Program program;
         QVERIFY(program.start());
         auto* form = program.mainWindow();
-        form->showCentred();
+        ui::showCentred(form);
         if (how == QLatin1String("Cancel"))
             form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
         else if (how == QLatin1String("Timer1"))
@@ -587,7 +588,7 @@ private slots:
         QVERIFY(ok->isDefault());
         QCOMPARE(ok->nextInFocusChain(), cancel);
 
-        form->showCentred();
+        ui::showCentred(form);
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
         // Each hint stays on one line, whatever the screen's font.

@@ -10,6 +10,15 @@ QPageSize::PageSizeId PageSetup::defaultPaper()
                                                                   : QPageSize::Letter;
 }
 
+PageSetup PageSetup::letter(QPageLayout::Orientation orientation, const QMarginsF& margins)
+{
+    PageSetup setup;
+    setup.paper = QPageSize::Letter;
+    setup.orientation = orientation;
+    setup.margins = margins;
+    return setup;
+}
+
 QSizeF PageSetup::pageSize() const
 {
     const QSizeF size = QPageSize(paper).size(QPageSize::Point);

@@ -17,6 +17,10 @@ struct PageSetup
 
     // Letter where the locale measures in inches (the US), A4 elsewhere.
     static QPageSize::PageSizeId defaultPaper();
+    // The programs' own reports are laid out on US Letter in points, so
+    // their cells fit whatever the locale would choose.
+    static PageSetup letter(QPageLayout::Orientation orientation,
+                            const QMarginsF& margins = QMarginsF(36, 36, 36, 36));
 
     QSizeF pageSize() const;        // the whole sheet as it lies
     QRectF contentRect() const;     // inside the margins

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QStringList>
 
+#include "ui/Fonts.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,7 +45,7 @@ CellText dateText(const QString& format = {}); // empty: the locale's long date
 
 struct FontSpec
 {
-    QString family = QStringLiteral("Arial");
+    QString family = FormFontFamily;
     qreal pointSize = 10;
     bool bold = false;
     bool italic = false;
