@@ -81,8 +81,8 @@ void Engine_CheckOutAndReturn(benchmark::State& state)
     dialog.unscriptedAnswer = false;
     core::StatusChange rules(core::StatusRules::deskboard(), inOut, eventLog, dialog);
     for (auto _ : state) {
-        rules.Check_OUT(QStringLiteral("Lunch"));
-        rules.Check_IN();
+        rules.checkOut(QStringLiteral("Lunch"));
+        rules.checkIn();
     }
     for (const QString& text : dialog.shown)
         std::fprintf(stderr, "%s\n", qPrintable(text));
@@ -106,8 +106,8 @@ void Engine_ReceptionistPath(benchmark::State& state)
     engine::Query deleteBlanks(history);
     deleteBlanks.setSql(core::HistoryQueries::deleteBlanks());
     for (auto _ : state) {
-        rules.Check_OUT(QStringLiteral("Lunch"));
-        rules.Check_IN();
+        rules.checkOut(QStringLiteral("Lunch"));
+        rules.checkIn();
         if (core::HistoryQueries::hasMoreRowsThan(history, 20000))
             deleteBlanks.execSql();
     }

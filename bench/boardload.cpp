@@ -136,9 +136,9 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed, 
             if (style == kWakeStyle) {
                 reminderReturn.UpdateTableOutin();
             } else if (status == titles.first()) {
-                rules.Check_IN();
+                rules.checkIn();
             } else {
-                rules.Check_OUT(status);
+                rules.checkOut(status);
             }
         } catch (const std::exception& e) {
             // The reminder's status write reports through its error handler.

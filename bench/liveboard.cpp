@@ -126,7 +126,7 @@ int runLatency(int changes, int people)
     deskboard::BoardWindow board(dm);
     board.Timer2Timer(); // the first tick, which starts the timed refresh
     board.Timer1.stop(); // only the watcher may bring the change
-    ui::TableModel* model = dm.dsmainTblInOut1;
+    ui::TableModel* model = dm.boardModel;
     const int statusColumn = model->columnOf(core::Field::Situation);
 
     QProcess writer;

@@ -9,7 +9,7 @@ DataModule::DataModule(QObject* parent) : QObject(parent)
 
 DataModule::~DataModule()
 {
-    DB1.closeQuietly();
+    mainConnection.closeQuietly();
 }
 
 void DataModule::AppException(const std::exception& error)

@@ -19,12 +19,12 @@ public:
     explicit DataModule(QObject* parent = nullptr);
     ~DataModule() override;
 
-    engine::Database DB1;
+    engine::Database mainConnection;
 
     // The application-wide error handler: the error's own text, then the end.
     void AppException(const std::exception& error);
 
-    ui::ProgramEnd end{&DB1};
+    ui::ProgramEnd end{&mainConnection};
 };
 
 } // namespace boardlift

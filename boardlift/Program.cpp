@@ -20,7 +20,7 @@ bool Program::start()
 {
     ui::ApplicationTitle::set(QStringLiteral("Whereboard  ENTERPRISE  Repair / Upgrade"));
     makeDataModule();
-    m_window = std::make_unique<UpgradeWindow>(m_dm->DB1);
+    m_window = std::make_unique<UpgradeWindow>(m_dm->mainConnection);
     DataModule* dm = m_dm.get();
     QObject::connect(m_window.get(), &UpgradeWindow::finished, dm,
                      [dm](int code) { dm->end.request(code); });

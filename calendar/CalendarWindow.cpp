@@ -38,7 +38,7 @@ const QString HintsText =
 CalendarWindow::CalendarWindow(engine::Database& db, const CalendarSettings& settings,
                                QWidget* parent)
     : QDialog(parent), m_db(db), m_settings(settings),
-      tblPreCheck(db, core::TableName::PreCheck, core::Files::PreCheckIdx)
+      preCheckTable(db, core::TableName::PreCheck, core::Files::PreCheckIdx)
 {
     setObjectName(u"frmCalendar"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -170,7 +170,7 @@ void CalendarWindow::buildUi()
 void CalendarWindow::FormCreate()
 {
     WallCalendar1->gotoDate(core::Clock::today());
-    tblPreCheck.open();
+    preCheckTable.open();
     m_loaded = false;
     Timer1.start();
     if (m_settings.timer2Interval > 0)
@@ -357,7 +357,7 @@ void CalendarWindow::closeEvent(QCloseEvent* event)
     Timer1.stop();
     Timer2.stop();
     timerShutDown.stop();
-    tblPreCheck.close();
+    preCheckTable.close();
     QDialog::closeEvent(event);
 }
 

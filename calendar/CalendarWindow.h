@@ -77,7 +77,7 @@ private:
 
     engine::Database& m_db;
     CalendarSettings m_settings;
-    engine::Table tblPreCheck;
+    engine::Table preCheckTable;
     bool m_loaded = false;
 
     ui::MenuTable m_menu;

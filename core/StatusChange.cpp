@@ -107,7 +107,7 @@ void StatusChange::reportHistoryFailure(bool returning)
     const QString first =
         returning
             ? QStringLiteral(
-                  "An error occurred in the \"Receptionist\" module in the Check_IN routine "
+                  "An error occurred in the \"Receptionist\" module in the checkIn routine "
                   "posting to the EventLog table!\r\r") +
                   kRightsAdvice
             : QStringLiteral("An error occurred in the \"Receptionist\" module posting to the "
@@ -149,7 +149,7 @@ void StatusChange::reportInOutFailure(bool returning, const QString& engineMessa
 // board: a failure of either, a lock that does not come free, or a process
 // stopped before the commit leaves both as they were, so the board never
 // says "out" without the history saying so too, nor the other way round.
-CheckOutOutcome StatusChange::Check_OUT(const QString& status)
+CheckOutOutcome StatusChange::checkOut(const QString& status)
 {
     HistoryRow row{.timeOut = Clock::now(), .status = status};
     try {
@@ -182,7 +182,7 @@ CheckOutOutcome StatusChange::Check_OUT(const QString& status)
             write->commit();
             return {};
         }
-        const QDate returnDate = UpdateInOutTable(status);
+        const QDate returnDate = writeCheckOutRow(status);
         write->commit();
         return {.returnDate = returnDate};
     } catch (const std::exception& e) {
@@ -200,7 +200,7 @@ CheckOutOutcome StatusChange::Check_OUT(const QString& status)
     }
 }
 
-QDate StatusChange::UpdateInOutTable(const QString& status)
+QDate StatusChange::writeCheckOutRow(const QString& status)
 {
     m_inOut.edit();
     m_inOut.setValue(Field::Situation, status);
@@ -217,7 +217,7 @@ QDate StatusChange::UpdateInOutTable(const QString& status)
 // withdrawn (a time limit, the end of the session) cannot leave the history
 // saying "In" while the board still says out: an unanswered question keeps
 // the notes, and the return goes ahead as the user asked.
-bool StatusChange::Check_IN()
+bool StatusChange::checkIn()
 {
     HistoryRow row{.timeOut = Clock::now(), .status = m_eventOneTitle};
     try {

@@ -62,15 +62,15 @@ public:
     // In one write over both table files: a history row with the status,
     // then (unless the pre-check-out flag is set) the person's row. Either
     // failure stores neither and is reported.
-    CheckOutOutcome Check_OUT(const QString& status);
+    CheckOutOutcome checkOut(const QString& status);
     // The notes question first; then in one write a history row with the
     // title of event 1 and the person's row. False when nothing was stored.
-    bool Check_IN();
+    bool checkIn();
 
 private:
-    // The check-out's write of the person's row, inside Check_OUT's write;
+    // The check-out's write of the person's row, inside checkOut's write;
     // returns the return date it stored. Throws on failure.
-    QDate UpdateInOutTable(const QString& status);
+    QDate writeCheckOutRow(const QString& status);
 
     // A write that found the board busy, or the person's row replaced,
     // says so instead of blaming the folder's rights; false for any other

@@ -263,9 +263,9 @@ void AddNamesDialog::addPerson(const QString& name, const QString& logon, const 
     const core::PersonEntry person = core::PersonEntry{name, logon, dept}.normalised();
     if (const QString bad = person.characterProblem(); !bad.isEmpty())
         throw RefusedCharacters(bad);
-    if (core::PersonEntry::logonOnBoard(m_dm.TdbDatabase1, person.logon))
+    if (core::PersonEntry::logonOnBoard(m_dm.mainConnection, person.logon))
         throw DuplicateLogon(person.logon);
-    engine::Table& board = m_dm.mainTblInOut1;
+    engine::Table& board = m_dm.inOutTable;
     try {
         board.append();
         board.setValue(core::Field::Logon, person.logon);
@@ -415,10 +415,10 @@ void AddNamesDialog::ImportFromFile()
     if (!chosen || chosen->isEmpty())
         return;
     const QString& path = *chosen;
-    core::PeopleImport import(m_dm.TdbDatabase1, {chkUpdate->isChecked(), m_inStatus});
+    core::PeopleImport import(m_dm.mainConnection, {chkUpdate->isChecked(), m_inStatus});
     const core::ImportReport report = import.importFile(path);
-    if (report.ok && !report.added.isEmpty() && m_dm.mainTblInOut1.isActive())
-        m_dm.mainTblInOut1.refresh();
+    if (report.ok && !report.added.isEmpty() && m_dm.inOutTable.isActive())
+        m_dm.inOutTable.refresh();
     QString text = report.text();
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     if (report.ok)

@@ -106,8 +106,8 @@ BoardWindow::~BoardWindow()
     // The data module outlives the window: nothing of it may call back into
     // the window while the widgets close. The command objects unhook
     // themselves through BoardControl, so they go while the window is whole.
-    dm.dsmainTblInOut1->setCellStyler({});
-    dm.mainTblInOut1.onFieldChange = {};
+    dm.boardModel->setCellStyler({});
+    dm.inOutTable.onFieldChange = {};
     delete statusCommands;
     statusCommands = nullptr;
     delete namesCommands;
@@ -187,16 +187,16 @@ void BoardWindow::buildUi()
 
     ui::CellStyle base;
     base.font = gridFont;
-    dm.dsmainTblInOut1->setBaseStyle(base);
-    dm.dsmainTblInOut1->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
+    dm.boardModel->setBaseStyle(base);
+    dm.boardModel->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
         theGridCalcCellColors(row, field, style);
     });
     // The out colour, in words for a screen reader.
-    dm.dsmainTblInOut1->setRowNote([this](int row) {
-        const QString situation = dm.mainTblInOut1.valueAt(row, Field::Situation).toString();
+    dm.boardModel->setRowNote([this](int row) {
+        const QString situation = dm.inOutTable.valueAt(row, Field::Situation).toString();
         return situation != eventTitle(1) ? QStringLiteral("out: ") + situation : QString();
     });
-    theGrid->setTableModel(dm.dsmainTblInOut1);
+    theGrid->setTableModel(dm.boardModel);
 
     theGrid->onKeyDown = [this](QKeyEvent* e) { return theGridKeyDown(e); };
     connect(theGrid, &ui::DataGrid::cellDoubleClicked, this, [this] { theGridDblClick(); });
@@ -221,7 +221,7 @@ void BoardWindow::buildUi()
     connect(luBackAt, &ui::LookupCombo::closeUp, this, &BoardWindow::luBackAtCloseUp);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
-    dm.mainTblInOut1.onFieldChange = [this](engine::Table&, const QString& field) {
+    dm.inOutTable.onFieldChange = [this](engine::Table&, const QString& field) {
         if (field == Field::Return_Date)
             mainTblInOut1Return_DateChange();
         else if (field == Field::Job_Site)
@@ -559,8 +559,8 @@ void BoardWindow::FormCreate()
 
 void BoardWindow::watchBoard()
 {
-    boardWatcher = new engine::TableChangeWatcher(dm.TdbDatabase1.folder(),
-                                                  {dm.mainTblInOut1.fileName()}, this);
+    boardWatcher = new engine::TableChangeWatcher(dm.mainConnection.folder(),
+                                                  {dm.inOutTable.fileName()}, this);
     liveRefresh = new ui::LiveGridRefresh(
         theGrid, boardWatcher, [this] { boardTableChanged(); },
         [this] { return luBackAt->isDroppedDown() || state.everyoneChange; }, this);
@@ -569,9 +569,9 @@ void BoardWindow::watchBoard()
 
 void BoardWindow::boardTableChanged()
 {
-    if (!dm.mainTblInOut1.isActive())
+    if (!dm.inOutTable.isActive())
         return;
-    dm.mainTblInOut1.refresh();
+    dm.inOutTable.refresh();
     showBusy(false);
 }
 
@@ -581,14 +581,14 @@ void BoardWindow::showFirstStartDialog()
     // the first start on a new folder is recognised.
     bool firstStart = false;
     try {
-        engine::Table& choices = dm.choicesTblChoices1;
+        engine::Table& choices = dm.choicesEditTable;
         choices.open();
         choices.first();
         firstStart = !choices.eof() && choices.asString(Field::CompanyName).isEmpty();
         choices.close();
     } catch (const std::exception&) {
         // Opening the tables reports what is wrong with them.
-        dm.choicesTblChoices1.close();
+        dm.choicesEditTable.close();
         return;
     }
     if (!firstStart)
@@ -601,7 +601,7 @@ bool BoardWindow::UpdateEventTitles()
 {
     if (!dm.OpenTheTables())
         return false;
-    engine::Table& choices = dm.mainTblChoices1;
+    engine::Table& choices = dm.choicesTable;
     choices.first();
     const QString company = choices.asString(Field::CompanyName);
     setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
@@ -617,7 +617,7 @@ bool BoardWindow::UpdateEventTitles()
     }
     dm.statusChange().setEventOneTitle(eventTitle(1));
     choices.close();
-    dm.TdbDatabase2.disconnect();
+    dm.shortWorkConnection.disconnect();
     Timer2.start();
     theGrid->viewport()->update();
     return true;
@@ -634,7 +634,7 @@ void BoardWindow::showEvent(QShowEvent* event)
 
 void BoardWindow::FormShow()
 {
-    engine::Table& board = dm.mainTblInOut1;
+    engine::Table& board = dm.inOutTable;
     const bool open = board.isActive();
     const int rows = open ? board.recordCount() : 0;
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -649,7 +649,7 @@ void BoardWindow::FormShow()
     const int width = large ? 1190 : 1122;
     const int nameChars = large ? 28 : 26;
     const int statusChars = large ? 25 : 17;
-    ui::TableModel* model = dm.dsmainTblInOut1;
+    ui::TableModel* model = dm.boardModel;
     for (const auto& [field, chars] :
          {std::pair{Field::EmpName, nameChars}, {Field::Situation, statusChars}}) {
         model->setColumnWidth(field, chars);
@@ -677,7 +677,7 @@ void BoardWindow::FormClose()
     m_closed = true;
     Timer1.stop();
     timerPreCheck.stop();
-    engine::Table& board = dm.mainTblInOut1;
+    engine::Table& board = dm.inOutTable;
     if (board.isActive()) {
         theGrid->commitPendingEdit();
         if (board.isEditing())
@@ -698,8 +698,8 @@ void BoardWindow::WMQueryEndSession()
         // table still takes it; the session ends either way.
         try {
             theGrid->commitPendingEdit();
-            if (dm.mainTblInOut1.isActive() && dm.mainTblInOut1.isEditing())
-                dm.mainTblInOut1.post();
+            if (dm.inOutTable.isActive() && dm.inOutTable.isEditing())
+                dm.inOutTable.post();
         } catch (const std::exception&) {
         }
         dm.closeAll();
@@ -728,10 +728,10 @@ void BoardWindow::Timer1Timer()
     // the rows would close it and lose the change, so the refresh waits.
     if (theGrid->isEditing() || luBackAt->isDroppedDown())
         return;
-    if (!dm.mainTblInOut1.isActive())
+    if (!dm.inOutTable.isActive())
         return;
     try {
-        dm.mainTblInOut1.refresh();
+        dm.inOutTable.refresh();
         showBusy(false);
     } catch (const engine::EngineError& e) {
         if (e.kind() != engine::ErrorKind::Locked)
@@ -756,7 +756,7 @@ void BoardWindow::Timer2Timer()
     Timer2.stop();
     Timer1.stop();
     try {
-        engine::Table& board = dm.mainTblInOut1;
+        engine::Table& board = dm.inOutTable;
         theGrid->commitPendingEdit();
         if (board.isActive() && board.state() == engine::Table::State::Edit)
             board.post();
@@ -791,7 +791,7 @@ void BoardWindow::StartPreCheckOuts()
 void BoardWindow::timerShutDownTimer()
 {
     Timer1.stop();
-    for (engine::Table* t : {&dm.mainTblInOut1, &dm.mainTblBackAt}) {
+    for (engine::Table* t : {&dm.inOutTable, &dm.backAtTable}) {
         try {
             if (t->isActive() && t->isEditing())
                 t->post();
@@ -815,7 +815,7 @@ void BoardWindow::theGridCalcCellColors(int row, const QString& field, ui::CellS
     if (field == Field::SignOut)
         style.foreground = QColor(0, 0, 128);
 
-    engine::Table& board = dm.mainTblInOut1;
+    engine::Table& board = dm.inOutTable;
     const QString situation = board.valueAt(row, Field::Situation).toString();
     style.background =
         situation != eventTitle(1) ? state.HighlightBrushColor : state.HighlightBackGroundColor;
@@ -834,8 +834,8 @@ bool BoardWindow::theGridKeyDown(QKeyEvent* event)
             QStringLiteral("Do not make entries in this column !\r\rTo change a person's status "
                            "simply click your right mouse button !"));
         theGrid->discardPendingEdit();
-        if (dm.mainTblInOut1.isActive())
-            dm.mainTblInOut1.cancel();
+        if (dm.inOutTable.isActive())
+            dm.inOutTable.cancel();
         Timer1.start();
         return false;
     }
@@ -852,7 +852,7 @@ bool BoardWindow::theGridKeyDown(QKeyEvent* event)
 void BoardWindow::theGridDblClick()
 {
     timerShutDown.stop();
-    engine::Table& board = dm.mainTblInOut1;
+    engine::Table& board = dm.inOutTable;
     if (theGrid->selectedField() == Field::AM_PM && board.isActive()) {
         try {
             if (board.isFiltered()) {
@@ -883,7 +883,7 @@ void BoardWindow::theGridMouseDown(const QPoint& globalPos)
 
 void BoardWindow::theGridTitleButtonClick(const QString& field)
 {
-    engine::Table& board = dm.mainTblInOut1;
+    engine::Table& board = dm.inOutTable;
     if (!board.isActive())
         return;
     try {
@@ -943,7 +943,7 @@ void BoardWindow::loadColumnLayout()
 
 void BoardWindow::fillBackAtList()
 {
-    engine::Table& list = dm.mainTblBackAt;
+    engine::Table& list = dm.backAtTable;
     if (!list.isActive())
         return;
     const QString shown = luBackAt->currentText();
@@ -958,7 +958,7 @@ void BoardWindow::fillBackAtList()
 
 void BoardWindow::luBackAtBeforeDropDown()
 {
-    dm.mainTblBackAt.open();
+    dm.backAtTable.open();
     fillBackAtList();
 }
 
@@ -969,7 +969,7 @@ void BoardWindow::luBackAtDropDown()
 
 void BoardWindow::luBackAtCloseUp()
 {
-    dm.mainTblBackAt.close();
+    dm.backAtTable.close();
     // The chosen time goes into the row now; the row is saved with the next
     // refresh or delayed save.
     theGrid->commitPendingEdit();
@@ -986,7 +986,7 @@ void BoardWindow::mainTblInOut1Return_DateChange()
 
 void BoardWindow::setBoardFilter(const QString& filterText)
 {
-    engine::Table& board = dm.mainTblInOut1;
+    engine::Table& board = dm.inOutTable;
     const QString oldFilter = board.filter();
     const bool wasFiltered = board.isFiltered();
     ui::BusyCursor busy;
@@ -1030,8 +1030,8 @@ void BoardWindow::EventList1Click()
         "event!"));
     Timer1.stop();
     try {
-        if (dm.mainTblInOut1.isActive())
-            dm.mainTblInOut1.refresh();
+        if (dm.inOutTable.isActive())
+            dm.inOutTable.refresh();
     } catch (const engine::EngineError& e) {
         if (e.kind() != engine::ErrorKind::Locked)
             throw;
@@ -1043,7 +1043,7 @@ void BoardWindow::EventList1Click()
     }
     // The new titles reach both status menus, the caption and the board's
     // colours (event 1 decides who is In).
-    dm.mainTblChoices1.close();
+    dm.choicesTable.close();
     if (!UpdateEventTitles())
         return;
     Timer1.start();
@@ -1053,7 +1053,7 @@ void BoardWindow::ChangeSceenColors1Click()
 {
     Timer1.stop();
     timerShutDown.stop();
-    engine::Table& board = dm.mainTblInOut1;
+    engine::Table& board = dm.inOutTable;
     const bool shown = board.isActive() && board.recordCount() > 1;
     if (!shown) {
         ui::MessageBox::information(QStringLiteral(
@@ -1116,7 +1116,7 @@ void BoardWindow::ShowEveryone1Click()
     ui::BusyCursor busy;
     Timer1.stop();
     try {
-        engine::Table& board = dm.mainTblInOut1;
+        engine::Table& board = dm.inOutTable;
         if (board.isActive()) {
             board.setFiltered(false);
             board.refresh();
@@ -1139,7 +1139,7 @@ void BoardWindow::PageControl1Change()
 {
     if (PageControl1->currentWidget() != Emergency)
         return;
-    helpCommands->showQuickList(*dm.dsmainTblInOut1);
+    helpCommands->showQuickList(*dm.boardModel);
     // ReportAfterPreview: the board again, so choosing "Emergency" once more
     // makes a fresh list.
     PageControl1->setCurrentWidget(Main);

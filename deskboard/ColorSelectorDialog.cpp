@@ -100,12 +100,12 @@ void ColorSelectorDialog::buildUi()
     gridFont.setBold(true);
 
     // The board's own columns, shown but never edited here.
-    QList<ui::GridColumn> columns = m_dm.dsmainTblInOut1->columns();
+    QList<ui::GridColumn> columns = m_dm.boardModel->columns();
     for (ui::GridColumn& c : columns) {
         c.readOnly = true;
         c.memo = false;
     }
-    dsInOut = new ui::TableModel(m_dm.mainTblInOut1, columns, this);
+    dsInOut = new ui::TableModel(m_dm.inOutTable, columns, this);
     ui::CellStyle base;
     base.font = gridFont;
     dsInOut->setBaseStyle(base);
@@ -223,7 +223,7 @@ QColor& ColorSelectorDialog::colorOf(ColorRow which)
 
 void ColorSelectorDialog::FormCreate()
 {
-    m_dm.mainTblInOut1.open();
+    m_dm.inOutTable.open();
     saved = defaultColors;
     GetColors();
     repaintPreview();
@@ -329,7 +329,7 @@ void ColorSelectorDialog::theGridCalcCellColors(int row, const QString& field, u
         style.font.setPointSize(8);
         style.foreground = QColor(0, 0, 128);
     }
-    const QString situation = m_dm.mainTblInOut1.valueAt(row, Field::Situation).toString();
+    const QString situation = m_dm.inOutTable.valueAt(row, Field::Situation).toString();
     style.background = situation == m_inTitle ? preview.background : preview.highlight;
     style.lineColor = QColor(128, 128, 128);
 }

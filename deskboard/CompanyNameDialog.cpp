@@ -78,7 +78,7 @@ void CompanyNameDialog::btnOKClick()
         edtCompany->clear();
         return;
     }
-    engine::Table& choices = m_dm.choicesTblChoices1;
+    engine::Table& choices = m_dm.choicesEditTable;
     choices.open();
     choices.first();
     choices.edit();
@@ -93,7 +93,7 @@ void CompanyNameDialog::btnOKClick()
     choices.post();
     choices.close();
 
-    engine::Table& shown = m_dm.mainTblChoices1;
+    engine::Table& shown = m_dm.choicesTable;
     shown.open();
     shown.refresh();
     shown.first();

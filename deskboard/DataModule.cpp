@@ -60,30 +60,31 @@ void requireWritable(const QString& fileName)
 } // namespace
 
 DataModule::DataModule(QObject* parent)
-    : QObject(parent), mainTblInOut1(TdbDatabase1, core::TableName::InOut, core::Files::NamesIdx),
-      mainTblChoices1(TdbDatabase1, core::TableName::Choices),
-      mainTblEventLog1(TdbDatabase1, core::TableName::EventLog, core::Files::LogonIdx),
-      mainTblBackAt(TdbDatabase1, core::TableName::BackAt),
-      tblPreCheckOut(TdbDatabase1, core::TableName::PreCheck, core::Files::PreCheckIdx),
-      sqlUpDate(TdbDatabase1), sqlDeleteBlanks(TdbDatabase1), qryDEPT(TdbDatabase1),
-      choicesTblChoices1(TdbDatabase2, core::TableName::Choices),
-      eventlogTblInOut1(TdbDatabase2, core::TableName::InOut, core::Files::NamesIdx),
-      eventlogTblEventLog1(TdbDatabase2, core::TableName::EventLog, core::Files::LogonIdx),
-      dsmainTblInOut1(new ui::TableModel(mainTblInOut1, boardColumns(), this)),
-      m_statusChange(core::StatusRules::deskboard(), mainTblInOut1, eventlogTblEventLog1, m_dialog)
+    : QObject(parent), inOutTable(mainConnection, core::TableName::InOut, core::Files::NamesIdx),
+      choicesTable(mainConnection, core::TableName::Choices),
+      eventLogTable(mainConnection, core::TableName::EventLog, core::Files::LogonIdx),
+      backAtTable(mainConnection, core::TableName::BackAt),
+      preCheckTable(mainConnection, core::TableName::PreCheck, core::Files::PreCheckIdx),
+      oneOffStatement(mainConnection), deleteBlanksStatement(mainConnection),
+      departmentsQuery(mainConnection),
+      choicesEditTable(shortWorkConnection, core::TableName::Choices),
+      historyInOutTable(shortWorkConnection, core::TableName::InOut, core::Files::NamesIdx),
+      historyEventLogTable(shortWorkConnection, core::TableName::EventLog, core::Files::LogonIdx),
+      boardModel(new ui::TableModel(inOutTable, boardColumns(), this)),
+      m_statusChange(core::StatusRules::deskboard(), inOutTable, historyEventLogTable, m_dialog)
 {
     // The engine stores an empty name as null; older files may hold empty
     // text, so a blank row is either.
-    sqlDeleteBlanks.setSql(core::HistoryQueries::deleteBlanks());
+    deleteBlanksStatement.setSql(core::HistoryQueries::deleteBlanks());
     // eventlogTblEventLog1BeforePost: a history row without a name is
     // dropped silently rather than stored.
-    core::installNamelessHistoryGuard(eventlogTblEventLog1);
-    choicesTblChoices1.onNewRecord = &DataModule::choicesTblChoices1NewRecord;
-    qryDEPT.setSql(QStringLiteral("SELECT DISTINCT AM_PM\nFROM InOut"));
+    core::installNamelessHistoryGuard(historyEventLogTable);
+    choicesEditTable.onNewRecord = &DataModule::refuseNewChoiceRow;
+    departmentsQuery.setSql(QStringLiteral("SELECT DISTINCT AM_PM\nFROM InOut"));
     // DataModuleCreate. The handler is installed once the connection stands,
     // so a module that could not be made leaves no handler behind.
     ui::showBusyWhileWaitingForLocks();
-    TdbDatabase1.connect();
+    mainConnection.connect();
     end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
     preCheckBusy = false;
     setPreCheckOut(false);
@@ -97,18 +98,18 @@ DataModule::~DataModule()
 bool DataModule::OpenTheTables()
 {
     try {
-        if (!TdbDatabase1.isConnected())
-            TdbDatabase1.connect();
-        if (!TdbDatabase2.isConnected())
-            TdbDatabase2.connect();
+        if (!mainConnection.isConnected())
+            mainConnection.connect();
+        if (!shortWorkConnection.isConnected())
+            shortWorkConnection.connect();
         requireWritable(core::Files::InOut);
-        mainTblInOut1.open();
-        if (mainTblInOut1.recordCount() < 2)
+        inOutTable.open();
+        if (inOutTable.recordCount() < 2)
             ui::MessageBox::information(QStringLiteral(
                 "Please click \"Add\" on the menu bar to add employee names to the program!"));
         requireWritable(core::Files::Choices);
-        mainTblChoices1.open();
-        mainTblBackAt.open();
+        choicesTable.open();
+        backAtTable.open();
         return true;
     } catch (const std::exception& error) {
         ui::MessageBox::information(QStringLiteral(
@@ -126,19 +127,19 @@ bool DataModule::OpenTheTables()
 void DataModule::CheckEventLogs()
 {
     ui::restoreNormalCursor();
-    engine::Table& history = eventlogTblEventLog1;
+    engine::Table& history = historyEventLogTable;
     // Whether a row past the bound exists, not how many there are: the
     // answer costs the same on any size of history.
-    if (core::HistoryQueries::hasMoreRowsThan(TdbDatabase2, MostHistoryRows)) {
+    if (core::HistoryQueries::hasMoreRowsThan(shortWorkConnection, MostHistoryRows)) {
         if (ui::MessageBox::confirmYesNo(QStringLiteral(
                 "Warning!  There are more than 20,000 records in the \"Logs\"!   This can "
                 "significantly slow down your in/out program!\r\rWould you like me to \"empty\" "
                 "the Log's database now?"))) {
             history.close();
             try {
-                sqlUpDate.close();
-                sqlUpDate.setSql(QStringLiteral("Delete From EventLog"));
-                sqlUpDate.execSql();
+                oneOffStatement.close();
+                oneOffStatement.setSql(QStringLiteral("Delete From EventLog"));
+                oneOffStatement.execSql();
                 ui::MessageBox::information(
                     QStringLiteral("The database was successfully emptied!"));
             } catch (const std::exception&) {
@@ -154,15 +155,15 @@ void DataModule::CheckEventLogs()
         }
     }
     history.close();
-    sqlUpDate.close();
+    oneOffStatement.close();
 }
 
 void DataModule::DeleteBlankLogs()
 {
-    core::HistoryQueries::deleteBlankRows(sqlDeleteBlanks);
+    core::HistoryQueries::deleteBlankRows(deleteBlanksStatement);
 }
 
-engine::Table::Decision DataModule::choicesTblChoices1NewRecord(engine::Table&)
+engine::Table::Decision DataModule::refuseNewChoiceRow(engine::Table&)
 {
     ui::MessageBox::information(QStringLiteral("Please note only 12 events are allowed !"));
     return engine::Table::Decision::Cancel;

@@ -24,34 +24,34 @@ class DataModule : public QObject
 {
     Q_OBJECT
 public:
-    // Connects TdbDatabase1 and installs the module's error handler
+    // Connects mainConnection and installs the module's error handler
     // (DataModuleCreate). Throws when the folder cannot be reached.
     explicit DataModule(QObject* parent = nullptr);
     ~DataModule() override;
 
     // The long-lived connection of the board, and the one for short work
     // (history, choices editor) that is connected only while it is used.
-    engine::Database TdbDatabase1;
-    engine::Database TdbDatabase2;
+    engine::Database mainConnection;
+    engine::Database shortWorkConnection;
 
-    // On TdbDatabase1.
-    engine::Table mainTblInOut1;
-    engine::Table mainTblChoices1;
-    engine::Table mainTblEventLog1;
-    engine::Table mainTblBackAt;
-    engine::Table tblPreCheckOut;
-    engine::Query sqlUpDate;
-    engine::Query sqlDeleteBlanks;
-    engine::Query qryDEPT;
+    // On mainConnection.
+    engine::Table inOutTable;
+    engine::Table choicesTable;
+    engine::Table eventLogTable;
+    engine::Table backAtTable;
+    engine::Table preCheckTable;
+    engine::Query oneOffStatement;       // text set by each user (emptying the history ...)
+    engine::Query deleteBlanksStatement; // removes the history rows without a name
+    engine::Query departmentsQuery;      // the departments on the board
 
-    // On TdbDatabase2.
-    engine::Table choicesTblChoices1;
-    engine::Table eventlogTblInOut1;
-    engine::Table eventlogTblEventLog1;
+    // On shortWorkConnection.
+    engine::Table choicesEditTable;     // the sign-out choices editor
+    engine::Table historyInOutTable;    // the history window's people
+    engine::Table historyEventLogTable; // the history window's rows
 
     // The board cursor as the grids show it: its fields with their titles,
     // widths, alignment and formats.
-    ui::TableModel* dsmainTblInOut1;
+    ui::TableModel* boardModel;
 
     // Set while the pre-check-out scan is running.
     bool preCheckBusy = false;
@@ -65,10 +65,10 @@ public:
     // Deskboard's rules. The main window sets the title of event 1 when it
     // loads the titles.
     core::StatusChange& statusChange() { return m_statusChange; }
-    // The pre-check-out flag: while set, Check_OUT takes the person and the
-    // planned departure from the current tblPreCheckOut row and leaves InOut
+    // The pre-check-out flag: while set, checkOut takes the person and the
+    // planned departure from the current preCheckTable row and leaves InOut
     // alone (the scan has written it already).
-    void setPreCheckOut(bool on) { m_statusChange.setPreCheckOut(on ? &tblPreCheckOut : nullptr); }
+    void setPreCheckOut(bool on) { m_statusChange.setPreCheckOut(on ? &preCheckTable : nullptr); }
     bool preCheckOut() const { return m_statusChange.preCheckOutFlag(); }
 
     // The history-size check after a return to In: above the bound it offers
@@ -79,9 +79,9 @@ public:
     // More history rows than this slow every program down.
     static constexpr int MostHistoryRows = 20000;
 
-    // The new-record rule of choicesTblChoices1: the number of events is
+    // The new-record rule of choicesEditTable: the number of events is
     // fixed, so a new row is refused, however it was started.
-    static engine::Table::Decision choicesTblChoices1NewRecord(engine::Table& choices);
+    static engine::Table::Decision refuseNewChoiceRow(engine::Table& choices);
 
     // The application-wide error handler until the main window takes over:
     // the error's own text, then every table closed and the program ended.
@@ -91,7 +91,7 @@ public:
     void closeAll();
 
     // How the program ends; also routes errors that escape event handlers.
-    ui::ProgramEnd end{&TdbDatabase1, &TdbDatabase2};
+    ui::ProgramEnd end{&mainConnection, &shortWorkConnection};
 
     // The shown form of "Status Updated": short date, four blanks, short time.
     static QString signOutFormat() { return QStringLiteral("ddddd    t"); }

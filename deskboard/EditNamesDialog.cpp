@@ -73,7 +73,7 @@ void EditNamesDialog::buildUi()
     gridFont.setPixelSize(12);
     gridFont.setBold(true);
 
-    dsNames = new ui::TableModel(m_dm.mainTblInOut1, nameColumns(), this);
+    dsNames = new ui::TableModel(m_dm.inOutTable, nameColumns(), this);
     ui::CellStyle base;
     base.font = gridFont;
     dsNames->setBaseStyle(base);
@@ -113,7 +113,7 @@ bool EditNamesDialog::wwDBGrid1KeyDown(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Delete || !(event->modifiers() & Qt::ControlModifier))
         return false;
-    engine::Table& board = m_dm.mainTblInOut1;
+    engine::Table& board = m_dm.inOutTable;
     if (!board.isActive() || board.rowId() < 0)
         return true;
     if (!ui::MessageBox::confirmYesNo(QStringLiteral("Delete record?")))
@@ -135,7 +135,7 @@ void EditNamesDialog::savePendingEdit()
     m_saved = true;
     // A name still in the editor is saved as leaving its row would save it.
     wwDBGrid1->commitPendingEdit();
-    engine::Table& board = m_dm.mainTblInOut1;
+    engine::Table& board = m_dm.inOutTable;
     if (board.isActive() && board.isEditing())
         board.post();
 }

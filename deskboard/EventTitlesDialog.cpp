@@ -63,7 +63,7 @@ EventTitlesDialog::EventTitlesDialog(DataModule& dm, QWidget* parent) : QDialog(
 EventTitlesDialog::~EventTitlesDialog()
 {
     FormClose();
-    m_dm.choicesTblChoices1.onBeforePost = {};
+    m_dm.choicesEditTable.onBeforePost = {};
     // The grid lets go of the cursor before its model goes.
     theGrid->setTableModel(nullptr);
 }
@@ -94,7 +94,7 @@ void EventTitlesDialog::buildUi()
     gridFont.setPixelSize(12);
     gridFont.setBold(true);
 
-    dsChoices = new ui::TableModel(m_dm.choicesTblChoices1, choiceColumns(), this);
+    dsChoices = new ui::TableModel(m_dm.choicesEditTable, choiceColumns(), this);
     ui::CellStyle base;
     base.font = gridFont;
     dsChoices->setBaseStyle(base);
@@ -138,10 +138,10 @@ void EventTitlesDialog::buildUi()
 
 void EventTitlesDialog::FormCreate()
 {
-    engine::Table& choices = m_dm.choicesTblChoices1;
+    engine::Table& choices = m_dm.choicesEditTable;
     try {
-        if (!m_dm.TdbDatabase2.isConnected())
-            m_dm.TdbDatabase2.connect();
+        if (!m_dm.shortWorkConnection.isConnected())
+            m_dm.shortWorkConnection.connect();
         choices.open();
         choices.first();
         // Typing stops at the field's size, so no title is cut on saving.
@@ -189,7 +189,7 @@ void EventTitlesDialog::theGridCalcCellColors(int, const QString& field, ui::Cel
 
 bool EventTitlesDialog::theGridKeyDown(QKeyEvent* event)
 {
-    engine::Table& choices = m_dm.choicesTblChoices1;
+    engine::Table& choices = m_dm.choicesEditTable;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     // Deleting an event would renumber every event after it.
     if (event->key() == Qt::Key_Delete && ctrl)
@@ -218,7 +218,7 @@ void EventTitlesDialog::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    engine::Table& choices = m_dm.choicesTblChoices1;
+    engine::Table& choices = m_dm.choicesEditTable;
     if (!choices.isActive())
         return;
     try {

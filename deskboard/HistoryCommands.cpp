@@ -50,13 +50,13 @@ void HistoryCommands::Logs1Click()
     };
     bool exportAttempted = false;
     try {
-        if (dm.mainTblInOut1.isActive() && !dm.mainTblInOut1.isEditing())
-            dm.mainTblInOut1.refresh();
-        if (!dm.TdbDatabase2.isConnected())
-            dm.TdbDatabase2.connect();
-        upgradeIndexes(dm.TdbDatabase2, f.dialogOwner());
-        dm.eventlogTblEventLog1.open();
-        dm.eventlogTblInOut1.open();
+        if (dm.inOutTable.isActive() && !dm.inOutTable.isEditing())
+            dm.inOutTable.refresh();
+        if (!dm.shortWorkConnection.isConnected())
+            dm.shortWorkConnection.connect();
+        upgradeIndexes(dm.shortWorkConnection, f.dialogOwner());
+        dm.historyEventLogTable.open();
+        dm.historyInOutTable.open();
         QCoreApplication::processEvents();
         {
             HistoryWindow window(dm, f.dialogOwner());
@@ -67,11 +67,11 @@ void HistoryCommands::Logs1Click()
             exportAttempted = window.exportAttempted();
         }
         ui::BusyCursor busy;
-        dm.eventlogTblEventLog1.close();
-        dm.eventlogTblInOut1.close();
-        dm.TdbDatabase2.disconnect();
-        if (dm.mainTblInOut1.isActive())
-            dm.mainTblInOut1.first();
+        dm.historyEventLogTable.close();
+        dm.historyInOutTable.close();
+        dm.shortWorkConnection.disconnect();
+        if (dm.inOutTable.isActive())
+            dm.inOutTable.first();
     } catch (...) {
         restart();
         throw;

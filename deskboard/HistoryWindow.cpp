@@ -82,7 +82,7 @@ void showWhiteOnBlue(QComboBox* box)
 
 HistoryWindow::HistoryWindow(DataModule& dataModule, QWidget* parent)
     : QDialog(parent), dm(dataModule),
-      m_logs(dataModule.TdbDatabase1, core::TableName::EventLog, core::Files::LogonIdx)
+      m_logs(dataModule.mainConnection, core::TableName::EventLog, core::Files::LogonIdx)
 {
     setObjectName(u"frmLogForm"_s);
     setWindowTitle(u"Event Log"_s);
@@ -271,10 +271,10 @@ void HistoryWindow::FormCreate()
     m_departmentView = m_personList = m_deletePending = false;
     // The opener connects the second connection and opens its cursors; a
     // window made on its own (the tests) does the same for itself.
-    if (!dm.TdbDatabase2.isConnected())
-        dm.TdbDatabase2.connect();
-    if (!dm.eventlogTblEventLog1.isActive())
-        dm.eventlogTblEventLog1.open();
+    if (!dm.shortWorkConnection.isConnected())
+        dm.shortWorkConnection.connect();
+    if (!dm.historyEventLogTable.isActive())
+        dm.historyEventLogTable.open();
     m_logs.open();
     wwDataSource1 = new ui::TableModel(m_logs, logColumns(), this);
     theGrid->setTableModel(wwDataSource1);
@@ -283,7 +283,7 @@ void HistoryWindow::FormCreate()
     // The statuses for the range filter: the twelve titles of the folder.
     cbxStatus->addItem(u"(any)"_s);
     try {
-        engine::Table choices(dm.TdbDatabase2, core::TableName::Choices);
+        engine::Table choices(dm.shortWorkConnection, core::TableName::Choices);
         choices.open();
         for (choices.first(); !choices.eof(); choices.next()) {
             const QString title = choices.asString(Field::EventName);
@@ -298,7 +298,7 @@ void HistoryWindow::FormCreate()
 
 void HistoryWindow::LoadTheTextBox()
 {
-    engine::Table& board = dm.eventlogTblInOut1;
+    engine::Table& board = dm.historyInOutTable;
     if (!board.isActive())
         board.open();
     QStringList names;
@@ -310,13 +310,13 @@ void HistoryWindow::LoadTheTextBox()
     // The departments of the people on the board show whole in the grid
     // ("Accounting" is wider than ten average letters).
     theGrid->fitColumnTo(Field::AM_PM, departments);
-    dm.eventlogTblEventLog1.setFiltered(false);
+    dm.historyEventLogTable.setFiltered(false);
     board.close();
     names.sort(Qt::CaseInsensitive);
     // People who have left are still in the history; they come after the
     // people on the board.
     QStringList gone;
-    for (const QString& name : core::HistoryQueries::historyNames(dm.TdbDatabase1))
+    for (const QString& name : core::HistoryQueries::historyNames(dm.mainConnection))
         if (!names.contains(name, Qt::CaseInsensitive))
             gone << name;
     cbxEmp->clear();
@@ -357,7 +357,7 @@ void HistoryWindow::FormActivate()
         // Once per opening: a window manager re-activates the window after
         // every box, and the advice would otherwise come back forever.
         if (!m_sizeAdviceShown &&
-            core::HistoryQueries::hasMoreRowsThan(dm.TdbDatabase1, MostRowsAdvised)) {
+            core::HistoryQueries::hasMoreRowsThan(dm.mainConnection, MostRowsAdvised)) {
             m_sizeAdviceShown = true;
             ui::MessageBox::information(QStringLiteral(
                 "There are more than 20,000 entries in the log!  I  recommend emptying the table "
@@ -394,7 +394,7 @@ void HistoryWindow::RepairHistoryLogs1Click()
 engine::Table& HistoryWindow::historyCursor()
 {
     // Emptying closes the cursor; a failed emptying leaves it closed.
-    engine::Table& log = dm.eventlogTblEventLog1;
+    engine::Table& log = dm.historyEventLogTable;
     if (!log.isActive())
         log.open();
     return log;
@@ -404,8 +404,8 @@ void HistoryWindow::rereadHistory()
 {
     // The history cursor still holds the rows it read before the delete;
     // the first of them, gone now, would read as a blank name.
-    if (dm.eventlogTblEventLog1.isActive())
-        dm.eventlogTblEventLog1.refresh();
+    if (dm.historyEventLogTable.isActive())
+        dm.historyEventLogTable.refresh();
 }
 
 void HistoryWindow::reopenList()
@@ -484,14 +484,14 @@ void HistoryWindow::ByDepartment1Click()
     if (!m_departmentView) {
         m_departmentView = true;
         QStringList departments;
-        dm.qryDEPT.open();
-        const QString column = dm.qryDEPT.columns().value(0);
-        for (dm.qryDEPT.first(); !dm.qryDEPT.eof(); dm.qryDEPT.next()) {
-            const QString d = dm.qryDEPT.value(column).toString();
+        dm.departmentsQuery.open();
+        const QString column = dm.departmentsQuery.columns().value(0);
+        for (dm.departmentsQuery.first(); !dm.departmentsQuery.eof(); dm.departmentsQuery.next()) {
+            const QString d = dm.departmentsQuery.value(column).toString();
             if (!d.isEmpty())
                 departments << d;
         }
-        dm.qryDEPT.close();
+        dm.departmentsQuery.close();
         departments.sort(Qt::CaseInsensitive);
         cbxDEPT->clear();
         cbxDEPT->addItems(departments);
@@ -548,14 +548,14 @@ void HistoryWindow::EmptyDatabase1Click()
         return;
     try {
         ui::BusyCursor busy;
-        dm.eventlogTblEventLog1.close();
-        dm.sqlUpDate.close();
-        dm.sqlUpDate.setSql(QStringLiteral("Delete From EventLog"));
-        dm.sqlUpDate.execSql();
-        dm.sqlUpDate.close();
+        dm.historyEventLogTable.close();
+        dm.oneOffStatement.close();
+        dm.oneOffStatement.setSql(QStringLiteral("Delete From EventLog"));
+        dm.oneOffStatement.execSql();
+        dm.oneOffStatement.close();
         // Both cursors read again, so the next check or repair finds an
         // empty history rather than a closed one.
-        dm.eventlogTblEventLog1.open();
+        dm.historyEventLogTable.open();
         reopenList();
     } catch (const std::exception&) {
         showEmptyFailure();
@@ -601,7 +601,7 @@ void HistoryWindow::dpDatePicker2CloseUp()
     progress.setValue(0);
     try {
         core::HistoryQueries::deleteBefore(
-            dm.TdbDatabase1, day, [&progress](int percent) { progress.setValue(percent); });
+            dm.mainConnection, day, [&progress](int percent) { progress.setValue(percent); });
     } catch (const std::exception&) {
         progress.close();
         reopenList();
@@ -643,9 +643,9 @@ void HistoryWindow::PrintReportSelectDept1Click()
 {
     hideDeletePicker();
     if (m_departmentView) {
-        dm.qryDEPT.open();
-        const bool none = dm.qryDEPT.eof();
-        dm.qryDEPT.close();
+        dm.departmentsQuery.open();
+        const bool none = dm.departmentsQuery.eof();
+        dm.departmentsQuery.close();
         if (none)
             ui::MessageBox::information(QStringLiteral("There is no data for the report !"));
         else
@@ -689,7 +689,7 @@ void HistoryWindow::FormClose()
     m_closed = true;
     lblFilter->hide();
     m_logs.close();
-    dm.qryDEPT.close();
+    dm.departmentsQuery.close();
     if (m_announcement)
         m_announcement->withdraw();
 }

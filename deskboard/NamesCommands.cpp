@@ -56,7 +56,7 @@ void NamesCommands::ImportNamesfromCSVFile1Click()
 void NamesCommands::RemoveName1Click()
 {
     f.stopRefresh();
-    engine::Table& board = f.dm.mainTblInOut1;
+    engine::Table& board = f.dm.inOutTable;
     // With nobody on the board there is nobody to ask about.
     if (!board.isActive() || board.rowId() < 0) {
         f.startRefresh();

@@ -40,28 +40,28 @@ void PreCheckCommands::scanNow()
     dm.preCheckBusy = true;
     m_lastScan = {};
     // The second connection is let go again if the scan had to make it.
-    const bool connectedHere = !dm.TdbDatabase2.isConnected();
+    const bool connectedHere = !dm.shortWorkConnection.isConnected();
     try {
         if (connectedHere)
-            dm.TdbDatabase2.connect();
+            dm.shortWorkConnection.connect();
         // The person's row is written through the second connection's
         // unfiltered cursor: the board may show only those who are out.
-        core::PreCheckScheduler scheduler(dm.tblPreCheckOut, dm.eventlogTblInOut1,
-                                          dm.eventlogTblEventLog1, m_dialog);
+        core::PreCheckScheduler scheduler(dm.preCheckTable, dm.historyInOutTable,
+                                          dm.historyEventLogTable, m_dialog);
         m_lastScan = scheduler.scan(core::Clock::now());
     } catch (const std::exception&) {
         // The plans could not be read (a lock past the wait, a file away for
         // a moment); they are all still there for the next scan.
     }
     try {
-        dm.eventlogTblInOut1.close();
+        dm.historyInOutTable.close();
         if (connectedHere)
-            dm.TdbDatabase2.disconnect();
+            dm.shortWorkConnection.disconnect();
     } catch (const std::exception&) {
     }
     try {
-        if (dm.mainTblInOut1.isActive() && !dm.mainTblInOut1.isEditing())
-            dm.mainTblInOut1.refresh();
+        if (dm.inOutTable.isActive() && !dm.inOutTable.isEditing())
+            dm.inOutTable.refresh();
     } catch (const std::exception&) {
         // The next refresh tick shows the changes.
     }

@@ -60,9 +60,9 @@ constexpr int ColumnWidths[PreCheckListModel::ColumnCount] = {22, 13, 10, 17, 13
 } // namespace
 
 PreCheckManager::PreCheckManager(DataModule& dm, std::function<void()> signOutNow, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_pre(dm.tblPreCheckOut),
-      m_inOut(dm.TdbDatabase1, core::TableName::InOut),
-      m_choices(dm.TdbDatabase1, core::TableName::Choices), m_signOutNow(std::move(signOutNow))
+    : QDialog(parent), m_dm(dm), m_pre(dm.preCheckTable),
+      m_inOut(dm.mainConnection, core::TableName::InOut),
+      m_choices(dm.mainConnection, core::TableName::Choices), m_signOutNow(std::move(signOutNow))
 {
     setObjectName(u"frmPreCheckOuts"_s);
     buildUi();
@@ -182,7 +182,7 @@ void PreCheckManager::FormCreate()
         if (!m_pre.isActive())
             m_pre.open();
         // Plans written by other programs come in the right order.
-        m_dm.TdbDatabase1.rebuildIndex(core::Files::PreCheckIdx);
+        m_dm.mainConnection.rebuildIndex(core::Files::PreCheckIdx);
         m_pre.refresh();
     } catch (const std::exception&) {
         // A blocked rebuild leaves the old index, which still orders the plans.
@@ -194,7 +194,7 @@ void PreCheckManager::FormCreate()
     readLists();
     reloadPlans();
     m_planWatcher =
-        new engine::TableChangeWatcher(m_dm.TdbDatabase1.folder(), {m_pre.fileName()}, this);
+        new engine::TableChangeWatcher(m_dm.mainConnection.folder(), {m_pre.fileName()}, this);
     connect(m_planWatcher, &engine::TableChangeWatcher::changed, this,
             &PreCheckManager::plansChangedElsewhere);
     m_planWatcher->start();
@@ -220,7 +220,7 @@ void PreCheckManager::readLists()
 {
     QList<BoardPerson> people;
     try {
-        if (m_dm.TdbDatabase1.folder().exists(core::Files::NamesIdx) &&
+        if (m_dm.mainConnection.folder().exists(core::Files::NamesIdx) &&
             m_inOut.indexName() != core::Files::NamesIdx)
             m_inOut.setIndexName(core::Files::NamesIdx);
         m_inOut.open();
@@ -423,7 +423,7 @@ void PreCheckManager::PrintReport1Click()
 {
     stopIdleTimer();
     try {
-        QList<ui::report::Row> rows = calendar::CalendarReport::rows(m_dm.TdbDatabase1);
+        QList<ui::report::Row> rows = calendar::CalendarReport::rows(m_dm.mainConnection);
         if (rows.isEmpty()) {
             ui::MessageBox::information(u"There are no pre-check outs to report!"_s);
         } else {
@@ -445,7 +445,7 @@ void PreCheckManager::Calendar1Click()
     else if (model->plans().isEmpty())
         ui::MessageBox::information(u"There are no pre-check outs to display on the calendar!"_s);
     else
-        calendar::CalendarWindow::open(m_dm.TdbDatabase1, calendar::CalendarSettings::deskboard(),
+        calendar::CalendarWindow::open(m_dm.mainConnection, calendar::CalendarSettings::deskboard(),
                                        this);
     startIdleTimer();
 }
@@ -484,7 +484,7 @@ void PreCheckManager::btnAcceptClick()
         // The other plan is named; both are kept.
         try {
             if (const auto other = core::PlanChecks::findOverlap(
-                    m_dm.TdbDatabase1, plan.asPlannedAbsence(), plan.logon,
+                    m_dm.mainConnection, plan.asPlannedAbsence(), plan.logon,
                     model->isAdding() ? -1 : m_original.rowId))
                 ui::MessageBox::warning(core::PlanChecks::overlapWarning(*other));
         } catch (const engine::EngineError&) {

@@ -37,7 +37,7 @@ void SearchDialog::buildUi()
     wwIncrementalSearch1 = new ui::IncrementalSearchBox(this);
     wwIncrementalSearch1->setObjectName(QStringLiteral("wwIncrementalSearch1"));
     wwIncrementalSearch1->setGeometry(16, 36, 200, 24);
-    wwIncrementalSearch1->setSearchSource(&m_dm.mainTblInOut1, core::Field::EmpName);
+    wwIncrementalSearch1->setSearchSource(&m_dm.inOutTable, core::Field::EmpName);
     wwIncrementalSearch1->setCaseSensitive(true);
     wwIncrementalSearch1->setAccessibleName(QStringLiteral("Person's name"));
     wwIncrementalSearch1->setShowMatchText(true);

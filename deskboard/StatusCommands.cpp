@@ -66,14 +66,14 @@ void StatusCommands::ChangeStatus(const QString& title)
         // at once, so the receptionist sees the row as it is stored and can
         // repeat the command.
         if (title != f.eventTitle(1)) {
-            if (change.Check_OUT(title).inOutWriteFailed)
+            if (change.checkOut(title).inOutWriteFailed)
                 f.startRefresh();
             f.settleSelection();
             // The receptionist picks the return time next, from the drop-down.
             if (!f.everyoneChange())
                 f.selectField(Field::Back_At);
         } else {
-            if (!change.Check_IN())
+            if (!change.checkIn())
                 f.startRefresh();
             f.settleSelection();
             if (!f.everyoneChange()) {
@@ -110,7 +110,7 @@ void StatusCommands::changeEveryone(const std::function<bool(const QString&)>& m
     f.stopRefresh();
     f.stopPreCheckScan();
     ui::BusyCursor busy;
-    engine::Table& board = f.dm.mainTblInOut1;
+    engine::Table& board = f.dm.inOutTable;
     // Every person is visited, whatever view is in force, and the board shows
     // everyone afterwards.
     board.setFiltered(false);
@@ -165,7 +165,7 @@ void StatusCommands::SignEveryoneCurrentlyGoneForTheDayBackIn1Click()
 
 void StatusCommands::Email1Click()
 {
-    const QString address = f.dm.mainTblInOut1.asString(Field::EmailAddress);
+    const QString address = f.dm.inOutTable.asString(Field::EmailAddress);
     if (address.isEmpty()) {
         ui::MessageBox::information(QStringLiteral(
             "No email address has been added for this individual yet!\r\rPlease scroll over to "
@@ -183,7 +183,7 @@ void StatusCommands::Email1Click()
 
 void StatusCommands::mainTblInOut1Job_SiteChange()
 {
-    if (!f.dm.mainTblInOut1.asString(Field::Job_Site).isEmpty())
+    if (!f.dm.inOutTable.asString(Field::Job_Site).isEmpty())
         InsertCommentInLogs();
 }
 
@@ -192,16 +192,16 @@ void StatusCommands::InsertCommentInLogs()
     f.stopRefresh();
     f.stopIdleShutdown();
     f.stopDelayedSave();
-    engine::Table& board = f.dm.mainTblInOut1;
+    engine::Table& board = f.dm.inOutTable;
     const QString name = board.asString(Field::EmpName);
     const QString notes = board.asString(Field::Job_Site);
 
     // The name and the notes are bound as values, so any quote or backslash
     // in them is stored as typed. Errors are left to the error handler.
-    engine::Query& sql = f.dm.sqlUpDate;
+    engine::Query& sql = f.dm.oneOffStatement;
     sql.close();
     // The person's latest history row by an index search; 0 when there is none.
-    const qint64 latest = core::HistoryQueries::latestRecNo(f.dm.TdbDatabase1, name);
+    const qint64 latest = core::HistoryQueries::latestRecNo(f.dm.mainConnection, name);
     sql.setSql(QStringLiteral("Update EventLog Set Job_Site = ?\nWHERE EventLog.TheRecNo = ?"));
     sql.addParam(engine::cutToSize(notes, historyNotesSize()));
     sql.addParam(latest);

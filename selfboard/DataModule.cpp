@@ -12,12 +12,12 @@
 namespace selfboard {
 
 DataModule::DataModule(QObject* parent)
-    : QObject(parent), mainTblInOut1(TdbDatabase1, core::TableName::InOut, core::Files::NamesIdx),
-      mainTblChoices1(TdbDatabase1, core::TableName::Choices),
-      mainTblEventLog1(TdbDatabase1, core::TableName::EventLog, core::Files::LogonIdx),
-      summaryTblInOut1(TdbDatabase1, core::TableName::InOut, core::Files::NamesIdx),
-      tblPreCheck(TdbDatabase1, core::TableName::PreCheck, core::Files::PreCheckIdx),
-      m_statusChange(core::StatusRules::selfboard(), mainTblInOut1, mainTblEventLog1, m_dialog)
+    : QObject(parent), inOutTable(mainConnection, core::TableName::InOut, core::Files::NamesIdx),
+      choicesTable(mainConnection, core::TableName::Choices),
+      eventLogTable(mainConnection, core::TableName::EventLog, core::Files::LogonIdx),
+      everyoneTable(mainConnection, core::TableName::InOut, core::Files::NamesIdx),
+      preCheckTable(mainConnection, core::TableName::PreCheck, core::Files::PreCheckIdx),
+      m_statusChange(core::StatusRules::selfboard(), inOutTable, eventLogTable, m_dialog)
 {
     ui::showBusyWhileWaitingForLocks();
     end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
@@ -30,9 +30,9 @@ DataModule::~DataModule()
 
 bool DataModule::OpenTables()
 {
-    TdbDatabase1.connect();
+    mainConnection.connect();
     try {
-        mainTblInOut1.open();
+        inOutTable.open();
     } catch (const std::exception&) {
         ui::MessageBox::information(QStringLiteral(
             "An error occurred in the  \"regular employee\"  program opening the main  "
@@ -46,7 +46,7 @@ bool DataModule::OpenTables()
         end.request(1);
         return false;
     }
-    mainTblChoices1.open();
+    choicesTable.open();
     return true;
 }
 

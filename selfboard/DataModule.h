@@ -24,14 +24,13 @@ public:
     explicit DataModule(QObject* parent = nullptr);
     ~DataModule() override;
 
-    engine::Database TdbDatabase1;
-    engine::Database TdbDatabase2; // kept for its name; Selfboard does all its work on the first
+    engine::Database mainConnection;
 
-    engine::Table mainTblInOut1;    // the user's own row
-    engine::Table mainTblChoices1;  // event titles and the organisation name, stored order
-    engine::Table mainTblEventLog1; // history rows
-    engine::Table summaryTblInOut1; // everybody, for the Everyone window
-    engine::Table tblPreCheck;      // planned absences, for the wizard
+    engine::Table inOutTable;    // the user's own row
+    engine::Table choicesTable;  // event titles and the organisation name, stored order
+    engine::Table eventLogTable; // history rows
+    engine::Table everyoneTable; // everybody, for the Everyone window
+    engine::Table preCheckTable; // planned absences, for the wizard
 
     // Connects and opens InOut and Choices. When InOut cannot be opened the
     // two messages are shown and the program ends; returns false then. A
@@ -51,7 +50,7 @@ public:
     void closeAll();
 
     // How the program ends; also routes errors that escape event handlers.
-    ui::ProgramEnd end{&TdbDatabase1, &TdbDatabase2};
+    ui::ProgramEnd end{&mainConnection};
 
 private:
     ui::MessageBoxDialog m_dialog;

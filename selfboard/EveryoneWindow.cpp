@@ -131,7 +131,7 @@ void EveryoneWindow::buildUi()
         column(core::Field::Cell_Phone, QStringLiteral("Phone"), 13, Qt::AlignHCenter)};
     columns[4].wordWrap = true;
 
-    dssummaryTblInOut1 = new ui::TableModel(dm.summaryTblInOut1, columns, this);
+    dssummaryTblInOut1 = new ui::TableModel(dm.everyoneTable, columns, this);
     dssummaryTblInOut1->setObjectName(QStringLiteral("dssummaryTblInOut1"));
     ui::CellStyle base;
     base.font = font;
@@ -141,8 +141,7 @@ void EveryoneWindow::buildUi()
     });
     // The out colour, in words for a screen reader.
     dssummaryTblInOut1->setRowNote([this](int row) {
-        const QString situation =
-            dm.summaryTblInOut1.valueAt(row, core::Field::Situation).toString();
+        const QString situation = dm.everyoneTable.valueAt(row, core::Field::Situation).toString();
         const bool in = situation == core::FixedTexts::In || situation == core::FixedTexts::InUpper;
         return in ? QString() : QStringLiteral("out: ") + situation;
     });
@@ -204,7 +203,7 @@ void EveryoneWindow::FormCreate()
 {
     outView = true;
     running = true;
-    engine::Table& everyone = dm.summaryTblInOut1;
+    engine::Table& everyone = dm.everyoneTable;
     if (!everyone.isActive()) {
         try {
             everyone.open();
@@ -224,7 +223,7 @@ void EveryoneWindow::FormCreate()
     Timer1.start();
     if (!everyoneWatcher) {
         everyoneWatcher =
-            new engine::TableChangeWatcher(dm.TdbDatabase1.folder(), {everyone.fileName()}, this);
+            new engine::TableChangeWatcher(dm.mainConnection.folder(), {everyone.fileName()}, this);
         liveRefresh = new ui::LiveGridRefresh(
             theGrid, everyoneWatcher, [this] { everyoneTableChanged(); }, {}, this);
     }
@@ -233,10 +232,10 @@ void EveryoneWindow::FormCreate()
 
 void EveryoneWindow::everyoneTableChanged()
 {
-    if (!running || m_closed || !dm.summaryTblInOut1.isActive())
+    if (!running || m_closed || !dm.everyoneTable.isActive())
         return;
     try {
-        dm.summaryTblInOut1.refresh();
+        dm.everyoneTable.refresh();
     } catch (const std::exception&) {
         // Unlike the timed refresh this one says nothing: the person did not
         // ask for it, and the timed refresh still reports a lasting fault.
@@ -245,7 +244,7 @@ void EveryoneWindow::everyoneTableChanged()
 
 void EveryoneWindow::FormShow()
 {
-    engine::Table& everyone = dm.summaryTblInOut1;
+    engine::Table& everyone = dm.everyoneTable;
     const int rows = everyone.isActive() ? everyone.recordCount() : 0;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int height =
@@ -274,7 +273,7 @@ void EveryoneWindow::Timer1Timer()
     try {
         // A re-read applies the filter in force to the fresh rows and keeps
         // the reader's place.
-        dm.summaryTblInOut1.refresh();
+        dm.everyoneTable.refresh();
     } catch (const std::exception&) {
         // No second message piles up behind this one; the next tick tries again.
         Timer1.stop();
@@ -317,8 +316,8 @@ void EveryoneWindow::Timer3Timer()
     if (everyoneWatcher)
         everyoneWatcher->stop();
     try {
-        dm.summaryTblInOut1.close();
-        dm.TdbDatabase1.disconnect();
+        dm.everyoneTable.close();
+        dm.mainConnection.disconnect();
     } catch (const std::exception&) {
         // Closing anyway; the main window reconnects from scratch.
     }
@@ -329,7 +328,7 @@ void EveryoneWindow::Timer3Timer()
 
 void EveryoneWindow::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)
 {
-    engine::Table& everyone = dm.summaryTblInOut1;
+    engine::Table& everyone = dm.everyoneTable;
     QString situation;
     try {
         situation = everyone.valueAt(row, core::Field::Situation).toString();
@@ -351,7 +350,7 @@ void EveryoneWindow::theGridCalcCellColors(int row, const QString& field, ui::Ce
 
 void EveryoneWindow::theGridDblClick()
 {
-    engine::Table& everyone = dm.summaryTblInOut1;
+    engine::Table& everyone = dm.everyoneTable;
     if (theGrid->selectedField() != core::Field::AM_PM || !everyone.isActive())
         return;
     if (everyone.isFiltered()) {
@@ -368,7 +367,7 @@ void EveryoneWindow::theGridDblClick()
 
 void EveryoneWindow::showNotes()
 {
-    const engine::Table& everyone = dm.summaryTblInOut1;
+    const engine::Table& everyone = dm.everyoneTable;
     if (!everyone.isActive() || everyone.rowId() < 0)
         return;
     ui::MemoDialog::view(everyone.asString(core::Field::Job_Site),
@@ -377,7 +376,7 @@ void EveryoneWindow::showNotes()
 
 void EveryoneWindow::theGridTitleButtonClick(const QString& field)
 {
-    engine::Table& everyone = dm.summaryTblInOut1;
+    engine::Table& everyone = dm.everyoneTable;
     if (!everyone.isActive())
         return;
     if (field == core::Field::AM_PM)
@@ -390,12 +389,12 @@ void EveryoneWindow::theGridTitleButtonClick(const QString& field)
 
 void EveryoneWindow::Top1Click()
 {
-    dm.summaryTblInOut1.first();
+    dm.everyoneTable.first();
 }
 
 void EveryoneWindow::Bottom1Click()
 {
-    dm.summaryTblInOut1.last();
+    dm.everyoneTable.last();
 }
 
 void EveryoneWindow::applyView(std::optional<bool> outViewFlag, const QString& filterText)
@@ -405,7 +404,7 @@ void EveryoneWindow::applyView(std::optional<bool> outViewFlag, const QString& f
     try {
         if (outViewFlag)
             outView = *outViewFlag;
-        engine::Table& everyone = dm.summaryTblInOut1;
+        engine::Table& everyone = dm.everyoneTable;
         everyone.setIndexName(core::Files::NamesIdx);
         if (filterText.isEmpty()) {
             everyone.setFiltered(false);
@@ -460,15 +459,15 @@ void EveryoneWindow::WMQueryEndSession()
     m_closeAfterEveryone = true;
     Timer1.stop();
     Timer3.stop();
-    for (engine::Table* t : {&dm.mainTblInOut1, &dm.mainTblEventLog1, &dm.mainTblChoices1,
-                             &dm.tblPreCheck, &dm.summaryTblInOut1}) {
+    for (engine::Table* t : {&dm.inOutTable, &dm.eventLogTable, &dm.choicesTable, &dm.preCheckTable,
+                             &dm.everyoneTable}) {
         try {
             t->close();
         } catch (const std::exception&) {
         }
     }
     try {
-        dm.TdbDatabase1.disconnect();
+        dm.mainConnection.disconnect();
     } catch (const std::exception&) {
     }
     running = false;
@@ -490,7 +489,7 @@ void EveryoneWindow::FormClose()
     Timer3.stop();
     if (everyoneWatcher)
         everyoneWatcher->stop();
-    engine::Table& everyone = dm.summaryTblInOut1;
+    engine::Table& everyone = dm.everyoneTable;
     const bool filtered = everyone.isFiltered();
     try {
         everyone.close();

@@ -162,8 +162,8 @@ PreCheckWizard::PreCheckWizard(DataModule& dataModule, const PlanMaker& maker, Q
     }
     Timer1.start();
     ListingRefresh.start();
-    planWatcher =
-        new engine::TableChangeWatcher(dm.TdbDatabase1.folder(), {dm.tblPreCheck.fileName()}, this);
+    planWatcher = new engine::TableChangeWatcher(dm.mainConnection.folder(),
+                                                 {dm.preCheckTable.fileName()}, this);
     liveRefresh = new ui::LiveGridRefresh(
         theGrid, planWatcher, [this] { refreshListing(); }, [this] { return listingMustWait(); },
         this);
@@ -319,7 +319,7 @@ void PreCheckWizard::buildUi()
         column(Back_At, QStringLiteral("Return~Time"), 10, Qt::AlignLeft,
                QStringLiteral("h:mm AP")),
         column(Comment, QStringLiteral("Comment  "), 44, Qt::AlignLeft)};
-    dsPreCheck = new ui::TableModel(dm.tblPreCheck, columns, this);
+    dsPreCheck = new ui::TableModel(dm.preCheckTable, columns, this);
     dsPreCheck->setObjectName(QStringLiteral("dsPreCheck"));
     theGrid->setTableModel(dsPreCheck);
     theGrid->setRowHeightPercent(110);
@@ -328,7 +328,7 @@ void PreCheckWizard::buildUi()
     outer->addLayout(bottom, 1);
 
     // The pickers show the plan the listing points at, and stay blank for a new one.
-    connect(&dm.tblPreCheck, &engine::Table::currentChanged, this,
+    connect(&dm.preCheckTable, &engine::Table::currentChanged, this,
             &PreCheckWizard::showCurrentPlan);
 }
 
@@ -388,7 +388,7 @@ void PreCheckWizard::setPickerColour(QWidget* picker, bool current)
 void PreCheckWizard::SetUpEvents()
 {
     {
-        engine::Table choices(dm.TdbDatabase1, core::TableName::Choices);
+        engine::Table choices(dm.mainConnection, core::TableName::Choices);
         choices.open();
         choices.first();
         // When the rows run out the last title is repeated on the remaining buttons.
@@ -406,7 +406,7 @@ void PreCheckWizard::SetUpEvents()
 
 void PreCheckWizard::openPlans()
 {
-    engine::Table& plans = dm.tblPreCheck;
+    engine::Table& plans = dm.preCheckTable;
     try {
         if (!plans.isActive())
             plans.open();
@@ -420,13 +420,13 @@ void PreCheckWizard::openPlans()
 bool PreCheckWizard::listingMustWait() const
 {
     const QWidget* modal = QApplication::activeModalWidget();
-    return dm.tblPreCheck.isEditing() || (modal && modal != this) ||
+    return dm.preCheckTable.isEditing() || (modal && modal != this) ||
            QApplication::activePopupWidget();
 }
 
 void PreCheckWizard::refreshListing()
 {
-    engine::Table& plans = dm.tblPreCheck;
+    engine::Table& plans = dm.preCheckTable;
     if (m_closed || !plans.isActive() || plans.isEditing())
         return;
     try {
@@ -444,7 +444,7 @@ void PreCheckWizard::ListingRefreshTimer()
 
 void PreCheckWizard::showCurrentPlan()
 {
-    const engine::Table& plans = dm.tblPreCheck;
+    const engine::Table& plans = dm.preCheckTable;
     // A new plan's values live in the pickers until it is saved.
     if (plans.state() == engine::Table::State::Insert)
         return;
@@ -457,8 +457,8 @@ void PreCheckWizard::showCurrentPlan()
 
 void PreCheckWizard::dropUnsavedRow()
 {
-    if (dm.tblPreCheck.isEditing())
-        dm.tblPreCheck.cancel();
+    if (dm.preCheckTable.isEditing())
+        dm.preCheckTable.cancel();
     showCurrentPlan();
 }
 
@@ -501,7 +501,7 @@ void PreCheckWizard::DisableBoxes()
 void PreCheckWizard::NewEntry1Click()
 {
     m_stepFlag = false;
-    engine::Table& plans = dm.tblPreCheck;
+    engine::Table& plans = dm.preCheckTable;
     if (plans.isEditing()) {
         ui::MessageBox::information(kUnsavedOnNew);
         return;
@@ -545,8 +545,8 @@ void PreCheckWizard::DoSecondStep(QRadioButton* button)
     btnSave->setEnabled(false);
     btnSave->show();
     btnCancel->show();
-    if (dm.tblPreCheck.state() == engine::Table::State::Insert) {
-        dm.tblPreCheck.setValue(Situation, m_chosenEvent);
+    if (dm.preCheckTable.state() == engine::Table::State::Insert) {
+        dm.preCheckTable.setValue(Situation, m_chosenEvent);
         theGrid->viewport()->update();
     }
     GroupBox1->setEnabled(false);
@@ -686,7 +686,7 @@ void PreCheckWizard::btnSaveClick()
         Timer1.start();
         return;
     }
-    engine::Table& plans = dm.tblPreCheck;
+    engine::Table& plans = dm.preCheckTable;
     const bool newPlan = plans.state() == engine::Table::State::Insert;
     const core::PlannedAbsence plan{.name = m_maker.name,
                                     .status = m_chosenEvent,
@@ -708,7 +708,7 @@ void PreCheckWizard::btnSaveClick()
     if (newPlan) {
         try {
             if (const auto other =
-                    core::PlanChecks::findOverlap(dm.TdbDatabase1, plan, m_maker.logon, -1))
+                    core::PlanChecks::findOverlap(dm.mainConnection, plan, m_maker.logon, -1))
                 ui::MessageBox::warning(core::PlanChecks::overlapWarning(*other));
         } catch (const std::exception&) {
             // Only a warning: a lock on the plans must not keep the plan from being saved.
@@ -730,7 +730,7 @@ void PreCheckWizard::btnSaveClick()
 
 void PreCheckWizard::PostTheRecord()
 {
-    engine::Table& plans = dm.tblPreCheck;
+    engine::Table& plans = dm.preCheckTable;
     // Only a plan begun with New Entry is stored: the pickers never write
     // into a plan that is already in the table.
     if (plans.state() != engine::Table::State::Insert)
@@ -776,11 +776,11 @@ void PreCheckWizard::signOutNow()
 {
     // The scheduler's own step, so the person's row and history are written
     // exactly as when a plan comes due.
-    engine::Table inOut(dm.TdbDatabase1, core::TableName::InOut, core::Files::NamesIdx);
-    engine::Table eventLog(dm.TdbDatabase1, core::TableName::EventLog);
+    engine::Table inOut(dm.mainConnection, core::TableName::InOut, core::Files::NamesIdx);
+    engine::Table eventLog(dm.mainConnection, core::TableName::EventLog);
     ui::MessageBoxDialog dialog;
     try {
-        core::PreCheckScheduler scheduler(dm.tblPreCheck, inOut, eventLog, dialog);
+        core::PreCheckScheduler scheduler(dm.preCheckTable, inOut, eventLog, dialog);
         scheduler.applyCurrent(core::Clock::now());
     } catch (const std::exception&) {
         // The plan stays stored; the receptionist's scheduler applies it.
@@ -803,7 +803,7 @@ void PreCheckWizard::btnCancelClick()
 
 void PreCheckWizard::DeleteEntry1Click()
 {
-    engine::Table& plans = dm.tblPreCheck;
+    engine::Table& plans = dm.preCheckTable;
     if (plans.state() == engine::Table::State::Insert) {
         ui::MessageBox::information(kDeleteDuringNew);
         dropUnsavedRow();
@@ -867,10 +867,10 @@ void PreCheckWizard::CalendarView1Click()
     }
     Timer1.stop();
     refreshListing();
-    if (dm.tblPreCheck.isEmpty()) {
+    if (dm.preCheckTable.isEmpty()) {
         ui::MessageBox::information(kNothingToShow);
     } else {
-        calendar::CalendarWindow::open(dm.TdbDatabase1, calendar::CalendarSettings::selfboard(),
+        calendar::CalendarWindow::open(dm.mainConnection, calendar::CalendarSettings::selfboard(),
                                        this);
         refreshListing();
     }
@@ -910,7 +910,7 @@ void PreCheckWizard::done(int result)
         ui::MessageBox::information(kCloseWithCancel);
         refused = true;
     }
-    if (dm.tblPreCheck.isEditing()) {
+    if (dm.preCheckTable.isEditing()) {
         ui::MessageBox::information(kCloseWhileEditing);
         refused = true;
     }
@@ -922,7 +922,7 @@ void PreCheckWizard::done(int result)
     if (planWatcher)
         planWatcher->stop();
     try {
-        dm.tblPreCheck.close();
+        dm.preCheckTable.close();
     } catch (const std::exception&) {
     }
     QDialog::done(result);

@@ -130,7 +130,7 @@ StatusWindow::StatusWindow(DataModule& dataModule, const QStringList& arguments,
     connect(&m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
 
-    connect(&dm.mainTblInOut1, &engine::Table::currentChanged, this,
+    connect(&dm.inOutTable, &engine::Table::currentChanged, this,
             &StatusWindow::dsmainTblInOut1DataChange);
 
     try {
@@ -412,8 +412,8 @@ void StatusWindow::FormCreate()
     SetUpEvents();
     SyncRadioButtons();
     TimerMain.start();
-    rowWatcher = new engine::TableChangeWatcher(dm.TdbDatabase1.folder(),
-                                                {dm.mainTblInOut1.fileName()}, this);
+    rowWatcher = new engine::TableChangeWatcher(dm.mainConnection.folder(),
+                                                {dm.inOutTable.fileName()}, this);
     connect(rowWatcher, &engine::TableChangeWatcher::changed, this,
             &StatusWindow::storedRowChanged);
     rowWatcher->start();
@@ -444,7 +444,7 @@ bool StatusWindow::locatePerson(const QString& key)
     // A person without a log-on name is nobody's own row: an empty key never matches.
     if (key.isEmpty())
         return false;
-    return dm.mainTblInOut1.locate(kLogon, key);
+    return dm.inOutTable.locate(kLogon, key);
 }
 
 void StatusWindow::userWasFound()
@@ -452,10 +452,10 @@ void StatusWindow::userWasFound()
     state.userFound = true;
     // The box holds what the field holds, so what is shown is what is stored.
     // Setting it drops a selection, which the next key would then not replace.
-    if (const int width = dm.mainTblInOut1.fieldDef(kBackAt).size;
+    if (const int width = dm.inOutTable.fieldDef(kBackAt).size;
         width > 0 && width != pnlShowTheTime->maxLength())
         pnlShowTheTime->setMaxLength(width);
-    pnlShowName->setText(dm.mainTblInOut1.asString(kEmpName));
+    pnlShowName->setText(dm.inOutTable.asString(kEmpName));
     dm.statusChange().setLogonName(state.currentLogon);
     dsmainTblInOut1DataChange();
 }
@@ -513,9 +513,9 @@ StatusWindow::Reconnect StatusWindow::reconnect()
         // While InOut is open only the row is found again: the history is
         // opened by whatever writes it, and its lock must not stop a status
         // change.
-        if (!dm.mainTblInOut1.isActive()) {
-            dm.TdbDatabase1.connect();
-            for (engine::Table* t : {&dm.mainTblChoices1, &dm.mainTblInOut1, &dm.mainTblEventLog1})
+        if (!dm.inOutTable.isActive()) {
+            dm.mainConnection.connect();
+            for (engine::Table* t : {&dm.choicesTable, &dm.inOutTable, &dm.eventLogTable})
                 if (!t->isActive())
                     t->open();
             // The receptionist may have renamed events while this window let
@@ -577,7 +577,7 @@ void StatusWindow::storedRowChanged()
 {
     if (!state.running || !state.userFound || dm.end.isRequested())
         return;
-    engine::Table& inOut = dm.mainTblInOut1;
+    engine::Table& inOut = dm.inOutTable;
     // A re-read would overwrite a return time being typed (Timer2 saves it
     // two seconds after the last key), or change what a question, a list or
     // the Everyone window is about while it is open.
@@ -594,7 +594,7 @@ void StatusWindow::storedRowChanged()
         } else {
             // The idle window keeps its tables closed; the row is read and the
             // table let go of again at once.
-            dm.TdbDatabase1.connect();
+            dm.mainConnection.connect();
             inOut.open();
         }
         if (locatePerson(state.currentLogon.trimmed()))
@@ -609,13 +609,13 @@ void StatusWindow::storedRowChanged()
             inOut.close();
         } catch (const std::exception&) {
         }
-        dm.TdbDatabase1.disconnect();
+        dm.mainConnection.disconnect();
     }
 }
 
 void StatusWindow::TimerMainTimer()
 {
-    engine::Table& inOut = dm.mainTblInOut1;
+    engine::Table& inOut = dm.inOutTable;
     if (inOut.isEditing())
         inOut.post();
     QString backAt = pnlShowTheTime->text();
@@ -627,10 +627,10 @@ void StatusWindow::TimerMainTimer()
         returnDate = inOut.asString(kReturnDate);
     }
     TimerMain.stop();
-    dm.mainTblChoices1.close();
-    dm.mainTblInOut1.close();
-    dm.mainTblEventLog1.close();
-    dm.TdbDatabase1.disconnect();
+    dm.choicesTable.close();
+    dm.inOutTable.close();
+    dm.eventLogTable.close();
+    dm.mainConnection.disconnect();
     // The controls go on showing the person's state with the tables closed.
     pnlShowTheTime->setText(backAt);
     boxComments->setText(notes);
@@ -640,7 +640,7 @@ void StatusWindow::TimerMainTimer()
 
 void StatusWindow::dsmainTblInOut1DataChange()
 {
-    const engine::Table& inOut = dm.mainTblInOut1;
+    const engine::Table& inOut = dm.inOutTable;
     // Only the person's own row is ever shown; while the cursor passes over
     // other rows (opening, searching) the controls keep what they show.
     if (!state.userFound || !inOut.isActive() || inOut.rowId() < 0 ||
@@ -709,7 +709,7 @@ void StatusWindow::endProgram()
 
 void StatusWindow::SetUpEvents()
 {
-    engine::Table& choices = dm.mainTblChoices1;
+    engine::Table& choices = dm.choicesTable;
     choices.first();
     const QString company = choices.eof() ? QString() : choices.asString(core::Field::CompanyName);
     setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
@@ -728,7 +728,7 @@ void StatusWindow::SetUpEvents()
 
 void StatusWindow::SyncRadioButtons()
 {
-    const engine::Table& inOut = dm.mainTblInOut1;
+    const engine::Table& inOut = dm.inOutTable;
     showStatus(inOut.asString(kSituation), inOut.asString(kReturnDate));
     if (!isVisible())
         return;
@@ -761,7 +761,7 @@ void StatusWindow::ChangeStatus_New(const QString& title)
     if (!reconnectForCommand(kBusyText))
         return;
     if (title == rbIN->text()) {
-        if (dm.mainTblInOut1.asString(kSituation) == rbIN->text()) {
+        if (dm.inOutTable.asString(kSituation) == rbIN->text()) {
             TimerMain.start(); // already In
             return;
         }
@@ -770,7 +770,7 @@ void StatusWindow::ChangeStatus_New(const QString& title)
         closeHistory();
         ui::restoreNormalCursor();
         state.changingStatus = true;
-        dm.statusChange().Check_IN();
+        dm.statusChange().checkIn();
         state.changingStatus = false;
         if (state.closeAfterChange) {
             // The session ended while the notes question was open: the return
@@ -784,7 +784,7 @@ void StatusWindow::ChangeStatus_New(const QString& title)
         Timer3.start();
         ShowOutAppearance();
         pnlShowTheTime->setFocus();
-        const core::CheckOutOutcome outcome = dm.statusChange().Check_OUT(title);
+        const core::CheckOutOutcome outcome = dm.statusChange().checkOut(title);
         if (outcome.returnDate)
             pnlReturnDate->setText(shortDate(*outcome.returnDate));
     }
@@ -811,7 +811,7 @@ void StatusWindow::ProcessReturnTime(const QString& text)
     case Reconnect::Ended:
         return;
     }
-    engine::Table& inOut = dm.mainTblInOut1;
+    engine::Table& inOut = dm.inOutTable;
     try {
         inOut.edit();
         inOut.setValue(kBackAt, text);
@@ -843,7 +843,7 @@ void StatusWindow::ClearAll()
 
 void StatusWindow::pnlShowTheTimeKeyDown()
 {
-    if (!dm.mainTblInOut1.isActive())
+    if (!dm.inOutTable.isActive())
         DoShortReconnect();
 }
 
@@ -861,7 +861,7 @@ void StatusWindow::pnlShowTheTimeKeyUp(int key)
 
 void StatusWindow::Timer2Timer()
 {
-    engine::Table& inOut = dm.mainTblInOut1;
+    engine::Table& inOut = dm.inOutTable;
     // Finding the row shows its stored values; what was typed is kept first.
     const QString typed = pnlShowTheTime->text();
     try {
@@ -901,7 +901,7 @@ void StatusWindow::wwDBDateTimePicker1CloseUp()
 {
     // Finding the row again shows its stored date; the pick is kept first.
     const QDate picked = wwDBDateTimePicker1->shownDate();
-    engine::Table& inOut = dm.mainTblInOut1;
+    engine::Table& inOut = dm.inOutTable;
     // The tables may have closed while the picker kept the focus: the pick
     // itself reconnects.
     if (!inOut.isActive()) {
@@ -944,18 +944,18 @@ void StatusWindow::wwDBDateTimePicker1CloseUp()
 bool StatusWindow::FilterAndGoToEnd()
 {
     // The person's latest row by an index search, not a walk of their history.
-    engine::Table& log = dm.mainTblEventLog1;
+    engine::Table& log = dm.eventLogTable;
     log.close();
     log.setFiltered(false);
     log.open();
     const qint64 latest =
-        core::HistoryQueries::latestRecNo(dm.TdbDatabase1, dm.mainTblInOut1.asString(kEmpName));
+        core::HistoryQueries::latestRecNo(dm.mainConnection, dm.inOutTable.asString(kEmpName));
     return latest > 0 && log.locate(core::Field::TheRecNo, latest);
 }
 
 void StatusWindow::closeHistory()
 {
-    engine::Table& log = dm.mainTblEventLog1;
+    engine::Table& log = dm.eventLogTable;
     try {
         log.close();
     } catch (const std::exception&) {
@@ -967,7 +967,7 @@ void StatusWindow::closeHistory()
 void StatusWindow::btnPostClick()
 {
     TimerMain.stop();
-    engine::Table& inOut = dm.mainTblInOut1;
+    engine::Table& inOut = dm.inOutTable;
     if (!inOut.isActive() && !reconnectForCommand(kCommentFailureText))
         return;
     const QString stored = inOut.asString(kNotes);
@@ -983,7 +983,7 @@ void StatusWindow::btnPostClick()
             rowSaved = true;
             // While out, the absence in progress carries the message in the history too.
             if (inOut.asString(kSituation) != rbIN->text()) {
-                engine::Table& log = dm.mainTblEventLog1;
+                engine::Table& log = dm.eventLogTable;
                 if (FilterAndGoToEnd()) {
                     log.edit();
                     log.setValue(kNotes, *edited); // what the message box now shows
@@ -994,8 +994,8 @@ void StatusWindow::btnPostClick()
         } catch (const std::exception&) {
             if (inOut.isEditing())
                 inOut.cancel();
-            if (dm.mainTblEventLog1.isEditing())
-                dm.mainTblEventLog1.cancel();
+            if (dm.eventLogTable.isEditing())
+                dm.eventLogTable.cancel();
             closeHistory();
             // What the user wrote is offered again at the next try.
             if (!rowSaved)
@@ -1018,7 +1018,7 @@ void StatusWindow::BitBtn2Click()
     } else if (ui::MessageBox::confirmYesNo(
                    QStringLiteral("Clicking back  \"In\"  will also let you remove your message.  "
                                   "Delete your message from the program?"))) {
-        engine::Table& inOut = dm.mainTblInOut1;
+        engine::Table& inOut = dm.inOutTable;
         try {
             inOut.edit();
             inOut.clear(kNotes);
@@ -1045,15 +1045,15 @@ void StatusWindow::Exit1Click()
 void StatusWindow::Summary1Click()
 {
     TimerMain.stop();
-    if (Timer2.isActive() && dm.mainTblInOut1.isActive())
+    if (Timer2.isActive() && dm.inOutTable.isActive())
         Timer2Timer(); // a return time typed just now is not lost
     Timer2.stop();
     // The Everyone window reads through its own cursor; this window's tables
     // stay closed while it is open.
-    for (engine::Table* t : {&dm.mainTblChoices1, &dm.mainTblEventLog1, &dm.mainTblInOut1})
+    for (engine::Table* t : {&dm.choicesTable, &dm.eventLogTable, &dm.inOutTable})
         t->close();
-    if (!dm.TdbDatabase1.isConnected())
-        dm.TdbDatabase1.connect();
+    if (!dm.mainConnection.isConnected())
+        dm.mainConnection.connect();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     showMinimized();
     {
@@ -1098,17 +1098,17 @@ void StatusWindow::Summary1Click()
 void StatusWindow::PreCheckOut1Click()
 {
     TimerMain.stop();
-    if (Timer2.isActive() && dm.mainTblInOut1.isActive())
+    if (Timer2.isActive() && dm.inOutTable.isActive())
         Timer2Timer(); // a return time typed just now is not lost
     Timer2.stop();
-    if (!dm.TdbDatabase1.isConnected() || !dm.mainTblInOut1.isActive()) {
+    if (!dm.mainConnection.isConnected() || !dm.inOutTable.isActive()) {
         if (!reconnectForCommand(kBusyText))
             return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     PlanMaker maker;
     {
-        const engine::Table& inOut = dm.mainTblInOut1;
+        const engine::Table& inOut = dm.inOutTable;
         if (inOut.isActive() && inOut.rowId() >= 0) {
             maker.name = inOut.asString(kEmpName);
             maker.department = inOut.asString(core::Field::AM_PM);
@@ -1194,12 +1194,12 @@ void StatusWindow::closeEvent(QCloseEvent* event)
     if (rowWatcher)
         rowWatcher->stop();
     TimerMain.stop();
-    if (Timer2.isActive() && dm.mainTblInOut1.isActive())
+    if (Timer2.isActive() && dm.inOutTable.isActive())
         Timer2Timer(); // a return time typed just now is not lost
     Timer2.stop();
     Timer3.stop();
     BusyRetry.stop();
-    dm.TdbDatabase1.disconnect();
+    dm.mainConnection.disconnect();
     m_announcement.withdraw();
     event->accept();
 }

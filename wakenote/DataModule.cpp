@@ -13,8 +13,8 @@
 namespace wakenote {
 
 DataModule::DataModule(QObject* parent)
-    : QObject(parent), tblOutin(TdbDatabase1, core::TableName::InOut),
-      tblEventLog(TdbDatabase1, core::TableName::EventLog)
+    : QObject(parent), inOutTable(mainConnection, core::TableName::InOut),
+      eventLogTable(mainConnection, core::TableName::EventLog)
 {
     DataModuleCreate();
 }
@@ -29,7 +29,7 @@ void DataModule::DataModuleCreate()
     ui::showBusyWhileWaitingForLocks();
     end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
     // tblEventLogBeforePost: a history row without a name is not stored.
-    core::installNamelessHistoryGuard(tblEventLog);
+    core::installNamelessHistoryGuard(eventLogTable);
 }
 
 void DataModule::AppException(const std::exception& error)
@@ -43,9 +43,9 @@ bool DataModule::locateUser()
     // A row whose Logon is empty must not pass for a user without a name.
     if (key.isEmpty())
         return false;
-    if (!tblOutin.isActive())
-        tblOutin.open();
-    return tblOutin.locate(core::Field::Logon, key);
+    if (!inOutTable.isActive())
+        inOutTable.open();
+    return inOutTable.locate(core::Field::Logon, key);
 }
 
 void DataModule::CheckUserIn()
@@ -57,7 +57,7 @@ void DataModule::CheckUserIn()
     if (!locateUser())
         return;
     ui::MessageBoxDialog dialog;
-    core::SingleWriteReturn change(tblOutin, tblEventLog, dialog);
+    core::SingleWriteReturn change(inOutTable, eventLogTable, dialog);
     change.UpdateTableOutin();
 }
 

@@ -23,9 +23,9 @@ public:
     ~DataModule() override;
 
     // A directory database with no location: the current folder.
-    engine::Database TdbDatabase1;
-    engine::Table tblOutin;    // "InOut.dat", stored order
-    engine::Table tblEventLog; // "EventLog.dat", opened only to append
+    engine::Database mainConnection;
+    engine::Table inOutTable;    // "InOut.dat", stored order
+    engine::Table eventLogTable; // "EventLog.dat", opened only to append
 
     // The log-on name as read, in upper case, and the display name of the
     // person's row once found.
@@ -58,7 +58,7 @@ public:
     void closeAll();
 
     // How the program ends; also routes errors that escape event handlers.
-    ui::ProgramEnd end{&TdbDatabase1};
+    ui::ProgramEnd end{&mainConnection};
 
 private:
     bool m_checkingIn = false;

@@ -142,7 +142,7 @@ void ReminderDialog::FormCreate()
 {
     ui::restoreNormalCursor();
     try {
-        m_dm.tblOutin.open();
+        m_dm.inOutTable.open();
     } catch (const std::exception&) {
         Timer1->stop();
         ui::MessageBox::information(QStringLiteral(
@@ -160,8 +160,8 @@ void ReminderDialog::FindTheUser()
 {
     m_dm.logonName = WinUserName().toUpper();
     if (m_dm.locateUser()) {
-        Label2->setText(m_dm.tblOutin.asString(core::Field::Situation).toUpper());
-        m_dm.displayName = m_dm.tblOutin.asString(core::Field::EmpName);
+        Label2->setText(m_dm.inOutTable.asString(core::Field::Situation).toUpper());
+        m_dm.displayName = m_dm.inOutTable.asString(core::Field::EmpName);
         // Already In: the program ends without a word.
         if (Label2->text() == QLatin1String("IN"))
             closeWindow();

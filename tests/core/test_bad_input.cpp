@@ -81,7 +81,7 @@ private slots:
         testsupport::UserDialogScript dialog;
         core::StatusChange rules(core::StatusRules::deskboard(), inOut, log, dialog);
         inOut.first();
-        rules.Check_OUT(QStringLiteral("Lunch"));
+        rules.checkOut(QStringLiteral("Lunch"));
         QVERIFY2(dialog.shown.isEmpty() || text.isEmpty(), qPrintable(dialog.shown.join('|')));
         log.open();
         if (text.isEmpty()) {

@@ -257,7 +257,7 @@ private slots:
         core::Clock::setFixed(at(kToday, 9, 5));
         core::StatusChange change(core::StatusRules::deskboard(), p.inOut, p.eventLog, p.dialog);
         QVERIFY(p.inOut.locate(core::Field::EmpName, QStringLiteral("Bob Jones")));
-        const auto outcome = change.Check_OUT(QStringLiteral("In Meeting"));
+        const auto outcome = change.checkOut(QStringLiteral("In Meeting"));
         QVERIFY(!outcome.inOutWriteFailed);
         QVERIFY(p.dialog.shown.isEmpty());
         QCOMPARE(

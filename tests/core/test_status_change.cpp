@@ -115,7 +115,7 @@ private slots:
         Board b;
         StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
         change.setLogonName(QStringLiteral("ASMITH"));
-        const core::CheckOutOutcome outcome = change.Check_OUT(status);
+        const core::CheckOutOutcome outcome = change.checkOut(status);
         QCOMPARE(b.inOut.asDate(core::Field::Return_Date), expected);
         // what the status window shows as the return date
         QCOMPARE(outcome.returnDate.value_or(QDate()), expected);
@@ -128,7 +128,7 @@ private slots:
         const QString notes = QString(60, QLatin1Char('a')) + QString(40, QLatin1Char('b'));
         b.setField(core::Field::Job_Site, notes);
         StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
-        change.Check_OUT(QStringLiteral("Lunch"));
+        change.checkOut(QStringLiteral("Lunch"));
 
         const auto rows = b.history();
         QCOMPARE(rows.size(), 1);
@@ -156,9 +156,9 @@ private slots:
         b.setField(core::Field::Job_Site, QStringLiteral("at the dentist"));
         StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
         change.setEveryoneChange(true);
-        change.Check_OUT(QStringLiteral("Gone For The Day"));
+        change.checkOut(QStringLiteral("Gone For The Day"));
         QCOMPARE(b.inOut.asString(core::Field::Back_At), QStringLiteral("2:00 PM"));
-        change.Check_IN(); // no question even though there are notes
+        change.checkIn(); // no question even though there are notes
         QCOMPARE(b.dialog.questions, 0);
         QCOMPARE(b.inOut.asString(core::Field::Job_Site), QStringLiteral("at the dentist"));
     }
@@ -179,9 +179,9 @@ private slots:
         b.setField(core::Field::Job_Site, QStringLiteral("back at 3"));
         StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
         change.setEventOneTitle(QStringLiteral("In"));
-        change.Check_OUT(QStringLiteral("Lunch"));
+        change.checkOut(QStringLiteral("Lunch"));
         b.dialog.answers << answer;
-        change.Check_IN();
+        change.checkIn();
         QCOMPARE(b.dialog.questions, 1);
         QCOMPARE(b.inOut.asString(core::Field::Job_Site), notesAfter);
         QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("In"));
@@ -198,8 +198,8 @@ private slots:
         Board b;
         StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
         change.setEventOneTitle(QStringLiteral("Here"));
-        change.Check_IN();
-        change.Check_IN();
+        change.checkIn();
+        change.checkIn();
         QCOMPARE(b.history().size(), 2);
         QCOMPARE(b.history().at(1)[core::Field::Situation].toString(), QStringLiteral("Here"));
         QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Here"));
@@ -220,7 +220,7 @@ private slots:
         pre.post();
         StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
         change.setPreCheckOut(&pre);
-        change.Check_OUT(QStringLiteral("Vacation"));
+        change.checkOut(QStringLiteral("Vacation"));
         const auto rows = b.history();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0][core::Field::Time_Out].toDateTime(),
@@ -241,7 +241,7 @@ private slots:
             << "An error occurred in the \"Receptionist\" module posting to the \"EventLog\"";
         QTest::newRow("Deskboard return")
             << StatusRules::deskboard() << true
-            << "An error occurred in the \"Receptionist\" module in the Check_IN routine";
+            << "An error occurred in the \"Receptionist\" module in the checkIn routine";
         QTest::newRow("Selfboard check-out")
             << StatusRules::selfboard() << false
             << "An error occurred in the \"Receptionist\" module posting to the \"EventLog\"";
@@ -259,9 +259,9 @@ private slots:
         change.setLogonName(QStringLiteral("ASMITH"));
         if (returning) {
             b.setField(core::Field::Situation, QStringLiteral("Lunch"));
-            change.Check_IN();
+            change.checkIn();
         } else {
-            change.Check_OUT(QStringLiteral("Lunch"));
+            change.checkOut(QStringLiteral("Lunch"));
         }
         QCOMPARE(b.dialog.shown.size(), 2);
         QVERIFY2(b.dialog.shown.at(0).startsWith(firstMessageStart),
@@ -283,7 +283,7 @@ private slots:
         Table log(other, core::TableName::EventLog);
         inOut.open();
         StatusChange change(StatusRules::deskboard(), inOut, log, b.dialog);
-        const core::CheckOutOutcome outcome = change.Check_OUT(QStringLiteral("Lunch"));
+        const core::CheckOutOutcome outcome = change.checkOut(QStringLiteral("Lunch"));
         QCOMPARE(b.dialog.shown.size(), 1);
         QVERIFY(b.dialog.shown.at(0).contains(QStringLiteral("\"UpDate InOut Table\" routine")));
         QVERIFY(outcome.inOutWriteFailed); // the board switches its refresh back on
@@ -300,13 +300,13 @@ private slots:
         QVERIFY(b.inOut.locate(core::Field::EmpName, QStringLiteral("Ann Smith")));
         StatusChange change(StatusRules::selfboard(), b.inOut, b.eventLog, b.dialog);
         change.setLogonName(QStringLiteral(" BJONES "));
-        change.Check_IN();
+        change.checkIn();
         QVERIFY(b.inOut.locate(core::Field::EmpName, QStringLiteral("Bob Jones")));
         QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("In"));
 
         change.setLogonName(QStringLiteral("NOBODY"));
         b.setField(core::Field::Situation, QStringLiteral("Lunch"));
-        change.Check_IN();
+        change.checkIn();
         QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Lunch"));
     }
 
@@ -367,7 +367,7 @@ private slots:
         {
             core::StatusChange out(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
             b.setField(core::Field::Situation, QStringLiteral("In"));
-            out.Check_OUT(QStringLiteral("Lunch"));
+            out.checkOut(QStringLiteral("Lunch"));
         }
         b.dialog.shown.clear();
         b.dialog.answers << false; // the withdrawn (or unasked) notes question
@@ -396,7 +396,7 @@ private slots:
                                                                       : StatusRules::selfboard(),
                                 b.inOut, b.eventLog, b.dialog);
             change.setLogonName(QStringLiteral("ASMITH"));
-            QCOMPARE(change.Check_IN(), stored);
+            QCOMPARE(change.checkIn(), stored);
             // A failure is never silent.
             QCOMPARE(b.dialog.shown.size() > 1, !stored);
         }
@@ -452,9 +452,9 @@ private slots:
         StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
         change.setLogonName(QStringLiteral("ASMITH"));
         if (returning)
-            QVERIFY(!change.Check_IN());
+            QVERIFY(!change.checkIn());
         else
-            QVERIFY(change.Check_OUT(QStringLiteral("Lunch")).inOutWriteFailed);
+            QVERIFY(change.checkOut(QStringLiteral("Lunch")).inOutWriteFailed);
         QCOMPARE(b.dialog.shown.size(), 1);
         QVERIFY2(b.dialog.shown.first().contains(QStringLiteral("changed or removed by another "
                                                                 "user")),
@@ -499,8 +499,8 @@ private slots:
         StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
         change.setLogonName(QStringLiteral("ASMITH"));
         const auto changeStatus = [&] {
-            return returning ? change.Check_IN()
-                             : !change.Check_OUT(QStringLiteral("Lunch")).inOutWriteFailed;
+            return returning ? change.checkIn()
+                             : !change.checkOut(QStringLiteral("Lunch")).inOutWriteFailed;
         };
         QProcess writer;
         QVERIFY(testsupport::startAndWaitReady(
@@ -537,7 +537,7 @@ private slots:
         core::installNamelessHistoryGuard(b.eventLog);
         b.setField(core::Field::EmpName, QString());
         StatusChange change(StatusRules::deskboard(), b.inOut, b.eventLog, b.dialog);
-        change.Check_OUT(QStringLiteral("Lunch"));
+        change.checkOut(QStringLiteral("Lunch"));
         QVERIFY(b.history().isEmpty());
         QVERIFY(b.dialog.shown.isEmpty());
         QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("Lunch"));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <deskboard/BoardWindow.h>
-#include <deskboard/StatusCommands.h>
 #include <deskboard/DataModule.h>
+#include <deskboard/StatusCommands.h>
 #include <ui/DataGrid.h>
 #include <ui/TableModel.h>
 
@@ -26,8 +26,8 @@ struct Board
         dm.reset();
     }
     ui::DataGrid* grid() const { return form->theGrid; }
-    ui::TableModel* model() const { return dm->dsmainTblInOut1; }
-    engine::Table& board() const { return dm->mainTblInOut1; }
+    ui::TableModel* model() const { return dm->boardModel; }
+    engine::Table& board() const { return dm->inOutTable; }
     deskboard::StatusCommands& commands() const { return *form->statusCommands; }
 
     QStringList shownNames() const

@@ -161,8 +161,8 @@ private slots:
         QCOMPARE(b.form->timerShutDown.interval(), 21600000);
         // Event titles are read, the choices table and second connection let go.
         QCOMPARE(b.form->eventTitle(7), QStringLiteral("Gone For The Day"));
-        QVERIFY(!b.dm->mainTblChoices1.isActive());
-        QVERIFY(!b.dm->TdbDatabase2.isConnected());
+        QVERIFY(!b.dm->choicesTable.isActive());
+        QVERIFY(!b.dm->shortWorkConnection.isConnected());
 
         b.form->Timer2Timer(); // the first tick switches the refresh and the scan on
         QVERIFY(b.form->Timer1.isActive());
@@ -505,7 +505,7 @@ private slots:
         QCOMPARE(b.grid()->gridDelegate()->openEditor(), list);
         QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 4, list->height() / 2));
         QTRY_VERIFY(list->view()->isVisible());
-        QVERIFY(b.dm->mainTblBackAt.isActive());
+        QVERIFY(b.dm->backAtTable.isActive());
         QVERIFY(!b.form->Timer1.isActive());
         QVERIFY(list->count() > 2);
         const QString chosen = list->itemText(2);
@@ -513,7 +513,7 @@ private slots:
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         const QRect item = list->view()->visualRect(list->model()->index(2, 0));
         QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, item.center());
-        QTRY_VERIFY(!b.dm->mainTblBackAt.isActive());
+        QTRY_VERIFY(!b.dm->backAtTable.isActive());
         QVERIFY(b.form->Timer1.isActive());
         QCOMPARE(b.board().asString(QStringLiteral("Back_At")), chosen.left(8));
         // The selection jumps to the fifth column of the layout.
@@ -574,7 +574,7 @@ private slots:
 
         QTRY_VERIFY(b.form->luBackAt->view()->isVisible());
         QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Ann"));
-        QVERIFY(b.dm->mainTblBackAt.isActive());
+        QVERIFY(b.dm->backAtTable.isActive());
         QVERIFY(!b.form->Timer1.isActive());
         b.form->luBackAt->hidePopup();
     }
@@ -913,7 +913,7 @@ private slots:
         dialog.btnOKClick();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(b.form->windowTitle(), QStringLiteral("   O'Hara \"Bros\""));
-        QVERIFY(!b.dm->choicesTblChoices1.isActive());
+        QVERIFY(!b.dm->choicesEditTable.isActive());
         engine::Database db(folder.path());
         engine::Table choices(db, QStringLiteral("Choices"));
         choices.open();
@@ -975,8 +975,8 @@ private slots:
             b.form->timerShutDownTimer();
         QVERIFY(!b.form->isVisible());
         QCOMPARE(folder.netFiles(), QStringList());
-        QVERIFY(!b.dm->TdbDatabase1.isConnected());
-        QVERIFY(!b.dm->TdbDatabase2.isConnected());
+        QVERIFY(!b.dm->mainConnection.isConnected());
+        QVERIFY(!b.dm->shortWorkConnection.isConnected());
         QVERIFY(!b.form->Timer1.isActive());
         // A change typed just before the end is kept.
         QCOMPARE(folder.storedValue("Bob", "Cell_Phone").toString(), QStringLiteral("x42"));
@@ -1001,7 +1001,7 @@ private slots:
         QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Error);
         QCOMPARE(script.shown().first().text, QStringLiteral("disk on fire"));
         QVERIFY(!b.board().isActive());
-        QVERIFY(!b.dm->TdbDatabase1.isConnected());
+        QVERIFY(!b.dm->mainConnection.isConnected());
         QVERIFY(b.dm->end.isRequested());
         QCOMPARE(folder.netFiles(), QStringList());
     }

@@ -163,16 +163,16 @@ private slots:
             waitUntilActive(w);
             for (int i = 0; i < downs; ++i)
                 press(Qt::Key_Down);
-            QCOMPARE(b.dm->choicesTblChoices1.position(), downs);
+            QCOMPARE(b.dm->choicesEditTable.position(), downs);
             press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             QCOMPARE(script.texts(), messages);
             QCOMPARE(w.dsChoices->rowCount(), 12);
-            QVERIFY(!b.dm->choicesTblChoices1.isEditing());
+            QVERIFY(!b.dm->choicesEditTable.isEditing());
             clickExit(w);
             QVERIFY(!w.isVisible());
         }
         QCOMPARE(storedTitles(), before);
-        QVERIFY(!b.dm->choicesTblChoices1.isActive());
+        QVERIFY(!b.dm->choicesEditTable.isActive());
     }
 
     void renamedTitleReachesStatusMenus()
@@ -261,7 +261,7 @@ private slots:
         DataFolderFixture folder;
         folder.addNumberedPeople(2);
         Board b;
-        QVERIFY(!b.dm->TdbDatabase2.isConnected());
+        QVERIFY(!b.dm->shortWorkConnection.isConnected());
         {
             QFile choices(folder.filePath(QStringLiteral("Choices.dat")));
             QVERIFY(choices.open(QIODevice::WriteOnly | QIODevice::Truncate));

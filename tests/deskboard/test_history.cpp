@@ -733,7 +733,7 @@ private slots:
         LogWindow lw;
         lw.show();
         addBlankRows();
-        engine::Table& log = lw.dm->eventlogTblEventLog1;
+        engine::Table& log = lw.dm->historyEventLogTable;
         int taken = 0;
         QObject otherDesk;
         QObject::connect(&log, &engine::Table::currentChanged, &otherDesk, [&] {
@@ -889,7 +889,7 @@ private slots:
         QVERIFY(b.form->Timer1.isActive());
         QVERIFY(b.form->timerShutDown.isActive());
         QVERIFY(b.form->timerPreCheck.isActive());
-        QVERIFY(!b.dm->TdbDatabase2.isConnected());
+        QVERIFY(!b.dm->shortWorkConnection.isConnected());
         engine::Database db;
         QCOMPARE(core::Schema::outdatedIndexes(db).size(), 0);
     }

@@ -73,7 +73,7 @@ struct Board
         form.reset();
         dm.reset();
     }
-    engine::Table& board() const { return dm->mainTblInOut1; }
+    engine::Table& board() const { return dm->inOutTable; }
     deskboard::NamesCommands& names() const { return *form->namesCommands; }
 
     std::unique_ptr<deskboard::DataModule> dm;
@@ -948,10 +948,9 @@ private slots:
         QCOMPARE(b.board().asString("EmpName"), found);
         QCOMPARE(w.wwIncrementalSearch1->text(), boxText);
         // The grid follows the cursor.
-        const int nameColumn = b.dm->dsmainTblInOut1->columnOf("EmpName");
-        QCOMPARE(
-            b.dm->dsmainTblInOut1->displayText(b.form->theGrid->currentIndex().row(), nameColumn),
-            found);
+        const int nameColumn = b.dm->boardModel->columnOf("EmpName");
+        QCOMPARE(b.dm->boardModel->displayText(b.form->theGrid->currentIndex().row(), nameColumn),
+                 found);
         // Enter closes the window where the search left the board.
         QTest::keyClick(w.wwIncrementalSearch1, Qt::Key_Return);
         QVERIFY(!w.isVisible());

@@ -194,7 +194,7 @@ private slots:
         QVERIFY(start.dataModule()->end.isRequested());
         QVERIFY(!start.mainWindow());
         QVERIFY(start.exitCode() != 0);
-        QVERIFY(!start.dataModule()->TdbDatabase1.isConnected());
+        QVERIFY(!start.dataModule()->mainConnection.isConnected());
         QCOMPARE(folder.netFiles(), QStringList());
         QFile::setPermissions(inOut, QFile::ReadOwner | QFile::WriteOwner);
     }

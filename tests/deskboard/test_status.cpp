@@ -271,8 +271,8 @@ private slots:
             for (const HistoryRow& row : history(folder))
                 QVERIFY(!row.logon.isEmpty());
         }
-        QVERIFY(!b.dm->eventlogTblEventLog1.isActive());
-        QVERIFY(!b.dm->sqlUpDate.isActive());
+        QVERIFY(!b.dm->historyEventLogTable.isActive());
+        QVERIFY(!b.dm->oneOffStatement.isActive());
         QCOMPARE(folder.storedValue("Ann", "Situation").toString(), QStringLiteral("In"));
     }
 
@@ -296,7 +296,7 @@ private slots:
             << 1 << "Lunch"
             << "Lunch"
             << QStringList{QStringLiteral("An error occurred in the \"Receptionist\" module in "
-                                          "the Check_IN routine posting to the EventLog "
+                                          "the checkIn routine posting to the EventLog "
                                           "table!\r\r") +
                                rightsAdvice,
                            repair.arg(" ") + core::FixedTexts::RepairFilePage};
@@ -351,7 +351,7 @@ private slots:
         folder.addPeople({{"Ann"}, {"Bob"}});
         Board b;
         QVERIFY(!b.dm->preCheckOut()); // cleared when the module is made
-        engine::Table& plan = b.dm->tblPreCheckOut;
+        engine::Table& plan = b.dm->preCheckTable;
         plan.open();
         plan.append();
         plan.setValue(QStringLiteral("EmpName"), QStringLiteral("Bob"));
@@ -362,7 +362,7 @@ private slots:
         plan.post();
         b.select("Ann");
         b.dm->setPreCheckOut(true);
-        b.dm->statusChange().Check_OUT(QStringLiteral("Vacation"));
+        b.dm->statusChange().checkOut(QStringLiteral("Vacation"));
         b.dm->setPreCheckOut(false);
         const auto rows = history(folder);
         QCOMPARE(rows.size(), 1);

@@ -1,8 +1,8 @@
 // Selfboard's Everyone window: opened from the main window, its colours, views,
 // department filter, order, refresh, idle close and the end of the session.
+#include <selfboard/CommandRadioButton.h>
 #include <selfboard/DataModule.h>
 #include <selfboard/EveryoneWindow.h>
-#include <selfboard/CommandRadioButton.h>
 #include <selfboard/Program.h>
 #include <selfboard/StatusWindow.h>
 #include <ui/MemoDialog.h>
@@ -216,10 +216,10 @@ private slots:
             // The main window lets go of its tables; the connection stays.
             QVERIFY(w.isMinimized());
             QVERIFY(!w.TimerMain.isActive());
-            QVERIFY(!s.dm().mainTblInOut1.isActive());
-            QVERIFY(!s.dm().mainTblChoices1.isActive());
-            QVERIFY(!s.dm().mainTblEventLog1.isActive());
-            QVERIFY(s.dm().TdbDatabase1.isConnected());
+            QVERIFY(!s.dm().inOutTable.isActive());
+            QVERIFY(!s.dm().choicesTable.isActive());
+            QVERIFY(!s.dm().eventLogTable.isActive());
+            QVERIFY(s.dm().mainConnection.isConnected());
             QVERIFY(e.Timer1.isActive());
             QCOMPARE(e.Timer1.interval(), 20000);
             QVERIFY(e.Timer3.isActive());
@@ -235,15 +235,15 @@ private slots:
             // Name order, first row current.
             QCOMPARE(listed(e).first(), QStringLiteral("Anna Smith"));
             QCOMPARE(listed(e).last(), QStringLiteral("Gus Quote"));
-            QCOMPARE(s.dm().summaryTblInOut1.position(), 0);
+            QCOMPARE(s.dm().everyoneTable.position(), 0);
             e.Return1->trigger();
         });
         QVERIFY(!w.isMinimized());
         QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmSummary")));
-        QVERIFY(!s.dm().summaryTblInOut1.isActive());
+        QVERIFY(!s.dm().everyoneTable.isActive());
         // Reconnected and back on the user's own row.
-        QVERIFY(s.dm().mainTblInOut1.isActive());
-        QCOMPARE(s.dm().mainTblInOut1.asString(QStringLiteral("Logon")), QStringLiteral("ASMITH"));
+        QVERIFY(s.dm().inOutTable.isActive());
+        QCOMPARE(s.dm().inOutTable.asString(QStringLiteral("Logon")), QStringLiteral("ASMITH"));
         QVERIFY(w.rbIN->isChecked());
         QVERIFY(w.TimerMain.isActive());
         QVERIFY(s.script.texts().isEmpty());
@@ -267,7 +267,7 @@ private slots:
         const int expected =
             screenHigh ? QGuiApplication::primaryScreen()->geometry().height() - 35 : 596;
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
-            QCOMPARE(s.dm().summaryTblInOut1.recordCount(), people);
+            QCOMPARE(s.dm().everyoneTable.recordCount(), people);
             QCOMPARE(e.height(), expected);
         });
     }
@@ -508,13 +508,13 @@ private slots:
             e.Timer3Timer();
 
             QVERIFY(!e.isVisible());
-            QVERIFY(!s.dm().summaryTblInOut1.isActive());
-            QVERIFY(!s.dm().TdbDatabase1.isConnected());
+            QVERIFY(!s.dm().everyoneTable.isActive());
+            QVERIFY(!s.dm().mainConnection.isConnected());
         });
         QVERIFY(!s.w().isMinimized());
-        QVERIFY(s.dm().TdbDatabase1.isConnected());
-        QVERIFY(s.dm().mainTblInOut1.isActive());
-        QVERIFY(s.dm().mainTblChoices1.isActive());
+        QVERIFY(s.dm().mainConnection.isConnected());
+        QVERIFY(s.dm().inOutTable.isActive());
+        QVERIFY(s.dm().choicesTable.isActive());
         QVERIFY(s.w().TimerMain.isActive());
         QVERIFY(!s.dm().end.isRequested());
     }
@@ -572,7 +572,7 @@ private slots:
     {
         Session s;
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
-            s.dm().tblPreCheck.open();
+            s.dm().preCheckTable.open();
             e.WMQueryEndSession();
             QVERIFY(!e.isVisible());
             QVERIFY(!e.running);
@@ -580,9 +580,9 @@ private slots:
         });
         QVERIFY(s.w().state.closeAfterEveryone);
         QVERIFY(!s.w().isVisible());
-        QVERIFY(!s.dm().TdbDatabase1.isConnected());
-        QVERIFY(!s.dm().mainTblInOut1.isActive());
-        QVERIFY(!s.dm().tblPreCheck.isActive());
+        QVERIFY(!s.dm().mainConnection.isConnected());
+        QVERIFY(!s.dm().inOutTable.isActive());
+        QVERIFY(!s.dm().preCheckTable.isActive());
         QVERIFY(!s.w().TimerMain.isActive());
         QCOMPARE(presenceFiles(s.folder), QStringList());
         QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmMainMenu")));

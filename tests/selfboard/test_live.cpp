@@ -100,7 +100,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.rbIN->isChecked(), 1000);
         QCOMPARE(w.boxComments->text(), QStringLiteral("Called in sick"));
         QVERIFY(!w.GroupBox3->isEnabled());
-        QCOMPARE(s.dm().mainTblInOut1.isActive(), !idle);
+        QCOMPARE(s.dm().inOutTable.isActive(), !idle);
         if (idle)
             QVERIFY(s.folder.netFiles().isEmpty());
         QVERIFY(s.script.texts().isEmpty());

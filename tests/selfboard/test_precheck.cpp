@@ -525,7 +525,7 @@ private slots:
         QVERIFY(plans().isEmpty());
         // The plan stays open for correction; the idle close runs again.
         QVERIFY(!s.w().btnCancel->isHidden());
-        QVERIFY(s.program.dataModule()->tblPreCheck.isEditing());
+        QVERIFY(s.program.dataModule()->preCheckTable.isEditing());
         QVERIFY(s.w().Timer1.isActive());
     }
 
@@ -558,7 +558,7 @@ private slots:
         enterPlan(s.w(), {});
         click(s.w().btnCancel);
         QVERIFY(isIdle(s.w()));
-        QVERIFY(!s.program.dataModule()->tblPreCheck.isEditing());
+        QVERIFY(!s.program.dataModule()->preCheckTable.isEditing());
         QVERIFY(s.w().chosenEvent().isEmpty());
         QVERIFY(plans().isEmpty());
         QVERIFY(s.script.texts().isEmpty());
@@ -686,7 +686,7 @@ private slots:
             QVERIFY(person.value("Situation").toString() != title);
             QVERIFY(plans().isEmpty());
             QVERIFY(!s.w().btnCancel->isHidden());
-            QVERIFY(s.program.dataModule()->tblPreCheck.isEditing());
+            QVERIFY(s.program.dataModule()->preCheckTable.isEditing());
         }
     }
 
@@ -842,7 +842,7 @@ private slots:
                      "Please click  \"Cancel\".  You had previously clicked  \"New Entry\".")});
         // Nothing left to change Ben's plan under Anna's name.
         QVERIFY(isIdle(w));
-        QVERIFY(!s.program.dataModule()->tblPreCheck.isEditing());
+        QVERIFY(!s.program.dataModule()->preCheckTable.isEditing());
         s.script.expectNo();
         click(w.btnSave); // hidden: a click on it does nothing
         const QList<QVariantMap> rows = plans();
@@ -908,7 +908,7 @@ private slots:
         QVERIFY(calendarOpened);
         QVERIFY(s.script.texts().isEmpty());
         QVERIFY(isIdle(w));
-        QVERIFY(!s.program.dataModule()->tblPreCheck.isEditing());
+        QVERIFY(!s.program.dataModule()->preCheckTable.isEditing());
         QCOMPARE(plans().size(), 1);
         QVERIFY(w.Timer1.isActive());
     }
@@ -924,7 +924,7 @@ private slots:
                  QStringList{QStringLiteral(
                      "You have a pre-check out event that has not been saved!\r\rPlease click "
                      "either \"Save\" or \"Cancel\" before continuing!")});
-        QVERIFY(s.program.dataModule()->tblPreCheck.isEditing());
+        QVERIFY(s.program.dataModule()->preCheckTable.isEditing());
     }
 
     void closingDuringAPlanShowsBothMessages()
@@ -944,7 +944,7 @@ private slots:
         click(s.w().btnCancel);
         s.w().Timer1Timer();
         QVERIFY(!s.w().isVisible());
-        QVERIFY(!s.program.dataModule()->tblPreCheck.isActive());
+        QVERIFY(!s.program.dataModule()->preCheckTable.isActive());
     }
 
     void listingFollowsOtherPrograms()

@@ -573,7 +573,7 @@ private slots:
         w.TimerMainTimer();
 
         QVERIFY(!w.TimerMain.isActive());
-        QVERIFY(!s.dm().TdbDatabase1.isConnected());
+        QVERIFY(!s.dm().mainConnection.isConnected());
         QCOMPARE(presenceFiles(s.folder), QStringList());
         QCOMPARE(w.pnlShowTheTime->text(), row.value("Back_At").toString());
         QCOMPARE(w.boxComments->text(), row.value("Job_Site").toString());
@@ -583,7 +583,7 @@ private slots:
         click(w.timeButtons->button(QStringLiteral(" 1:30")));
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
                  QStringLiteral("1:30 PM"));
-        QVERIFY(s.dm().mainTblInOut1.isActive());
+        QVERIFY(s.dm().inOutTable.isActive());
         QVERIFY(w.TimerMain.isActive());
         QVERIFY(s.script.texts().isEmpty());
     }
@@ -807,7 +807,7 @@ private slots:
 
         QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("after 3"));
 
-        QVERIFY(s.dm().mainTblInOut1.isActive());
+        QVERIFY(s.dm().inOutTable.isActive());
         QVERIFY(w.Timer2.isActive());
         QCOMPARE(w.Timer2.interval(), 2000);
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(), before);
@@ -824,7 +824,7 @@ private slots:
         QVERIFY(s.program.start());
         StatusWindow& w = s.w();
         QCOMPARE(w.pnlShowTheTime->maxLength(),
-                 s.dm().mainTblInOut1.fieldDef(QStringLiteral("Back_At")).size);
+                 s.dm().inOutTable.fieldDef(QStringLiteral("Back_At")).size);
         w.pnlShowTheTime->selectAll();
         QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("back after lunch"));
         w.Timer2Timer();
@@ -1024,7 +1024,7 @@ private slots:
 
         w.Exit1->trigger();
         QVERIFY(!w.isVisible());
-        QVERIFY(!s.dm().TdbDatabase1.isConnected());
+        QVERIFY(!s.dm().mainConnection.isConnected());
         QCOMPARE(presenceFiles(s.folder), QStringList());
     }
 
@@ -1045,15 +1045,15 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        s.dm().mainTblEventLog1.open();
+        s.dm().eventLogTable.open();
         s.dm().AppException(std::runtime_error("disk on fire"));
         QCOMPARE(s.script.shown().size(), 1);
         QCOMPARE(s.script.shown().first().kind, Kind::Error);
         QCOMPARE(s.script.texts().first(), QStringLiteral("disk on fire"));
         QVERIFY(s.dm().end.isRequested());
-        QVERIFY(!s.dm().mainTblInOut1.isActive());
-        QVERIFY(!s.dm().mainTblEventLog1.isActive());
-        QVERIFY(!s.dm().TdbDatabase1.isConnected());
+        QVERIFY(!s.dm().inOutTable.isActive());
+        QVERIFY(!s.dm().eventLogTable.isActive());
+        QVERIFY(!s.dm().mainConnection.isConnected());
     }
 
     // ---------------------------------------------- other processes, real ones
