@@ -4,7 +4,6 @@
 
 #include <engine/Database.h>
 #include <engine/Table.h>
-#include <engine/Transaction.h>
 
 #include <QLocale>
 
@@ -27,21 +26,26 @@ bool PlanSpan::overlaps(const PlanSpan& other) const
     return from < other.until && other.from < until;
 }
 
-std::optional<PlannedAbsence> findOverlap(engine::Database& db, const PlannedAbsence& plan,
-                                          const QString& logon, qint64 exceptRowId)
+bool departurePassed(const PlannedAbsence& plan, const QDateTime& now)
 {
+    return plan.departDate.isValid() && plan.isDueAt(now);
+}
+
+std::optional<PlannedAbsence> findOverlap(engine::Database& db, const PlannedAbsence& plan)
+{
+    const QString logon = plan.logon.trimmed();
     if (!plan.departDate.isValid())
         return std::nullopt;
     const PlanSpan span = PlanSpan::of(plan);
     engine::Table plans(db, TableName::PreCheck, Files::PreCheckIdx);
     plans.open();
     for (plans.first(); !plans.eof(); plans.next()) {
-        if (plans.rowId() == exceptRowId)
+        if (plan.rowId >= 0 && plans.rowId() == plan.rowId)
             continue;
         const QString otherLogon = plans.asString(Field::Logon).trimmed();
-        const bool samePerson = logon.trimmed().isEmpty() || otherLogon.isEmpty()
+        const bool samePerson = logon.isEmpty() || otherLogon.isEmpty()
                                     ? plans.asString(Field::EmpName) == plan.name
-                                    : otherLogon.compare(logon.trimmed(), Qt::CaseInsensitive) == 0;
+                                    : otherLogon.compare(logon, Qt::CaseInsensitive) == 0;
         if (!samePerson)
             continue;
         const PlannedAbsence other = PlannedAbsence::read(plans);
@@ -66,37 +70,6 @@ QString overlapWarning(const PlannedAbsence& other)
     return QStringLiteral("This pre-check out overlaps another one for ") + other.name +
            QStringLiteral(":\r\r") + other.status + QStringLiteral(" from ") + when + back +
            QStringLiteral("\r\rBoth will be kept.");
-}
-
-PlanSnapshot PlanSnapshot::take(const engine::Table& preCheck)
-{
-    PlanSnapshot snapshot;
-    snapshot.m_rowId = preCheck.rowId();
-    for (const engine::FieldDef& field : preCheck.fields())
-        snapshot.m_values << preCheck.value(field.name);
-    return snapshot;
-}
-
-bool PlanSnapshot::removeIfUnchanged(engine::Table& preCheck) const
-{
-    if (m_rowId < 0 || preCheck.rowId() != m_rowId)
-        return false;
-    engine::Transaction write{&preCheck};
-    // Read again under the lock: what the cursor remembers may be older
-    // than the row in the file.
-    preCheck.rereadCurrent();
-    if (preCheck.rowId() != m_rowId)
-        return false;
-    const QList<engine::FieldDef>& fields = preCheck.fields();
-    for (int i = 0; i < fields.size(); ++i) {
-        const QVariant now = preCheck.value(fields.at(i).name);
-        const QVariant& seen = m_values.at(i);
-        if (now.isNull() != seen.isNull() || (!now.isNull() && now != seen))
-            return false;
-    }
-    preCheck.remove();
-    write.commit();
-    return true;
 }
 
 } // namespace core::PlanChecks

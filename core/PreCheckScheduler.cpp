@@ -1,6 +1,7 @@
 #include "PreCheckScheduler.h"
 
 #include "HistoryRow.h"
+#include "PlanStore.h"
 #include "Schema.h"
 
 #include <engine/EngineError.h>
@@ -15,45 +16,6 @@ const QString kApplyFailed =
     QStringLiteral("An error is occuring in the receptionist \"DoPreCheckOuts\" routine!");
 
 } // namespace
-
-PlannedAbsence PlannedAbsence::read(const engine::Table& preCheck)
-{
-    // Typed values straight from the row: a date never goes through the
-    // short-date text, which reads "12/13/26" back as 1926.
-    return {.name = preCheck.value(Field::EmpName).toString(),
-            .status = preCheck.value(Field::Situation).toString(),
-            .department = preCheck.value(Field::AM_PM).toString(),
-            .comment = preCheck.value(Field::Comment).toString(),
-            .departDate = preCheck.value(Field::DepartDate).toDate(),
-            .departTime = preCheck.value(Field::DepartTime).toTime(),
-            .returnDate = preCheck.value(Field::Return_Date).toDate(),
-            .backAt = preCheck.value(Field::Back_At).toTime()};
-}
-
-bool PlannedAbsence::isDueAt(const QDateTime& now) const
-{
-    if (!departDate.isValid())
-        return true;
-    if (departDate != now.date())
-        return departDate < now.date();
-    return !departTime.isValid() || departTime <= now.time();
-}
-
-QDateTime PlannedAbsence::departureAt(const QDateTime& now) const
-{
-    // A plan without a date has no planned moment; "date plus time" would be
-    // no moment at all.
-    if (!departDate.isValid())
-        return now;
-    return QDateTime(departDate, departTime.isValid() ? departTime : QTime(0, 0));
-}
-
-QDateTime PlannedAbsence::signOutAt(const QDateTime& now) const
-{
-    if (!departDate.isValid() || !departTime.isValid())
-        return now;
-    return QDateTime(departDate, departTime);
-}
 
 QString returnTimeText(const QTime& time)
 {
@@ -98,8 +60,9 @@ PreCheckScheduler::ScanResult PreCheckScheduler::scan(const QDateTime& now)
             ++result.takenByOther;
             break;
         case PlanOutcome::Kept:
-            // The tables are busy: every further plan would wait as long and
-            // fail the same way.
+            // The tables are busy, or a failed plan could not even be
+            // removed: every further plan would wait as long and fail the
+            // same way.
             ++result.kept;
             return result;
         case PlanOutcome::Dropped:
@@ -117,8 +80,6 @@ PreCheckScheduler::ScanResult PreCheckScheduler::scan(const QDateTime& now)
 PlanOutcome PreCheckScheduler::applyCurrent(const QDateTime& now)
 {
     const PlannedAbsence plan = PlannedAbsence::read(m_preCheck);
-    const qint64 planId = m_preCheck.rowId();
-    const int planPosition = m_preCheck.position();
     try {
         if (!m_inOut.isActive())
             m_inOut.open();
@@ -127,13 +88,8 @@ PlanOutcome PreCheckScheduler::applyCurrent(const QDateTime& now)
         // The history before the board, as every status change locks them,
         // then the plans: two writers never wait for each other.
         engine::Transaction write{&m_eventLog, &m_inOut, &m_preCheck};
-        try {
-            m_preCheck.remove();
-        } catch (const std::exception& e) {
-            if (engine::kindOf(e) != engine::ErrorKind::Changed)
-                throw;
+        if (!PlanStore(m_preCheck).claim(plan))
             return PlanOutcome::TakenByOther;
-        }
         // The name as written, capitals and all: the plan was made for
         // exactly this row of the board.
         if (!m_inOut.locate(Field::EmpName, plan.name)) {
@@ -168,23 +124,23 @@ PlanOutcome PreCheckScheduler::applyCurrent(const QDateTime& now)
         // Nothing of the plan was stored. Busy tables come free again, so the
         // plan waits for the next scan; any other failure would only repeat
         // every few minutes, so the plan is given up.
-        const bool busy = engine::kindOf(e) == engine::ErrorKind::Locked;
-        if (!busy)
-            dropPlan(planId, planPosition);
-        return busy ? PlanOutcome::Kept : PlanOutcome::Dropped;
+        if (engine::kindOf(e) == engine::ErrorKind::Locked)
+            return PlanOutcome::Kept;
+        return dropPlan(plan);
     }
 }
 
-void PreCheckScheduler::dropPlan(qint64 rowId, int position) noexcept
+PlanOutcome PreCheckScheduler::dropPlan(const PlannedAbsence& plan)
 {
-    // The rolled-back claim left the cursor past the plan; it is found again
-    // where it stood, and removed only if it is still the row that was read.
+    // The rolled-back claim may have left the cursor past the plan; the store
+    // finds it again by its row.
     try {
-        m_preCheck.refresh();
-        m_preCheck.moveTo(position);
-        if (m_preCheck.rowId() == rowId)
-            m_preCheck.remove();
-    } catch (...) {
+        return PlanStore(m_preCheck).remove(plan) ? PlanOutcome::Dropped
+                                                  : PlanOutcome::TakenByOther;
+    } catch (const std::exception&) {
+        // The plan is still stored and the person has been told of the
+        // failure: it is tried again at the next scan.
+        return PlanOutcome::Kept;
     }
 }
 

@@ -1,41 +1,13 @@
 #pragma once
 
+#include "PlannedAbsence.h"
 #include "UserDialog.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QString>
-#include <QTime>
 
 namespace engine {
 class Table;
 }
 
 namespace core {
-
-// One planned absence as the PreCheck table holds it, read into values so
-// that nothing depends on the cursor once the row is claimed.
-struct PlannedAbsence
-{
-    QString name;
-    QString status;
-    QString department;
-    QString comment;
-    QDate departDate; // invalid: no date, counts as long past
-    QTime departTime; // invalid: no time, counts as the start of the day
-    QDate returnDate; // invalid: the person's return date stays
-    QTime backAt;     // invalid: the person's return time stays
-
-    static PlannedAbsence read(const engine::Table& preCheck);
-
-    // Whether the departure has come at this moment.
-    bool isDueAt(const QDateTime& now) const;
-    // The moment the history records as the departure.
-    QDateTime departureAt(const QDateTime& now) const;
-    // The moment the board shows as "Status Updated": the planned one when
-    // both date and time are given, otherwise the moment it is applied.
-    QDateTime signOutAt(const QDateTime& now) const;
-};
 
 // The board's return-time text of a time: "hh:mm AM/PM", always 8 characters.
 QString returnTimeText(const QTime& time);
@@ -46,15 +18,16 @@ enum class PlanOutcome
     Applied,      // the person's row and a history row were written
     NotOnBoard,   // nobody on the board has the name: the plan was dropped
     TakenByOther, // another program removed or changed the row first
-    Kept,         // the tables were busy past the wait: tried again next scan
+    Kept,         // not applied and still stored (the tables busy past the wait, or a
+                  // plan that failed could not be removed either): tried again next scan
     Dropped       // the plan could not be applied and was removed
 };
 
 // Turns planned absences into check-outs when their moment has come. A plan
 // is claimed by deleting its row in the same write as the person's row and
-// the history row, and the delete only succeeds while the row still holds
-// what was read: two programs scanning the same plan apply it once, and a
-// plan is never half applied.
+// the history row, through the plan store's claim, which succeeds only while
+// the row still holds what was read: two programs scanning the same plan
+// apply it once, and a plan is never half applied.
 class PreCheckScheduler
 {
 public:
@@ -81,7 +54,9 @@ public:
     PlanOutcome applyCurrent(const QDateTime& now);
 
 private:
-    void dropPlan(qint64 rowId, int position) noexcept;
+    // Gives up a plan whose application failed for good, if it is still as
+    // read; the outcome tells whether it went.
+    PlanOutcome dropPlan(const PlannedAbsence& plan);
 
     engine::Table& m_preCheck;
     engine::Table& m_inOut;

@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -27,32 +26,6 @@ ui::LookupCombo* pickList(QWidget* parent, const QString& name, int lines)
     list->setObjectName(name);
     list->setMaxVisibleItems(lines);
     return list;
-}
-
-// What a date picker holds, typed or picked: blank when erased, the date
-// shown when the text is no date.
-QDate typedDate(const ui::DatePicker& picker)
-{
-    const QString text = picker.text().trimmed();
-    if (text.isEmpty())
-        return {};
-    const QDate typed = ui::readTwoDigitYearDate(text, picker.displayFormat());
-    if (typed.isValid())
-        return typed;
-    const QDate whole = QLocale().toDate(text, picker.displayFormat());
-    return whole.isValid() ? whole : picker.shownDate();
-}
-
-// The same for a time; midnight is no time.
-QTime typedTime(const ui::TimePicker& picker)
-{
-    const QString text = picker.text().trimmed();
-    if (text.isEmpty())
-        return {};
-    const QTime typed = ui::readTypedTime(text);
-    if (!typed.isValid())
-        return picker.shownTime();
-    return typed == QTime(0, 0) ? QTime() : typed;
 }
 
 } // namespace
@@ -196,12 +169,12 @@ void PreCheckCellEditors::setEditorData(QWidget* editor, const QModelIndex& inde
 void PreCheckCellEditors::setModelData(QWidget* editor, QAbstractItemModel* model,
                                        const QModelIndex& index) const
 {
-    // The grid hears of Enter, Tab and leaving before the picker does, so
-    // what stands typed in it is read here.
+    // The grid hears of Enter, Tab and leaving before the picker does; the
+    // pickers give what stands typed in them as it will be read.
     if (auto* date = qobject_cast<ui::DatePicker*>(editor))
-        model->setData(index, typedDate(*date));
+        model->setData(index, date->shownDate());
     else if (auto* time = qobject_cast<ui::TimePicker*>(editor))
-        model->setData(index, typedTime(*time));
+        model->setData(index, time->shownTime());
     else if (auto* list = qobject_cast<QComboBox*>(editor)) {
         const QString before = index.data(Qt::EditRole).toString();
         if (list->currentIndex() >= 0 && model->setData(index, list->currentText()) &&

@@ -20,7 +20,7 @@ constexpr ColumnInfo columnInfo[PreCheckListModel::ColumnCount] = {
 
 PreCheckListModel::PreCheckListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void PreCheckListModel::setPlans(QList<PreCheckPlan> plans)
+void PreCheckListModel::setPlans(QList<core::PlannedAbsence> plans)
 {
     beginResetModel();
     m_plans = std::move(plans);
@@ -29,11 +29,11 @@ void PreCheckListModel::setPlans(QList<PreCheckPlan> plans)
     endResetModel();
 }
 
-PreCheckPlan PreCheckListModel::planAt(int row) const
+core::PlannedAbsence PreCheckListModel::planAt(int row) const
 {
     if (row == m_entryRow)
         return m_entry;
-    return row >= 0 && row < m_plans.size() ? m_plans.at(row) : PreCheckPlan();
+    return row >= 0 && row < m_plans.size() ? m_plans.at(row) : core::PlannedAbsence();
 }
 
 int PreCheckListModel::rowOfId(qint64 rowId) const
@@ -115,7 +115,7 @@ QVariant PreCheckListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const PreCheckPlan p = planAt(index.row());
+    const core::PlannedAbsence p = planAt(index.row());
     if (role == Qt::EditRole) {
         switch (index.column()) {
         case Employee:
@@ -125,7 +125,7 @@ QVariant PreCheckListModel::data(const QModelIndex& index, int role) const
         case DepartTime:
             return p.departTime;
         case Situation:
-            return p.situation;
+            return p.status;
         case ReturnDate:
             return p.returnDate;
         case ReturnTime:
@@ -133,7 +133,7 @@ QVariant PreCheckListModel::data(const QModelIndex& index, int role) const
         case Comment:
             return p.comment;
         case Dept:
-            return p.dept;
+            return p.department;
         }
         return {};
     }
@@ -150,7 +150,7 @@ QVariant PreCheckListModel::data(const QModelIndex& index, int role) const
             text = timeText(p.departTime);
             break;
         case Situation:
-            text = p.situation;
+            text = p.status;
             break;
         case ReturnDate:
             text = dateText(p.returnDate);
@@ -162,7 +162,7 @@ QVariant PreCheckListModel::data(const QModelIndex& index, int role) const
             text = p.comment;
             break;
         case Dept:
-            text = p.dept;
+            text = p.department;
             break;
         }
         if (role == Qt::AccessibleTextRole && text.isEmpty())
@@ -176,7 +176,7 @@ bool PreCheckListModel::setData(const QModelIndex& index, const QVariant& value,
 {
     if (role != Qt::EditRole || !index.isValid() || index.row() != m_entryRow)
         return false;
-    PreCheckPlan& p = m_entry;
+    core::PlannedAbsence& p = m_entry;
     switch (index.column()) {
     case Employee:
         p.name = value.toString();
@@ -188,7 +188,7 @@ bool PreCheckListModel::setData(const QModelIndex& index, const QVariant& value,
         p.departTime = value.toTime();
         break;
     case Situation:
-        p.situation = value.toString();
+        p.status = value.toString();
         break;
     case ReturnDate:
         p.returnDate = value.toDate();
@@ -200,7 +200,7 @@ bool PreCheckListModel::setData(const QModelIndex& index, const QVariant& value,
         p.comment = value.toString();
         break;
     case Dept:
-        p.dept = value.toString();
+        p.department = value.toString();
         break;
     }
     emit dataChanged(index, index);

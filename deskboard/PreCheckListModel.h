@@ -1,6 +1,6 @@
 #pragma once
 
-#include "deskboard/PreCheckRules.h"
+#include <core/PlannedAbsence.h>
 
 #include <QAbstractTableModel>
 
@@ -28,10 +28,10 @@ public:
 
     explicit PreCheckListModel(QObject* parent = nullptr);
 
-    void setPlans(QList<PreCheckPlan> plans);
-    const QList<PreCheckPlan>& plans() const { return m_plans; }
+    void setPlans(QList<core::PlannedAbsence> plans);
+    const QList<core::PlannedAbsence>& plans() const { return m_plans; }
     // The plan a row shows: the open entry on its row.
-    PreCheckPlan planAt(int row) const;
+    core::PlannedAbsence planAt(int row) const;
     int rowOfId(qint64 rowId) const;
 
     // An empty entry after the last row; returns its row.
@@ -43,8 +43,8 @@ public:
     bool hasEntry() const { return m_entryRow >= 0; }
     bool isAdding() const { return hasEntry() && m_entryRow == m_plans.size(); }
     int entryRow() const { return m_entryRow; }
-    const PreCheckPlan& entry() const { return m_entry; }
-    PreCheckPlan& entry() { return m_entry; }
+    const core::PlannedAbsence& entry() const { return m_entry; }
+    core::PlannedAbsence& entry() { return m_entry; }
     // Tells the grid that the open entry changed outside its editors.
     void entryChanged();
 
@@ -61,8 +61,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QList<PreCheckPlan> m_plans;
-    PreCheckPlan m_entry;
+    QList<core::PlannedAbsence> m_plans;
+    core::PlannedAbsence m_entry;
     int m_entryRow = -1;
 };
 

@@ -9,6 +9,7 @@
 #include <calendar/CalendarWindow.h>
 #include <core/Clock.h>
 #include <core/PlanChecks.h>
+#include <core/PlanStore.h>
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
@@ -16,6 +17,7 @@
 #include <platform/LogonName.h>
 #include <platform/ScreenDpi.h>
 #include <ui/BusyCursor.h>
+#include <ui/Fonts.h>
 #include <ui/MessageBox.h>
 #include <ui/ReportViewer.h>
 #include <ui/report/RowSource.h>
@@ -66,13 +68,13 @@ PreCheckManager::PreCheckManager(DataModule& dm, std::function<void()> signOutNo
 {
     setObjectName(u"frmPreCheckOuts"_s);
     buildUi();
-    FormCreate();
+    openPlans();
 }
 
 PreCheckManager::~PreCheckManager()
 {
     if (!m_closed)
-        FormClose();
+        closePlans();
 }
 
 void PreCheckManager::open(DataModule& dm, std::function<void()> signOutNow, QWidget* parent)
@@ -95,22 +97,22 @@ void PreCheckManager::buildUi()
     m_menu.addTo(bar, {
                           {.objectName = u"Return1"_s,
                            .caption = u"Return       "_s,
-                           .handler = own(&PreCheckManager::Return1Click)},
+                           .handler = own(&PreCheckManager::returnChosen)},
                           {.objectName = u"AddNew1"_s,
                            .caption = u"Add New   "_s,
-                           .handler = own(&PreCheckManager::AddNew1Click)},
+                           .handler = own(&PreCheckManager::addNewChosen)},
                           {.objectName = u"EditExistin1"_s,
                            .caption = u"Edit Entry     "_s,
-                           .handler = own(&PreCheckManager::EditExistin1Click)},
+                           .handler = own(&PreCheckManager::editEntryChosen)},
                           {.objectName = u"DeleteEntry1"_s,
                            .caption = u"  Delete Entry"_s,
-                           .handler = own(&PreCheckManager::DeleteEntry1Click)},
+                           .handler = own(&PreCheckManager::deleteEntryChosen)},
                           {.objectName = u"PrintReport1"_s,
                            .caption = u"      Print Report"_s,
-                           .handler = own(&PreCheckManager::PrintReport1Click)},
+                           .handler = own(&PreCheckManager::printReportChosen)},
                           {.objectName = u"Calendar1"_s,
                            .caption = u"      Calendar View"_s,
-                           .handler = own(&PreCheckManager::Calendar1Click)},
+                           .handler = own(&PreCheckManager::calendarViewChosen)},
                       });
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);
@@ -118,65 +120,62 @@ void PreCheckManager::buildUi()
     auto* top = new QHBoxLayout;
     auto* title = new QLabel(u"Pre - Check  Outs"_s, this);
     title->setObjectName(u"pnlTitle"_s);
-    QFont titleFont(u"Arial"_s);
-    titleFont.setPixelSize(20);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(ui::formFont(20, true));
     title->setFrameShape(QFrame::Panel);
     title->setFrameShadow(QFrame::Raised);
     title->setMargin(6);
     top->addWidget(title);
-    btnAccept = new QPushButton(u" Accept"_s, this);
-    btnAccept->setObjectName(u"btnAccept"_s);
-    btnCancel = new QPushButton(u" Cancel"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    for (QPushButton* b : {btnAccept, btnCancel}) {
+    m_acceptButton = new QPushButton(u" Accept"_s, this);
+    m_acceptButton->setObjectName(u"btnAccept"_s);
+    m_cancelButton = new QPushButton(u" Cancel"_s, this);
+    m_cancelButton->setObjectName(u"btnCancel"_s);
+    for (QPushButton* b : {m_acceptButton, m_cancelButton}) {
         b->setAutoDefault(false);
         b->setFixedWidth(100);
         top->addWidget(b);
     }
-    lblHint = new QLabel(HintText, this);
-    lblHint->setObjectName(u"lblHint"_s);
-    QFont hintFont = lblHint->font();
+    m_hint = new QLabel(HintText, this);
+    m_hint->setObjectName(u"lblHint"_s);
+    QFont hintFont = m_hint->font();
     hintFont.setBold(true);
-    lblHint->setFont(hintFont);
-    lblHint->setStyleSheet(u"color: #000080;"_s);
-    top->addWidget(lblHint, 10);
+    m_hint->setFont(hintFont);
+    m_hint->setStyleSheet(u"color: #000080;"_s);
+    top->addWidget(m_hint, 10);
     top->addStretch(1);
     layout->addLayout(top);
-    connect(btnAccept, &QPushButton::clicked, this, &PreCheckManager::btnAcceptClick);
-    connect(btnCancel, &QPushButton::clicked, this, &PreCheckManager::btnCancelClick);
+    connect(m_acceptButton, &QPushButton::clicked, this, &PreCheckManager::acceptClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PreCheckManager::cancelClicked);
 
-    theGrid = new PreCheckGrid(this);
-    theGrid->setObjectName(u"theGrid"_s);
-    theGrid->setAccessibleName(u"Pre-check outs"_s);
-    model = new PreCheckListModel(this);
-    theGrid->setModel(model);
+    m_grid = new PreCheckGrid(this);
+    m_grid->setObjectName(u"theGrid"_s);
+    m_grid->setAccessibleName(u"Pre-check outs"_s);
+    m_plansModel = new PreCheckListModel(this);
+    m_grid->setModel(m_plansModel);
     for (int c = 0; c < PreCheckListModel::ColumnCount; ++c)
-        theGrid->horizontalHeader()->resizeSection(
-            c, ColumnWidths[c] * theGrid->fontMetrics().averageCharWidth() + 8);
-    layout->addWidget(theGrid, 1);
-    connect(theGrid->cells(), &PreCheckCellEditors::employeeClosedUp, this,
-            &PreCheckManager::wwDBLookupCombo1CloseUp);
-    connect(theGrid->cells(), &PreCheckCellEditors::situationClosedUp, this,
-            &PreCheckManager::wwDBLookupCombo2CloseUp);
+        m_grid->horizontalHeader()->resizeSection(
+            c, ColumnWidths[c] * m_grid->fontMetrics().averageCharWidth() + 8);
+    layout->addWidget(m_grid, 1);
+    connect(m_grid->cells(), &PreCheckCellEditors::employeeClosedUp, this,
+            &PreCheckManager::employeeListClosed);
+    connect(m_grid->cells(), &PreCheckCellEditors::situationClosedUp, this,
+            &PreCheckManager::situationListClosed);
     // A name chosen with the keys in a closed list counts as picked too.
-    connect(theGrid->cells(), &PreCheckCellEditors::employeeChosen, this,
+    connect(m_grid->cells(), &PreCheckCellEditors::employeeChosen, this,
             &PreCheckManager::rememberPerson);
     // theGridMouseUp: a click in the grid is the receptionist still at work.
-    connect(theGrid, &PreCheckGrid::mouseReleased, this, [this] {
-        if (timerShutDown.isActive())
+    connect(m_grid, &PreCheckGrid::mouseReleased, this, [this] {
+        if (m_idleTimer.isActive())
             startIdleTimer();
     });
 
-    timerShutDown.setObjectName(u"timerShutDown"_s);
-    timerShutDown.setInterval(3600000);
-    connect(&timerShutDown, &QTimer::timeout, this, &PreCheckManager::timerShutDownTimer);
+    m_idleTimer.setObjectName(u"timerShutDown"_s);
+    m_idleTimer.setInterval(3600000);
+    connect(&m_idleTimer, &QTimer::timeout, this, &PreCheckManager::idleTimeout);
 
     setEntryOpen(false);
 }
 
-void PreCheckManager::FormCreate()
+void PreCheckManager::openPlans()
 {
     try {
         if (!m_pre.isActive())
@@ -205,15 +204,15 @@ void PreCheckManager::plansChangedElsewhere()
     if (m_closed)
         return;
     const QWidget* modal = QApplication::activeModalWidget();
-    const bool busy = m_mode != Mode::Idle || theGrid->openEditor() != nullptr ||
+    const bool busy = m_mode != Mode::Idle || m_grid->openEditor() != nullptr ||
                       QApplication::activePopupWidget() || (modal && modal != this);
     if (busy) {
         m_planWatcher->remindAtNextPoll();
         return;
     }
-    const int scrolled = theGrid->verticalScrollBar()->value();
+    const int scrolled = m_grid->verticalScrollBar()->value();
     reloadPlans();
-    theGrid->verticalScrollBar()->setValue(scrolled);
+    m_grid->verticalScrollBar()->setValue(scrolled);
 }
 
 void PreCheckManager::readLists()
@@ -241,53 +240,53 @@ void PreCheckManager::readLists()
     } catch (const std::exception&) {
         ui::MessageBox::information(CreateErrorText);
     }
-    theGrid->cells()->setPeople(std::move(people));
-    theGrid->cells()->setEvents(std::move(events));
+    m_grid->cells()->setPeople(std::move(people));
+    m_grid->cells()->setEvents(std::move(events));
 }
 
 void PreCheckManager::reloadPlans(qint64 keepRowId)
 {
-    if (keepRowId < 0 && currentRow() >= 0 && currentRow() < model->plans().size())
-        keepRowId = model->plans().at(currentRow()).rowId;
-    const int keepColumn = theGrid->currentIndex().isValid() ? theGrid->currentIndex().column() : 0;
-    QList<PreCheckPlan> plans;
+    if (keepRowId < 0 && currentRow() >= 0 && currentRow() < m_plansModel->plans().size())
+        keepRowId = m_plansModel->plans().at(currentRow()).rowId;
+    const int keepColumn = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : 0;
+    QList<core::PlannedAbsence> plans;
     try {
         if (!m_pre.isActive())
             m_pre.open();
         else
             m_pre.refresh();
         for (m_pre.first(); !m_pre.eof(); m_pre.next())
-            plans << PreCheckPlan::read(m_pre);
+            plans << core::PlannedAbsence::read(m_pre);
     } catch (const engine::EngineError&) {
         // What was read last stays on show until the table can be read.
         return;
     }
-    theGrid->setEntryRow(-1);
-    model->setPlans(std::move(plans));
-    int row = model->rowOfId(keepRowId);
+    m_grid->setEntryRow(-1);
+    m_plansModel->setPlans(std::move(plans));
+    int row = m_plansModel->rowOfId(keepRowId);
     if (row < 0)
         row = 0;
-    if (model->rowCount() > 0)
-        selectCell(std::min(row, model->rowCount() - 1), keepColumn);
+    if (m_plansModel->rowCount() > 0)
+        selectCell(std::min(row, m_plansModel->rowCount() - 1), keepColumn);
 }
 
 int PreCheckManager::currentRow() const
 {
-    return theGrid->currentIndex().isValid() ? theGrid->currentIndex().row() : -1;
+    return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
 }
 
 void PreCheckManager::selectCell(int row, int column)
 {
-    if (row < 0 || row >= model->rowCount())
+    if (row < 0 || row >= m_plansModel->rowCount())
         return;
-    theGrid->setCurrentIndex(model->index(row, column));
+    m_grid->setCurrentIndex(m_plansModel->index(row, column));
 }
 
 void PreCheckManager::setEntryOpen(bool open)
 {
-    btnAccept->setVisible(open);
-    btnCancel->setVisible(open);
-    theGrid->setEditTriggers(
+    m_acceptButton->setVisible(open);
+    m_cancelButton->setVisible(open);
+    m_grid->setEditTriggers(
         open ? QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                    QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                    QAbstractItemView::AnyKeyPressed
@@ -296,19 +295,19 @@ void PreCheckManager::setEntryOpen(bool open)
 
 void PreCheckManager::showHint(bool shown)
 {
-    lblHint->setVisible(shown);
+    m_hint->setVisible(shown);
 }
 
 void PreCheckManager::goIdle(qint64 keepRowId)
 {
-    theGrid->discardOpenEditor();
+    m_grid->discardOpenEditor();
     m_mode = Mode::Idle;
-    model->endEntry();
-    theGrid->setEntryRow(-1);
+    m_plansModel->endEntry();
+    m_grid->setEntryRow(-1);
     setEntryOpen(false);
     reloadPlans(keepRowId);
     selectCell(currentRow(), 0);
-    theGrid->viewport()->update();
+    m_grid->viewport()->update();
     showHint(true);
 }
 
@@ -320,24 +319,24 @@ void PreCheckManager::showEvent(QShowEvent* event)
 
 // --- commands -------------------------------------------------------------
 
-void PreCheckManager::Return1Click()
+void PreCheckManager::returnChosen()
 {
     close();
 }
 
-void PreCheckManager::AddNew1Click()
+void PreCheckManager::addNewChosen()
 {
     showHint(false);
     stopIdleTimer();
-    if (btnAccept->isVisible()) {
+    if (m_acceptButton->isVisible()) {
         ui::MessageBox::information(
             u"Please click ACCEPT or CANCEL to complete your previous entry or edit!"_s);
     } else {
         m_mode = Mode::Adding;
-        theGrid->setFocus();
+        m_grid->setFocus();
         setEntryOpen(true);
-        const int row = model->beginAdd();
-        theGrid->setEntryRow(row);
+        const int row = m_plansModel->beginAdd();
+        m_grid->setEntryRow(row);
         selectCell(row, Col::Employee);
         // The department stays until a person is picked.
         m_logon.clear();
@@ -345,69 +344,64 @@ void PreCheckManager::AddNew1Click()
     startIdleTimer();
 }
 
-void PreCheckManager::EditExistin1Click()
+void PreCheckManager::editEntryChosen()
 {
     stopIdleTimer();
     showHint(false);
     // Edit Entry abandons an add in progress, unchecked.
-    if (model->isAdding()) {
-        theGrid->setEntryRow(-1);
-        model->endEntry();
+    if (m_plansModel->isAdding()) {
+        m_grid->setEntryRow(-1);
+        m_plansModel->endEntry();
         setEntryOpen(false);
     }
-    theGrid->setFocus();
+    m_grid->setFocus();
     m_mode = Mode::Editing;
     selectCell(currentRow(), Col::Employee);
-    if (model->plans().isEmpty()) {
+    if (m_plansModel->plans().isEmpty()) {
         ui::MessageBox::information(u"There are no pre-checkouts to edit!"_s);
         showHint(true);
     } else {
         const int row = std::max(currentRow(), 0);
-        const PreCheckPlan shown = model->plans().at(row);
+        const core::PlannedAbsence shown = m_plansModel->plans().at(row);
         if (ui::MessageBox::confirmYesNo(u"Make changes to "_s + shown.name + u"?"_s)) {
             m_original = shown;
-            model->beginEdit(row);
-            theGrid->setEntryRow(row);
+            m_plansModel->beginEdit(row);
+            m_grid->setEntryRow(row);
             m_logon = shown.logon;
-            m_dept = shown.dept;
+            m_dept = shown.department;
             setEntryOpen(true);
             selectCell(row, Col::Employee);
             ui::MessageBox::information(u"Click \"Accept\" when complete !"_s);
-            theGrid->edit(model->index(row, Col::Employee));
+            m_grid->edit(m_plansModel->index(row, Col::Employee));
         }
     }
     startIdleTimer();
 }
 
-void PreCheckManager::DeleteEntry1Click()
+void PreCheckManager::deleteEntryChosen()
 {
     stopIdleTimer();
     showHint(false);
-    if (!model->plans().isEmpty() || model->isAdding()) {
+    if (!m_plansModel->plans().isEmpty() || m_plansModel->isAdding()) {
         const int row = std::max(currentRow(), 0);
         // An entry not yet stored is only dropped; a stored plan is deleted
         // as it was shown, never one that took its place.
-        const bool stored = !(model->isAdding() && row == model->entryRow());
-        const PreCheckPlan shown =
-            stored ? (model->hasEntry() && row == model->entryRow() ? m_original
-                                                                    : model->plans().at(row))
-                   : model->entry();
+        const bool stored = !(m_plansModel->isAdding() && row == m_plansModel->entryRow());
+        const core::PlannedAbsence shown =
+            stored ? (m_plansModel->hasEntry() && row == m_plansModel->entryRow()
+                          ? m_original
+                          : m_plansModel->plans().at(row))
+                   : m_plansModel->entry();
         if (ui::MessageBox::confirmYesNo(u"Delete pre-check out entry for "_s + shown.name +
                                          u"?"_s)) {
             bool deleted = true;
             if (stored) {
                 try {
-                    if (locateUnchanged(shown))
-                        m_pre.remove();
-                    else
-                        deleted = false;
-                } catch (const engine::EngineError& e) {
-                    deleted = false;
-                    if (e.kind() != engine::ErrorKind::Changed) {
-                        ui::MessageBox::information(BusyText);
-                        startIdleTimer();
-                        return;
-                    }
+                    deleted = core::PlanStore(m_pre).remove(shown);
+                } catch (const std::exception&) {
+                    plansBusy();
+                    startIdleTimer();
+                    return;
                 }
             }
             m_logon.clear();
@@ -419,7 +413,7 @@ void PreCheckManager::DeleteEntry1Click()
     startIdleTimer();
 }
 
-void PreCheckManager::PrintReport1Click()
+void PreCheckManager::printReportChosen()
 {
     stopIdleTimer();
     try {
@@ -432,17 +426,17 @@ void PreCheckManager::PrintReport1Click()
             ui::ReportViewer::show(calendar::CalendarReport::report(core::Clock::now()), source);
         }
     } catch (const engine::EngineError&) {
-        ui::MessageBox::information(BusyText);
+        plansBusy();
     }
     startIdleTimer();
 }
 
-void PreCheckManager::Calendar1Click()
+void PreCheckManager::calendarViewChosen()
 {
     stopIdleTimer();
-    if (btnAccept->isVisible())
+    if (m_acceptButton->isVisible())
         ui::MessageBox::information(CompleteEntryText);
-    else if (model->plans().isEmpty())
+    else if (m_plansModel->plans().isEmpty())
         ui::MessageBox::information(u"There are no pre-check outs to display on the calendar!"_s);
     else
         calendar::CalendarWindow::open(m_dm.mainConnection, calendar::CalendarSettings::deskboard(),
@@ -450,15 +444,15 @@ void PreCheckManager::Calendar1Click()
     startIdleTimer();
 }
 
-void PreCheckManager::btnAcceptClick()
+void PreCheckManager::acceptClicked()
 {
     stopIdleTimer();
-    theGrid->commitOpenEditor();
-    if (!model->hasEntry()) {
+    m_grid->commitOpenEditor();
+    if (!m_plansModel->hasEntry()) {
         startIdleTimer();
         return;
     }
-    PreCheckPlan plan = model->entry();
+    core::PlannedAbsence plan = m_plansModel->entry();
     if (const auto failure = PreCheckRules::check(plan)) {
         const QString text = PreCheckRules::message(*failure);
         if (failure == PreCheckRules::Failure::ReturnBeforeDeparture)
@@ -466,31 +460,29 @@ void PreCheckManager::btnAcceptClick()
         else
             ui::MessageBox::information(text);
         if (failure == PreCheckRules::Failure::NoEmployee)
-            selectCell(model->entryRow(), Col::Employee);
+            selectCell(m_plansModel->entryRow(), Col::Employee);
         startIdleTimer();
         return;
     }
     plan.logon = m_logon;
     qint64 keep = plan.rowId;
     // An entry opened for editing but left as it was is not written.
-    const bool changed = model->isAdding() || !plan.sameValues(m_original);
+    const bool changed = m_plansModel->isAdding() || !plan.sameValues(m_original);
     if (changed) {
         // Nobody can be signed out without a name and a log-on name.
         if (plan.name.isEmpty() || plan.logon.isEmpty()) {
             ui::MessageBox::information(RequiredBlankText);
-            btnCancelClick();
+            cancelClicked();
             return;
         }
         // The other plan is named; both are kept.
         try {
-            if (const auto other = core::PlanChecks::findOverlap(
-                    m_dm.mainConnection, plan.asPlannedAbsence(), plan.logon,
-                    model->isAdding() ? -1 : m_original.rowId))
+            if (const auto other = core::PlanChecks::findOverlap(m_dm.mainConnection, plan))
                 ui::MessageBox::warning(core::PlanChecks::overlapWarning(*other));
         } catch (const engine::EngineError&) {
             // Not knowing of an overlap does not stop the plan.
         }
-        const bool begun = PreCheckRules::departurePassed(plan, core::Clock::now());
+        const bool begun = core::PlanChecks::departurePassed(plan, core::Clock::now());
         if (begun && !ui::MessageBox::confirmYesNo(core::PlanChecks::PastDepartureQuestion)) {
             startIdleTimer();
             return;
@@ -506,7 +498,7 @@ void PreCheckManager::btnAcceptClick()
     startIdleTimer();
 }
 
-void PreCheckManager::btnCancelClick()
+void PreCheckManager::cancelClicked()
 {
     stopIdleTimer();
     m_logon.clear();
@@ -516,20 +508,20 @@ void PreCheckManager::btnCancelClick()
 
 void PreCheckManager::rememberPerson(const QString& name)
 {
-    for (const BoardPerson& p : theGrid->cells()->people()) {
+    for (const BoardPerson& p : m_grid->cells()->people()) {
         if (p.name == name && !name.isEmpty()) {
             m_logon = p.logon;
             m_dept = p.dept;
-            if (model->hasEntry()) {
-                model->entry().dept = p.dept;
-                model->entryChanged();
+            if (m_plansModel->hasEntry()) {
+                m_plansModel->entry().department = p.dept;
+                m_plansModel->entryChanged();
             }
             break;
         }
     }
 }
 
-void PreCheckManager::wwDBLookupCombo1CloseUp(const QString& pickedName)
+void PreCheckManager::employeeListClosed(const QString& pickedName)
 {
     // The person picked, by the name now in the cell: the list's own
     // position is not to be trusted after the list was left with Escape.
@@ -539,63 +531,39 @@ void PreCheckManager::wwDBLookupCombo1CloseUp(const QString& pickedName)
         this, [this, row] { selectCell(row, Col::DepartDate); }, Qt::QueuedConnection);
 }
 
-void PreCheckManager::wwDBLookupCombo2CloseUp()
+void PreCheckManager::situationListClosed()
 {
     const int row = currentRow();
     QMetaObject::invokeMethod(
         this, [this, row] { selectCell(row, Col::ReturnDate); }, Qt::QueuedConnection);
 }
 
-void PreCheckManager::timerShutDownTimer()
+void PreCheckManager::idleTimeout()
 {
     close();
 }
 
 // --- storing ---------------------------------------------------------------
 
-bool PreCheckManager::locateUnchanged(const PreCheckPlan& shown)
-{
-    m_pre.refresh();
-    for (m_pre.first(); !m_pre.eof(); m_pre.next()) {
-        if (m_pre.rowId() == shown.rowId)
-            return PreCheckPlan::read(m_pre).sameValues(shown);
-    }
-    return false;
-}
-
-bool PreCheckManager::store(const PreCheckPlan& plan, qint64& storedId)
+bool PreCheckManager::store(const core::PlannedAbsence& plan, qint64& storedId)
 {
     try {
-        if (model->isAdding()) {
-            m_pre.append();
-            plan.writeTo(m_pre);
-            // Who made the plan, where the folder's table has room for it;
-            // folders set up before it was kept do not record it.
-            if (m_pre.hasField(Field::MadeBy))
-                m_pre.setValue(Field::MadeBy, platform::logonName());
-        } else {
-            if (!locateUnchanged(m_original)) {
-                goIdle(-1);
-                planGone();
-                return false;
-            }
-            m_pre.edit();
-            plan.writeTo(m_pre);
+        core::PlanStore plans(m_pre);
+        if (m_plansModel->isAdding()) {
+            storedId = plans.add(plan, platform::logonName()).rowId;
+            return true;
         }
-        m_pre.post();
-        storedId = m_pre.rowId();
-        return true;
-    } catch (const engine::EngineError& e) {
-        if (m_pre.isEditing())
-            m_pre.cancel();
-        if (e.kind() == engine::ErrorKind::Changed) {
-            goIdle(-1);
-            planGone();
-        } else {
-            ui::MessageBox::information(BusyText);
+        if (plans.replace(m_original, plan)) {
+            storedId = m_original.rowId;
+            return true;
         }
+    } catch (const std::exception&) {
+        plansBusy();
         return false;
     }
+    goIdle(-1);
+    planGone();
+    return false;
 }
 
 void PreCheckManager::planGone()
@@ -603,20 +571,26 @@ void PreCheckManager::planGone()
     ui::MessageBox::information(PlanGoneText);
 }
 
+void PreCheckManager::plansBusy()
+{
+    ui::MessageBox::information(BusyText);
+}
+
 // --- closing ---------------------------------------------------------------
 
-bool PreCheckManager::FormCloseQuery()
+bool PreCheckManager::mayClose()
 {
-    theGrid->commitOpenEditor();
+    m_grid->commitOpenEditor();
     // An entry being added counts, even in an empty table.
-    if (model->plans().isEmpty() && !model->isAdding())
+    if (m_plansModel->plans().isEmpty() && !m_plansModel->isAdding())
         return true;
-    if (!model->hasEntry())
+    if (!m_plansModel->hasEntry())
         return true;
-    const PreCheckPlan& entry = model->entry();
-    const bool edited = !model->isAdding() && !entry.sameValues(m_original);
-    if (edited || (model->isAdding() && !entry.departTime.isValid()) || !entry.backAt.isValid()) {
-        btnCancel->show();
+    const core::PlannedAbsence& entry = m_plansModel->entry();
+    const bool edited = !m_plansModel->isAdding() && !entry.sameValues(m_original);
+    if (edited || (m_plansModel->isAdding() && !entry.departTime.isValid()) ||
+        !entry.backAt.isValid()) {
+        m_cancelButton->show();
         ui::MessageBox::information(NeedTimesText);
         return false;
     }
@@ -627,12 +601,12 @@ bool PreCheckManager::FormCloseQuery()
 void PreCheckManager::closeEvent(QCloseEvent* event)
 {
     stopIdleTimer();
-    if (!FormCloseQuery()) {
+    if (!mayClose()) {
         startIdleTimer();
         event->ignore();
         return;
     }
-    FormClose();
+    closePlans();
     event->accept();
 }
 
@@ -642,7 +616,7 @@ void PreCheckManager::reject()
     close();
 }
 
-void PreCheckManager::FormClose()
+void PreCheckManager::closePlans()
 {
     if (m_closed)
         return;
@@ -652,7 +626,7 @@ void PreCheckManager::FormClose()
         m_planWatcher->stop();
     // An entry still open here was never accepted, so it is not stored:
     // nothing unchecked reaches the table.
-    model->endEntry();
+    m_plansModel->endEntry();
     m_inOut.close();
     m_choices.close();
 }

@@ -54,31 +54,10 @@ public:
     const QString& rememberedLogon() const { return m_logon; }
     const QString& rememberedDept() const { return m_dept; }
 
-    PreCheckGrid* theGrid = nullptr;
-    PreCheckListModel* model = nullptr;
-    QPushButton* btnAccept = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QLabel* lblHint = nullptr;
-    QTimer timerShutDown{this};
-
     QAction* menuAction(const QString& name) const { return m_menu.action(name); }
 
-    // Menu commands and buttons.
-    void Return1Click();
-    void AddNew1Click();
-    void EditExistin1Click();
-    void DeleteEntry1Click();
-    void PrintReport1Click();
-    void Calendar1Click();
-    void btnAcceptClick();
-    void btnCancelClick();
-    // The pick lists closed.
-    void wwDBLookupCombo1CloseUp(const QString& pickedName);
-    void wwDBLookupCombo2CloseUp();
-    void timerShutDownTimer();
-
-    // Whether the window may close now (FormCloseQuery); says why not.
-    bool FormCloseQuery();
+    // The idle hour is up (timerShutDown): the window closes as its close box does.
+    void idleTimeout();
 
     // Another program changed the plans: the list is read again, unless an
     // entry or an editor is open, a pick list or a message is up; then at the
@@ -92,8 +71,27 @@ protected:
 
 private:
     void buildUi();
-    void FormCreate();
-    void FormClose();
+    // Opens the plans in index order and reads the pick lists (FormCreate).
+    void openPlans();
+    // Lets go of everything the window opened (FormClose).
+    void closePlans();
+    // Whether the window may close now (FormCloseQuery); says why not.
+    bool mayClose();
+
+    // Menu commands and buttons.
+    void returnChosen();
+    void addNewChosen();
+    void editEntryChosen();
+    void deleteEntryChosen();
+    void printReportChosen();
+    void calendarViewChosen();
+    void acceptClicked();
+    void cancelClicked();
+    // The Employee list closed on this name (wwDBLookupCombo1CloseUp).
+    void employeeListClosed(const QString& pickedName);
+    // The Situation list closed (wwDBLookupCombo2CloseUp).
+    void situationListClosed();
+
     void readLists();
     // Reads the plans again; the plan of that row stays current if it is still there.
     void reloadPlans(qint64 keepRowId = -1);
@@ -105,15 +103,21 @@ private:
     // The person of that name becomes the one whose log-on name and
     // department the entry takes.
     void rememberPerson(const QString& name);
-    // Moves the cursor to the plan's row; false when the row is gone or no
-    // longer holds what was shown.
-    bool locateUnchanged(const PreCheckPlan& shown);
     // Stores the entry; false when nothing was stored (and says why).
-    bool store(const PreCheckPlan& plan, qint64& storedId);
+    bool store(const core::PlannedAbsence& plan, qint64& storedId);
+    // Another program got to the plan first: says so and shows the plans as they are.
     void planGone();
-    void stopIdleTimer() { timerShutDown.stop(); }
-    void startIdleTimer() { timerShutDown.start(); }
+    // The plans are busy past the wait: says so.
+    void plansBusy();
+    void stopIdleTimer() { m_idleTimer.stop(); }
+    void startIdleTimer() { m_idleTimer.start(); }
 
+    PreCheckGrid* m_grid = nullptr; // objectName theGrid
+    PreCheckListModel* m_plansModel = nullptr;
+    QPushButton* m_acceptButton = nullptr; // objectName btnAccept
+    QPushButton* m_cancelButton = nullptr; // objectName btnCancel
+    QLabel* m_hint = nullptr;              // objectName lblHint
+    QTimer m_idleTimer{this};              // objectName timerShutDown
     DataModule& m_dm;
     engine::Table& m_pre;
     engine::Table m_inOut;
@@ -123,7 +127,7 @@ private:
     Mode m_mode = Mode::Idle;
     QString m_logon;
     QString m_dept;
-    PreCheckPlan m_original; // the stored plan an edit started from
+    core::PlannedAbsence m_original; // the stored plan an edit started from
     bool m_closed = false;
     engine::TableChangeWatcher* m_planWatcher = nullptr;
 };

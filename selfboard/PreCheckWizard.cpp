@@ -5,6 +5,8 @@
 #include <calendar/CalendarSettings.h>
 #include <calendar/CalendarWindow.h>
 #include <core/Clock.h>
+#include <core/PlanChecks.h>
+#include <core/PlanStore.h>
 #include <core/PreCheckScheduler.h>
 #include <core/Schema.h>
 #include <engine/EngineError.h>
@@ -14,10 +16,12 @@
 #include <ui/BusyCursor.h>
 #include <ui/DataGrid.h>
 #include <ui/DatePicker.h>
+#include <ui/Fonts.h>
 #include <ui/LiveGridRefresh.h>
 #include <ui/MessageBox.h>
 #include <ui/MessageBoxDialog.h>
 #include <ui/TableModel.h>
+#include <ui/TextColour.h>
 #include <ui/TimePicker.h>
 
 #include <QApplication>
@@ -64,9 +68,6 @@ const QColor kYellow(255, 255, 0);
 const QString kUnsavedOnNew = QStringLiteral(
     "You have created at pre-check out but haven't saved it!  Please click the SAVE or CANCEL "
     "button!");
-const QString kReturnEarlier = QStringLiteral(
-    "The  RETURN DATE  that you have selected is earlier than your departure date!  Please "
-    "select again or click  CANCEL !");
 const QString kNoDepart = QStringLiteral(
     "You must have a depart date and time !\r\rPlease fill in both values or click Cancel.");
 const QString kNoReturn = QStringLiteral(
@@ -107,22 +108,11 @@ const QString kCloseWhileEditing = QStringLiteral(
     "You have created or edited a Pre-Check Out that has not been saved!\r\rPlease click the  "
     "SAVE  or the  CANCEL  button before exiting!");
 
-QFont arial(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
+// The event titles keep their colour while the group is switched off: the
+// colour tells whether choosing an event is the current step.
 void setTextColour(QWidget* w, const QColor& colour)
 {
-    QPalette p = w->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::WindowText, colour);
-        p.setColor(group, QPalette::ButtonText, colour);
-    }
-    w->setPalette(p);
+    ui::setTextColour(w, colour, ui::DisabledText::SameColour);
 }
 
 QString shortDate(const QDate& date)
@@ -133,17 +123,17 @@ QString shortDate(const QDate& date)
 } // namespace
 
 PreCheckWizard::PreCheckWizard(DataModule& dataModule, const PlanMaker& maker, QWidget* parent)
-    : QDialog(parent), dm(dataModule), m_maker(maker)
+    : QDialog(parent), m_dm(dataModule), m_maker(maker)
 {
     setObjectName(QStringLiteral("TfrmPreCheckOut"));
     setWindowTitle(QStringLiteral("Pre Check Out Area"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(3600000);
-    ListingRefresh.setObjectName(QStringLiteral("ListingRefresh"));
-    ListingRefresh.setInterval(20000);
-    connect(&Timer1, &QTimer::timeout, this, &PreCheckWizard::Timer1Timer);
-    connect(&ListingRefresh, &QTimer::timeout, this, &PreCheckWizard::ListingRefreshTimer);
+    m_idleTimer.setObjectName(QStringLiteral("Timer1"));
+    m_idleTimer.setInterval(3600000);
+    m_listingRefresh.setObjectName(QStringLiteral("ListingRefresh"));
+    m_listingRefresh.setInterval(20000);
+    connect(&m_idleTimer, &QTimer::timeout, this, &PreCheckWizard::idleTimeout);
+    connect(&m_listingRefresh, &QTimer::timeout, this, &PreCheckWizard::listingRefreshTick);
 
     buildUi();
     if (platform::isMoreThan96Dpi())
@@ -153,27 +143,27 @@ PreCheckWizard::PreCheckWizard(DataModule& dataModule, const PlanMaker& maker, Q
 
     try {
         m_entryComment.clear();
-        SetUpEvents();
-        DisableBoxes();
+        readEventTitles();
+        endSteps();
         m_stepFlag = false;
     } catch (const std::exception& error) {
-        dm.AppException(error);
+        m_dm.AppException(error);
         return;
     }
-    Timer1.start();
-    ListingRefresh.start();
-    planWatcher = new engine::TableChangeWatcher(dm.mainConnection.folder(),
-                                                 {dm.preCheckTable.fileName()}, this);
-    liveRefresh = new ui::LiveGridRefresh(
-        theGrid, planWatcher, [this] { refreshListing(); }, [this] { return listingMustWait(); },
-        this);
-    planWatcher->start();
+    m_idleTimer.start();
+    m_listingRefresh.start();
+    m_planWatcher = new engine::TableChangeWatcher(m_dm.mainConnection.folder(),
+                                                   {m_dm.preCheckTable.fileName()}, this);
+    m_liveRefresh = new ui::LiveGridRefresh(
+        m_listing, m_planWatcher, [this] { refreshListing(); },
+        [this] { return listingMustWait(); }, this);
+    m_planWatcher->start();
 }
 
 PreCheckWizard::~PreCheckWizard()
 {
-    if (planWatcher)
-        planWatcher->stop();
+    if (m_planWatcher)
+        m_planWatcher->stop();
 }
 
 // ---------------------------------------------------------------- the window
@@ -183,33 +173,33 @@ void PreCheckWizard::buildUi()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 0, 6, 6);
     buildMenu();
-    outer->setMenuBar(MainMenu1);
+    outer->setMenuBar(m_menuBar);
 
     // The invisible focus target: takes the keys whenever no step needs them.
-    Topper = new QLineEdit(this);
-    Topper->setObjectName(QStringLiteral("Topper"));
-    Topper->setGeometry(0, 0, 1, 1);
-    Topper->setFrame(false);
-    Topper->setAccessibleName(QStringLiteral("Pre-check out"));
+    m_focusTarget = new QLineEdit(this);
+    m_focusTarget->setObjectName(QStringLiteral("Topper"));
+    m_focusTarget->setGeometry(0, 0, 1, 1);
+    m_focusTarget->setFrame(false);
+    m_focusTarget->setAccessibleName(QStringLiteral("Pre-check out"));
 
     auto* top = new QHBoxLayout;
-    btnSave = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                              QStringLiteral(" Save"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                QStringLiteral(" Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnSave, btnCancel}) {
-        b->setFont(arial(13, true));
+    m_saveButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                   QStringLiteral(" Save"), this);
+    m_saveButton->setObjectName(QStringLiteral("btnSave"));
+    m_cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                     QStringLiteral(" Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {m_saveButton, m_cancelButton}) {
+        b->setFont(ui::formFont(13, true));
         b->setAutoDefault(false);
         b->hide();
         top->addWidget(b);
     }
-    connect(btnSave, &QPushButton::clicked, this, &PreCheckWizard::btnSaveClick);
-    connect(btnCancel, &QPushButton::clicked, this, &PreCheckWizard::btnCancelClick);
+    connect(m_saveButton, &QPushButton::clicked, this, &PreCheckWizard::saveClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PreCheckWizard::cancelClicked);
     auto* title = new QLabel(QStringLiteral("Pre - Check  Outs"), this);
     title->setObjectName(QStringLiteral("pnlTitle"));
-    title->setFont(arial(24, true));
+    title->setFont(ui::formFont(24, true));
     title->setAlignment(Qt::AlignCenter);
     setTextColour(title, kMaroon);
     top->addWidget(title, 1);
@@ -217,87 +207,78 @@ void PreCheckWizard::buildUi()
 
     const auto pickerGroup = [this](const QString& caption) {
         auto* group = new QGroupBox(caption, this);
-        group->setFont(arial(13, true));
+        group->setFont(ui::formFont(13, true));
         return group;
     };
     const auto captioned = [this](QGridLayout* grid, int row, const QString& caption,
                                   QWidget* picker) {
         auto* label = new QLabel(caption, this);
-        label->setFont(arial(13, true));
+        label->setFont(ui::formFont(13, true));
         label->setBuddy(picker);
         grid->addWidget(label, row, 0);
         grid->addWidget(picker, row, 1);
         picker->setAccessibleName(caption);
-        picker->setFont(arial(14));
+        picker->setFont(ui::formFont(14));
         picker->installEventFilter(this);
     };
-    wwDBDateTimePicker3 = new ui::DatePicker(this);
-    wwDBDateTimePicker3->setObjectName(QStringLiteral("wwDBDateTimePicker3"));
-    wwDBDateTimePicker1 = new ui::TimePicker(this);
-    wwDBDateTimePicker1->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
-    wwDBDateTimePicker4 = new ui::DatePicker(this);
-    wwDBDateTimePicker4->setObjectName(QStringLiteral("wwDBDateTimePicker4"));
-    wwDBDateTimePicker2 = new ui::TimePicker(this);
-    wwDBDateTimePicker2->setObjectName(QStringLiteral("wwDBDateTimePicker2"));
-    for (ui::DatePicker* picker : {wwDBDateTimePicker3, wwDBDateTimePicker4})
+    m_leaveDate = new ui::DatePicker(this);
+    m_leaveDate->setObjectName(QStringLiteral("wwDBDateTimePicker3"));
+    m_leaveTime = new ui::TimePicker(this);
+    m_leaveTime->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
+    m_returnDate = new ui::DatePicker(this);
+    m_returnDate->setObjectName(QStringLiteral("wwDBDateTimePicker4"));
+    m_returnTime = new ui::TimePicker(this);
+    m_returnTime->setObjectName(QStringLiteral("wwDBDateTimePicker2"));
+    for (ui::DatePicker* picker : {m_leaveDate, m_returnDate})
         picker->setToday(&core::Clock::today);
-    wwDBDateTimePicker4->calendarWidget()->window()->installEventFilter(this);
+    m_returnDate->calendarWidget()->window()->installEventFilter(this);
 
     auto* pickers = new QHBoxLayout;
     auto* leave = pickerGroup(QStringLiteral(" Leave "));
     auto* leaveGrid = new QGridLayout(leave);
-    captioned(leaveGrid, 0, QStringLiteral("Leave Date"), wwDBDateTimePicker3);
-    captioned(leaveGrid, 1, QStringLiteral("Leave Time"), wwDBDateTimePicker1);
+    captioned(leaveGrid, 0, QStringLiteral("Leave Date"), m_leaveDate);
+    captioned(leaveGrid, 1, QStringLiteral("Leave Time"), m_leaveTime);
     auto* back = pickerGroup(QStringLiteral(" Return "));
     auto* backGrid = new QGridLayout(back);
-    captioned(backGrid, 0, QStringLiteral("Return Date"), wwDBDateTimePicker4);
-    captioned(backGrid, 1, QStringLiteral("Return Time"), wwDBDateTimePicker2);
+    captioned(backGrid, 0, QStringLiteral("Return Date"), m_returnDate);
+    captioned(backGrid, 1, QStringLiteral("Return Time"), m_returnTime);
     pickers->addWidget(leave);
     pickers->addWidget(back);
     outer->addLayout(pickers);
 
-    connect(wwDBDateTimePicker3, &ui::DatePicker::closedUp, this, &PreCheckWizard::DoThirdStep);
-    connect(wwDBDateTimePicker1, &ui::TimePicker::closedUp, this, &PreCheckWizard::DoThirdStep);
-    connect(wwDBDateTimePicker4, &ui::DatePicker::closedUp, this, [this] {
-        if (returnBeforeLeave()) {
-            warnReturnBeforeLeave();
-            return;
-        }
-        m_stepFlag = true;
-        setPickerColour(wwDBDateTimePicker4, false);
-        wwDBDateTimePicker2->setEnabled(true);
-        wwDBDateTimePicker2->setFocus(Qt::OtherFocusReason);
-    });
+    connect(m_leaveDate, &ui::DatePicker::closedUp, this, &PreCheckWizard::leaveDateSettled);
+    connect(m_leaveTime, &ui::TimePicker::closedUp, this, &PreCheckWizard::leaveDateSettled);
+    connect(m_returnDate, &ui::DatePicker::closedUp, this, &PreCheckWizard::returnDateSettled);
 
     auto* bottom = new QHBoxLayout;
-    GroupBox1 = new QGroupBox(QStringLiteral(" Events "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setFont(arial(13, true));
-    GroupBox1->setAutoFillBackground(true);
-    auto* eventLayout = new QVBoxLayout(GroupBox1);
+    m_eventsBox = new QGroupBox(QStringLiteral(" Events "), this);
+    m_eventsBox->setObjectName(QStringLiteral("GroupBox1"));
+    m_eventsBox->setFont(ui::formFont(13, true));
+    m_eventsBox->setAutoFillBackground(true);
+    auto* eventLayout = new QVBoxLayout(m_eventsBox);
     eventLayout->setSpacing(1);
     for (int i = 0; i < 12; ++i) {
-        auto* button = new QRadioButton(GroupBox1);
+        auto* button = new QRadioButton(m_eventsBox);
         button->setObjectName(QLatin1String(kEventNames[i]));
-        button->setFont(arial(13, true));
+        button->setFont(ui::formFont(13, true));
         eventLayout->addWidget(button);
-        events[i] = button;
-        connect(button, &QRadioButton::released, this, [this, button] { DoSecondStep(button); });
+        m_eventButtons[i] = button;
+        connect(button, &QRadioButton::released, this, [this, button] { eventChosen(button); });
     }
-    bottom->addWidget(GroupBox1);
+    bottom->addWidget(m_eventsBox);
 
     auto* listing = new QVBoxLayout;
     auto* caption = new QLabel(QStringLiteral("Pre-Check Out Listings"), this);
-    caption->setFont(arial(13, true));
+    caption->setFont(ui::formFont(13, true));
     caption->setAlignment(Qt::AlignCenter);
     listing->addWidget(caption);
-    theGrid = new ui::DataGrid(this);
-    theGrid->setObjectName(QStringLiteral("theGrid"));
-    theGrid->setAccessibleName(QStringLiteral("Pre-Check Out Listings"));
-    theGrid->setFont(arial(12));
-    theGrid->horizontalHeader()->setFont(arial(12, true));
-    theGrid->horizontalHeader()->setSectionsMovable(false);
-    theGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listing = new ui::DataGrid(this);
+    m_listing->setObjectName(QStringLiteral("theGrid"));
+    m_listing->setAccessibleName(QStringLiteral("Pre-Check Out Listings"));
+    m_listing->setFont(ui::formFont(12));
+    m_listing->horizontalHeader()->setFont(ui::formFont(12, true));
+    m_listing->horizontalHeader()->setSectionsMovable(false);
+    m_listing->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const auto column = [](const QString& field, const QString& title, int width,
                            Qt::Alignment alignment, const QString& format = {}) {
         ui::GridColumn c;
@@ -319,38 +300,38 @@ void PreCheckWizard::buildUi()
         column(Back_At, QStringLiteral("Return~Time"), 10, Qt::AlignLeft,
                QStringLiteral("h:mm AP")),
         column(Comment, QStringLiteral("Comment  "), 44, Qt::AlignLeft)};
-    dsPreCheck = new ui::TableModel(dm.preCheckTable, columns, this);
-    dsPreCheck->setObjectName(QStringLiteral("dsPreCheck"));
-    theGrid->setTableModel(dsPreCheck);
-    theGrid->setRowHeightPercent(110);
-    listing->addWidget(theGrid, 1);
+    m_listingModel = new ui::TableModel(m_dm.preCheckTable, columns, this);
+    m_listingModel->setObjectName(QStringLiteral("dsPreCheck"));
+    m_listing->setTableModel(m_listingModel);
+    m_listing->setRowHeightPercent(110);
+    listing->addWidget(m_listing, 1);
     bottom->addLayout(listing, 1);
     outer->addLayout(bottom, 1);
 
     // The pickers show the plan the listing points at, and stay blank for a new one.
-    connect(&dm.preCheckTable, &engine::Table::currentChanged, this,
+    connect(&m_dm.preCheckTable, &engine::Table::currentChanged, this,
             &PreCheckWizard::showCurrentPlan);
 }
 
 void PreCheckWizard::buildMenu()
 {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setFont(arial(13));
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setFont(ui::formFont(13));
     const auto item = [this](const char* name, const QString& caption) {
-        QAction* a = MainMenu1->addAction(caption);
+        QAction* a = m_menuBar->addAction(caption);
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    Close1 = item("Close1", QStringLiteral("    Return"));
-    NewEntry1 = item("NewEntry1", QStringLiteral("    New Entry"));
-    DeleteEntry1 = item("DeleteEntry1", QStringLiteral("    Delete Entry"));
-    CalendarView1 = item("CalendarView1", QStringLiteral("    Calendar View"));
-    HowTo1 = item("HowTo1", QStringLiteral("    How To ?"));
-    connect(Close1, &QAction::triggered, this, &PreCheckWizard::Close1Click);
-    connect(NewEntry1, &QAction::triggered, this, &PreCheckWizard::NewEntry1Click);
-    connect(DeleteEntry1, &QAction::triggered, this, &PreCheckWizard::DeleteEntry1Click);
-    connect(CalendarView1, &QAction::triggered, this, &PreCheckWizard::CalendarView1Click);
-    connect(HowTo1, &QAction::triggered, this, &PreCheckWizard::HowTo1Click);
+    m_closeAction = item("Close1", QStringLiteral("    Return"));
+    m_newEntryAction = item("NewEntry1", QStringLiteral("    New Entry"));
+    m_deleteEntryAction = item("DeleteEntry1", QStringLiteral("    Delete Entry"));
+    m_calendarViewAction = item("CalendarView1", QStringLiteral("    Calendar View"));
+    m_howToAction = item("HowTo1", QStringLiteral("    How To ?"));
+    connect(m_closeAction, &QAction::triggered, this, &PreCheckWizard::closeChosen);
+    connect(m_newEntryAction, &QAction::triggered, this, &PreCheckWizard::newEntryChosen);
+    connect(m_deleteEntryAction, &QAction::triggered, this, &PreCheckWizard::deleteEntryChosen);
+    connect(m_calendarViewAction, &QAction::triggered, this, &PreCheckWizard::calendarViewChosen);
+    connect(m_howToAction, &QAction::triggered, this, &PreCheckWizard::howToChosen);
 }
 
 void PreCheckWizard::showEvent(QShowEvent* event)
@@ -360,9 +341,9 @@ void PreCheckWizard::showEvent(QShowEvent* event)
         return;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    Topper->setFocus(Qt::OtherFocusReason);
+    m_focusTarget->setFocus(Qt::OtherFocusReason);
     // The dialog hands the focus to its first control once it is active.
-    QTimer::singleShot(0, Topper, [this] { Topper->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, m_focusTarget, [this] { m_focusTarget->setFocus(Qt::OtherFocusReason); });
 }
 
 bool PreCheckWizard::isShown(const QWidget* w) const
@@ -385,15 +366,15 @@ void PreCheckWizard::setPickerColour(QWidget* picker, bool current)
 
 // ----------------------------------------------------------------- the data
 
-void PreCheckWizard::SetUpEvents()
+void PreCheckWizard::readEventTitles()
 {
     {
-        engine::Table choices(dm.mainConnection, core::TableName::Choices);
+        engine::Table choices(m_dm.mainConnection, core::TableName::Choices);
         choices.open();
         choices.first();
         // When the rows run out the last title is repeated on the remaining buttons.
         QString title;
-        for (QRadioButton* button : events) {
+        for (QRadioButton* button : m_eventButtons) {
             if (!choices.eof()) {
                 title = choices.asString(core::Field::EventName);
                 choices.next();
@@ -406,7 +387,7 @@ void PreCheckWizard::SetUpEvents()
 
 void PreCheckWizard::openPlans()
 {
-    engine::Table& plans = dm.preCheckTable;
+    engine::Table& plans = m_dm.preCheckTable;
     try {
         if (!plans.isActive())
             plans.open();
@@ -420,13 +401,13 @@ void PreCheckWizard::openPlans()
 bool PreCheckWizard::listingMustWait() const
 {
     const QWidget* modal = QApplication::activeModalWidget();
-    return dm.preCheckTable.isEditing() || (modal && modal != this) ||
+    return m_dm.preCheckTable.isEditing() || (modal && modal != this) ||
            QApplication::activePopupWidget();
 }
 
 void PreCheckWizard::refreshListing()
 {
-    engine::Table& plans = dm.preCheckTable;
+    engine::Table& plans = m_dm.preCheckTable;
     if (m_closed || !plans.isActive() || plans.isEditing())
         return;
     try {
@@ -436,7 +417,7 @@ void PreCheckWizard::refreshListing()
     }
 }
 
-void PreCheckWizard::ListingRefreshTimer()
+void PreCheckWizard::listingRefreshTick()
 {
     if (!listingMustWait())
         refreshListing();
@@ -444,143 +425,155 @@ void PreCheckWizard::ListingRefreshTimer()
 
 void PreCheckWizard::showCurrentPlan()
 {
-    const engine::Table& plans = dm.preCheckTable;
+    const engine::Table& plans = m_dm.preCheckTable;
     // A new plan's values live in the pickers until it is saved.
     if (plans.state() == engine::Table::State::Insert)
         return;
     const bool has = plans.isActive() && plans.rowId() >= 0;
-    wwDBDateTimePicker3->showDate(has ? plans.value(DepartDate).toDate() : QDate());
-    wwDBDateTimePicker1->showTime(has ? plans.value(DepartTime).toTime() : QTime());
-    wwDBDateTimePicker4->showDate(has ? plans.value(Return_Date).toDate() : QDate());
-    wwDBDateTimePicker2->showTime(has ? plans.value(Back_At).toTime() : QTime());
+    m_leaveDate->showDate(has ? plans.value(DepartDate).toDate() : QDate());
+    m_leaveTime->showTime(has ? plans.value(DepartTime).toTime() : QTime());
+    m_returnDate->showDate(has ? plans.value(Return_Date).toDate() : QDate());
+    m_returnTime->showTime(has ? plans.value(Back_At).toTime() : QTime());
 }
 
 void PreCheckWizard::dropUnsavedRow()
 {
-    if (dm.preCheckTable.isEditing())
-        dm.preCheckTable.cancel();
+    if (m_dm.preCheckTable.isEditing())
+        m_dm.preCheckTable.cancel();
     showCurrentPlan();
 }
 
 // ---------------------------------------------------------------- the steps
 
-void PreCheckWizard::FontsToColor(const QColor& colour)
+void PreCheckWizard::paintEventTitles(const QColor& colour)
 {
-    for (QRadioButton* button : events)
+    for (QRadioButton* button : m_eventButtons)
         setTextColour(button, colour);
 }
 
 void PreCheckWizard::setEventsActive(bool choosing)
 {
-    QPalette p = GroupBox1->palette();
+    QPalette p = m_eventsBox->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::Window, choosing ? kLightYellow : kGrey);
-    GroupBox1->setPalette(p);
-    FontsToColor(choosing ? QColor(Qt::black) : kMaroon);
+    m_eventsBox->setPalette(p);
+    paintEventTitles(choosing ? QColor(Qt::black) : kMaroon);
 }
 
-void PreCheckWizard::DisableBoxes()
+void PreCheckWizard::endSteps()
 {
-    for (QWidget* picker : std::initializer_list<QWidget*>{
-             wwDBDateTimePicker3, wwDBDateTimePicker1, wwDBDateTimePicker4, wwDBDateTimePicker2}) {
+    for (QWidget* picker :
+         std::initializer_list<QWidget*>{m_leaveDate, m_leaveTime, m_returnDate, m_returnTime}) {
         picker->setEnabled(false);
         setPickerColour(picker, false);
     }
     m_chosenEvent.clear();
-    GroupBox1->setEnabled(false);
+    m_eventsBox->setEnabled(false);
     setEventsActive(false);
-    for (QRadioButton* button : events) {
+    for (QRadioButton* button : m_eventButtons) {
         button->setAutoExclusive(false);
         button->setChecked(false);
         button->setAutoExclusive(true);
     }
-    btnSave->hide();
-    btnCancel->hide();
+    m_saveButton->hide();
+    m_cancelButton->hide();
 }
 
-void PreCheckWizard::NewEntry1Click()
+void PreCheckWizard::newEntryChosen()
 {
     m_stepFlag = false;
-    engine::Table& plans = dm.preCheckTable;
+    engine::Table& plans = m_dm.preCheckTable;
     if (plans.isEditing()) {
         ui::MessageBox::information(kUnsavedOnNew);
         return;
     }
     refreshListing();
-    theGrid->selectVisualColumn(0);
-    Timer1.stop();
-    btnSave->hide();
-    theGrid->setEnabled(false);
-    GroupBox1->setEnabled(true);
+    m_listing->selectVisualColumn(0);
+    m_idleTimer.stop();
+    m_saveButton->hide();
+    m_listing->setEnabled(false);
+    m_eventsBox->setEnabled(true);
     setEventsActive(true);
-    btnCancel->show();
-    Topper->setFocus(Qt::OtherFocusReason);
+    m_cancelButton->show();
+    m_focusTarget->setFocus(Qt::OtherFocusReason);
     try {
         plans.append();
         plans.setValue(Logon, m_maker.logon);
         plans.setValue(AM_PM, m_maker.department);
         plans.setValue(EmpName, m_maker.name);
     } catch (const std::exception& error) {
-        dm.AppException(error);
+        m_dm.AppException(error);
         return;
     }
     // The new plan is its own row at the foot of the listing; the plans
     // above it stay in view.
-    theGrid->scrollToBottom();
-    theGrid->viewport()->update();
-    for (ui::DatePicker* picker : {wwDBDateTimePicker3, wwDBDateTimePicker4})
+    m_listing->scrollToBottom();
+    m_listing->viewport()->update();
+    for (ui::DatePicker* picker : {m_leaveDate, m_returnDate})
         picker->showDate(QDate());
-    for (ui::TimePicker* picker : {wwDBDateTimePicker1, wwDBDateTimePicker2})
+    for (ui::TimePicker* picker : {m_leaveTime, m_returnTime})
         picker->showTime(QTime());
 }
 
-void PreCheckWizard::DoSecondStep(QRadioButton* button)
+void PreCheckWizard::eventChosen(QRadioButton* button)
 {
-    if (!GroupBox1->isEnabled())
+    if (!m_eventsBox->isEnabled())
         return;
     m_chosenEvent = button->text();
     setEventsActive(false);
-    wwDBDateTimePicker3->setEnabled(true);
-    wwDBDateTimePicker3->setFocus(Qt::OtherFocusReason);
-    btnSave->setEnabled(false);
-    btnSave->show();
-    btnCancel->show();
-    if (dm.preCheckTable.state() == engine::Table::State::Insert) {
-        dm.preCheckTable.setValue(Situation, m_chosenEvent);
-        theGrid->viewport()->update();
+    m_leaveDate->setEnabled(true);
+    m_leaveDate->setFocus(Qt::OtherFocusReason);
+    m_saveButton->setEnabled(false);
+    m_saveButton->show();
+    m_cancelButton->show();
+    if (m_dm.preCheckTable.state() == engine::Table::State::Insert) {
+        m_dm.preCheckTable.setValue(Situation, m_chosenEvent);
+        m_listing->viewport()->update();
     }
-    GroupBox1->setEnabled(false);
+    m_eventsBox->setEnabled(false);
 }
 
-void PreCheckWizard::DoThirdStep()
+void PreCheckWizard::leaveDateSettled()
 {
     if (m_stepFlag)
         return;
     m_stepFlag = true;
-    setPickerColour(wwDBDateTimePicker3, false);
-    wwDBDateTimePicker1->setEnabled(true);
-    wwDBDateTimePicker1->setFocus(Qt::OtherFocusReason);
+    setPickerColour(m_leaveDate, false);
+    m_leaveTime->setEnabled(true);
+    m_leaveTime->setFocus(Qt::OtherFocusReason);
+}
+
+void PreCheckWizard::returnDateSettled()
+{
+    if (returnBeforeLeave()) {
+        warnReturnBeforeLeave();
+        return;
+    }
+    m_stepFlag = true;
+    setPickerColour(m_returnDate, false);
+    m_returnTime->setEnabled(true);
+    m_returnTime->setFocus(Qt::OtherFocusReason);
 }
 
 bool PreCheckWizard::returnBeforeLeave() const
 {
-    const QDate leave = wwDBDateTimePicker3->shownDate();
-    const QDate back = wwDBDateTimePicker4->shownDate();
+    const QDate leave = m_leaveDate->shownDate();
+    const QDate back = m_returnDate->shownDate();
     return leave.isValid() && back.isValid() && leave > back;
 }
 
 void PreCheckWizard::warnReturnBeforeLeave()
 {
-    ui::MessageBox::warning(kReturnEarlier);
+    ui::MessageBox::warning(core::PlanChecks::ReturnBeforeDepartureWarning);
 }
 
 bool PreCheckWizard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == wwDBDateTimePicker4->calendarWidget()->window()) {
+    if (watched == m_returnDate->calendarWidget()->window()) {
         // Opening the return calendar ends the leave steps' highlight.
         if (event->type() == QEvent::Show) {
-            setPickerColour(wwDBDateTimePicker3, false);
-            setPickerColour(wwDBDateTimePicker1, false);
+            setPickerColour(m_leaveDate, false);
+            setPickerColour(m_leaveTime, false);
         }
         return QDialog::eventFilter(watched, event);
     }
@@ -606,57 +599,55 @@ bool PreCheckWizard::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::FocusOut) {
         const bool inCalendar =
             static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
-            (watched == wwDBDateTimePicker3 &&
-             wwDBDateTimePicker3->calendarWidget()->window()->isVisible()) ||
-            (watched == wwDBDateTimePicker4 &&
-             wwDBDateTimePicker4->calendarWidget()->window()->isVisible());
+            (watched == m_leaveDate && m_leaveDate->calendarWidget()->window()->isVisible()) ||
+            (watched == m_returnDate && m_returnDate->calendarWidget()->window()->isVisible());
         if (inCalendar)
             return QDialog::eventFilter(watched, event);
     }
     const bool in = type == QEvent::FocusIn;
     const bool out = type == QEvent::FocusOut;
-    if (watched == wwDBDateTimePicker3) {
+    if (watched == m_leaveDate) {
         if (in)
-            setPickerColour(wwDBDateTimePicker3, true);
+            setPickerColour(m_leaveDate, true);
         else if (out)
-            DoThirdStep();
-    } else if (watched == wwDBDateTimePicker1) {
+            leaveDateSettled();
+    } else if (watched == m_leaveTime) {
         if (in) {
-            setPickerColour(wwDBDateTimePicker1, true);
-            setPickerColour(wwDBDateTimePicker2, false);
+            setPickerColour(m_leaveTime, true);
+            setPickerColour(m_returnTime, false);
             m_stepFlag = false;
         } else if (out) {
-            setPickerColour(wwDBDateTimePicker1, false);
-        } else if (type == QEvent::KeyRelease && isShown(btnSave)) {
-            setPickerColour(wwDBDateTimePicker3, false);
-            wwDBDateTimePicker4->setEnabled(true);
+            setPickerColour(m_leaveTime, false);
+        } else if (type == QEvent::KeyRelease && isShown(m_saveButton)) {
+            setPickerColour(m_leaveDate, false);
+            m_returnDate->setEnabled(true);
         }
-    } else if (watched == wwDBDateTimePicker4) {
+    } else if (watched == m_returnDate) {
         if (in) {
-            setPickerColour(wwDBDateTimePicker4, true);
-            setPickerColour(wwDBDateTimePicker2, false);
+            setPickerColour(m_returnDate, true);
+            setPickerColour(m_returnTime, false);
             // Here the flag only tells whether the calendar's close-up has
             // already taken the step; what the leave steps left in it does not count.
             m_stepFlag = false;
         } else if (out) {
             if (!m_stepFlag) {
-                wwDBDateTimePicker2->setEnabled(true);
-                setPickerColour(wwDBDateTimePicker4, false);
+                m_returnTime->setEnabled(true);
+                setPickerColour(m_returnDate, false);
                 // Tab looked for the next box while the return time was not
                 // enabled yet; it goes there now that it is.
                 if (static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason)
-                    wwDBDateTimePicker2->setFocus(Qt::TabFocusReason);
+                    m_returnTime->setFocus(Qt::TabFocusReason);
             }
             m_stepFlag = false;
         }
-    } else if (watched == wwDBDateTimePicker2) {
+    } else if (watched == m_returnTime) {
         if (in) {
-            setPickerColour(wwDBDateTimePicker4, false);
-            setPickerColour(wwDBDateTimePicker2, true);
+            setPickerColour(m_returnDate, false);
+            setPickerColour(m_returnTime, true);
         } else if (out) {
-            setPickerColour(wwDBDateTimePicker2, false);
-        } else if (type == QEvent::KeyRelease && isShown(btnSave)) {
-            btnSave->setEnabled(true);
+            setPickerColour(m_returnTime, false);
+        } else if (type == QEvent::KeyRelease && isShown(m_saveButton)) {
+            m_saveButton->setEnabled(true);
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -664,31 +655,32 @@ bool PreCheckWizard::eventFilter(QObject* watched, QEvent* event)
 
 // ------------------------------------------------------------ save and cancel
 
-void PreCheckWizard::btnSaveClick()
+void PreCheckWizard::saveClicked()
 {
-    const QDate leaveDate = wwDBDateTimePicker3->shownDate();
-    const QTime leaveTime = wwDBDateTimePicker1->shownTime();
-    const QDate returnDate = wwDBDateTimePicker4->shownDate();
-    const QTime backAt = wwDBDateTimePicker2->shownTime();
+    const QDate leaveDate = m_leaveDate->shownDate();
+    const QTime leaveTime = m_leaveTime->shownTime();
+    const QDate returnDate = m_returnDate->shownDate();
+    const QTime backAt = m_returnTime->shownTime();
     if (!leaveDate.isValid() || !leaveTime.isValid()) {
         ui::MessageBox::information(kNoDepart);
-        Timer1.start();
+        m_idleTimer.start();
         return;
     }
     if (!returnDate.isValid() || !backAt.isValid()) {
         ui::MessageBox::information(kNoReturn);
-        Timer1.start();
+        m_idleTimer.start();
         return;
     }
     // A return date typed rather than picked was not compared when it was left.
     if (returnBeforeLeave()) {
         warnReturnBeforeLeave();
-        Timer1.start();
+        m_idleTimer.start();
         return;
     }
-    engine::Table& plans = dm.preCheckTable;
+    engine::Table& plans = m_dm.preCheckTable;
     const bool newPlan = plans.state() == engine::Table::State::Insert;
     const core::PlannedAbsence plan{.name = m_maker.name,
+                                    .logon = m_maker.logon,
                                     .status = m_chosenEvent,
                                     .department = m_maker.department,
                                     .departDate = leaveDate,
@@ -696,41 +688,40 @@ void PreCheckWizard::btnSaveClick()
                                     .returnDate = returnDate,
                                     .backAt = backAt};
     bool signOut = false;
-    if (newPlan && plan.isDueAt(core::Clock::now())) {
+    if (newPlan && core::PlanChecks::departurePassed(plan, core::Clock::now())) {
         // Stored as it is, the scheduler would sign the person out at once
         // without them having said so.
         if (!ui::MessageBox::confirmYesNo(core::PlanChecks::PastDepartureQuestion)) {
-            Timer1.start();
+            m_idleTimer.start();
             return;
         }
         signOut = true;
     }
     if (newPlan) {
         try {
-            if (const auto other =
-                    core::PlanChecks::findOverlap(dm.mainConnection, plan, m_maker.logon, -1))
+            if (const auto other = core::PlanChecks::findOverlap(m_dm.mainConnection, plan))
                 ui::MessageBox::warning(core::PlanChecks::overlapWarning(*other));
         } catch (const std::exception&) {
             // Only a warning: a lock on the plans must not keep the plan from being saved.
         }
     }
     m_entryComment.clear();
-    btnSave->hide();
-    btnCancel->hide();
-    theGrid->selectVisualColumn(0);
-    PostTheRecord();
+    m_saveButton->hide();
+    m_cancelButton->hide();
+    m_listing->selectVisualColumn(0);
+    storeNewPlan(plan);
     const bool stored = newPlan && plans.state() == engine::Table::State::Browse;
-    theGrid->setEnabled(true);
-    DisableBoxes();
+    m_listing->setEnabled(true);
+    endSteps();
     showCurrentPlan();
     if (stored && signOut)
         signOutNow();
-    Timer1.start();
+    m_idleTimer.start();
 }
 
-void PreCheckWizard::PostTheRecord()
+void PreCheckWizard::storeNewPlan(core::PlannedAbsence plan)
 {
-    engine::Table& plans = dm.preCheckTable;
+    engine::Table& plans = m_dm.preCheckTable;
     // Only a plan begun with New Entry is stored: the pickers never write
     // into a plan that is already in the table.
     if (plans.state() != engine::Table::State::Insert)
@@ -749,24 +740,11 @@ void PreCheckWizard::PostTheRecord()
         plans.cancel();
         return;
     }
+    plan.comment = m_entryComment;
     try {
-        plans.setValue(Logon, m_maker.logon);
-        plans.setValue(EmpName, m_maker.name);
-        plans.setValue(AM_PM, m_maker.department);
-        plans.setValue(Situation, m_chosenEvent);
-        plans.setValue(DepartDate, wwDBDateTimePicker3->shownDate());
-        plans.setValue(DepartTime, wwDBDateTimePicker1->shownTime());
-        plans.setValue(Return_Date, wwDBDateTimePicker4->shownDate());
-        plans.setValue(Back_At, wwDBDateTimePicker2->shownTime());
-        if (!m_entryComment.isEmpty())
-            plans.setValue(Comment, m_entryComment);
-        // Folders made before plans recorded their maker lack the field.
-        if (plans.hasField(core::Field::MadeBy))
-            plans.setValue(core::Field::MadeBy, m_maker.logon);
-        plans.post();
+        // The row shown at the foot of the listing becomes the plan.
+        core::PlanStore(plans).add(plan, m_maker.logon);
     } catch (const std::exception&) {
-        if (plans.state() == engine::Table::State::Insert)
-            plans.cancel();
         ui::restoreNormalCursor();
         ui::MessageBox::information(kPostFailed);
     }
@@ -776,11 +754,11 @@ void PreCheckWizard::signOutNow()
 {
     // The scheduler's own step, so the person's row and history are written
     // exactly as when a plan comes due.
-    engine::Table inOut(dm.mainConnection, core::TableName::InOut, core::Files::NamesIdx);
-    engine::Table eventLog(dm.mainConnection, core::TableName::EventLog);
+    engine::Table inOut(m_dm.mainConnection, core::TableName::InOut, core::Files::NamesIdx);
+    engine::Table eventLog(m_dm.mainConnection, core::TableName::EventLog);
     ui::MessageBoxDialog dialog;
     try {
-        core::PreCheckScheduler scheduler(dm.preCheckTable, inOut, eventLog, dialog);
+        core::PreCheckScheduler scheduler(m_dm.preCheckTable, inOut, eventLog, dialog);
         scheduler.applyCurrent(core::Clock::now());
     } catch (const std::exception&) {
         // The plan stays stored; the receptionist's scheduler applies it.
@@ -788,61 +766,62 @@ void PreCheckWizard::signOutNow()
     refreshListing();
 }
 
-void PreCheckWizard::btnCancelClick()
+void PreCheckWizard::cancelClicked()
 {
     m_chosenEvent.clear();
     m_stepFlag = false;
-    DisableBoxes();
+    endSteps();
     dropUnsavedRow();
-    Topper->setFocus(Qt::OtherFocusReason);
-    theGrid->setEnabled(true);
-    Timer1.start();
+    m_focusTarget->setFocus(Qt::OtherFocusReason);
+    m_listing->setEnabled(true);
+    m_idleTimer.start();
 }
 
 // ------------------------------------------------------------- the commands
 
-void PreCheckWizard::DeleteEntry1Click()
+void PreCheckWizard::deleteEntryChosen()
 {
-    engine::Table& plans = dm.preCheckTable;
+    engine::Table& plans = m_dm.preCheckTable;
     if (plans.state() == engine::Table::State::Insert) {
         ui::MessageBox::information(kDeleteDuringNew);
         dropUnsavedRow();
         // The branch ends idle: pickers left enabled would write into
         // whichever plan the listing points at now.
-        DisableBoxes();
-        theGrid->setEnabled(true);
-        Timer1.start();
+        endSteps();
+        m_listing->setEnabled(true);
+        m_idleTimer.start();
         return;
     }
-    Timer1.stop();
+    m_idleTimer.stop();
     refreshListing();
     if (plans.isEmpty()) {
-        DisableBoxes();
+        endSteps();
         ui::MessageBox::information(kNothingToDelete);
-        Timer1.start();
+        m_idleTimer.start();
         return;
     }
-    theGrid->selectVisualColumn(0);
+    m_listing->selectVisualColumn(0);
     if (plans.asString(EmpName) != m_maker.name) {
         ui::MessageBox::information(kOnlyYours);
-        btnSave->hide();
-        btnCancel->hide();
-        Timer1.start();
+        m_saveButton->hide();
+        m_cancelButton->hide();
+        m_idleTimer.start();
         return;
     }
-    theGrid->setEnabled(true);
-    theGrid->setFocus(Qt::OtherFocusReason);
-    btnSave->hide();
-    btnCancel->hide();
-    const core::PlanChecks::PlanSnapshot seen = core::PlanChecks::PlanSnapshot::take(plans);
-    const QString question =
-        QStringLiteral("Delete the  ") + shortDate(plans.value(DepartDate).toDate()) +
-        QStringLiteral("  pre-check out for  ") + plans.asString(EmpName) + QStringLiteral("  ?");
+    m_listing->setEnabled(true);
+    m_listing->setFocus(Qt::OtherFocusReason);
+    m_saveButton->hide();
+    m_cancelButton->hide();
+    const core::PlannedAbsence shown = core::PlannedAbsence::read(plans);
+    const QString question = QStringLiteral("Delete the  ") + shortDate(shown.departDate) +
+                             QStringLiteral("  pre-check out for  ") + shown.name +
+                             QStringLiteral("  ?");
     if (ui::MessageBox::confirmYesNo(question)) {
         bool removed = false;
         try {
-            removed = seen.removeIfUnchanged(plans);
+            removed = core::PlanStore(plans).remove(shown);
         } catch (const std::exception&) {
+            // Held by another program past the wait: nothing was deleted.
             removed = false;
         }
         if (!removed) {
@@ -850,48 +829,48 @@ void PreCheckWizard::DeleteEntry1Click()
             refreshListing();
         }
     }
-    Timer1.start();
+    m_idleTimer.start();
 }
 
-void PreCheckWizard::CalendarView1Click()
+void PreCheckWizard::calendarViewChosen()
 {
-    const bool saveUsable = isShown(btnSave) && btnSave->isEnabled();
-    if (isShown(btnCancel) && !saveUsable) {
+    const bool saveUsable = isShown(m_saveButton) && m_saveButton->isEnabled();
+    if (isShown(m_cancelButton) && !saveUsable) {
         dropUnsavedRow();
-        DisableBoxes();
-        theGrid->setEnabled(true);
+        endSteps();
+        m_listing->setEnabled(true);
     }
     if (saveUsable) {
         ui::MessageBox::information(kUnsavedOnCalendar);
         return;
     }
-    Timer1.stop();
+    m_idleTimer.stop();
     refreshListing();
-    if (dm.preCheckTable.isEmpty()) {
+    if (m_dm.preCheckTable.isEmpty()) {
         ui::MessageBox::information(kNothingToShow);
     } else {
-        calendar::CalendarWindow::open(dm.mainConnection, calendar::CalendarSettings::selfboard(),
+        calendar::CalendarWindow::open(m_dm.mainConnection, calendar::CalendarSettings::selfboard(),
                                        this);
         refreshListing();
     }
-    Timer1.start();
+    m_idleTimer.start();
 }
 
-void PreCheckWizard::HowTo1Click()
+void PreCheckWizard::howToChosen()
 {
     ui::MessageBox::information(kHowTo);
 }
 
 // ---------------------------------------------------------------- closing
 
-void PreCheckWizard::Close1Click()
+void PreCheckWizard::closeChosen()
 {
     close();
 }
 
-void PreCheckWizard::Timer1Timer()
+void PreCheckWizard::idleTimeout()
 {
-    Timer1.stop();
+    m_idleTimer.stop();
     close();
 }
 
@@ -906,23 +885,23 @@ void PreCheckWizard::done(int result)
     if (m_closed)
         return;
     bool refused = false;
-    if (isShown(btnCancel)) {
+    if (isShown(m_cancelButton)) {
         ui::MessageBox::information(kCloseWithCancel);
         refused = true;
     }
-    if (dm.preCheckTable.isEditing()) {
+    if (m_dm.preCheckTable.isEditing()) {
         ui::MessageBox::information(kCloseWhileEditing);
         refused = true;
     }
     if (refused)
         return;
     m_closed = true;
-    Timer1.stop();
-    ListingRefresh.stop();
-    if (planWatcher)
-        planWatcher->stop();
+    m_idleTimer.stop();
+    m_listingRefresh.stop();
+    if (m_planWatcher)
+        m_planWatcher->stop();
     try {
-        dm.preCheckTable.close();
+        m_dm.preCheckTable.close();
     } catch (const std::exception&) {
     }
     QDialog::done(result);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <core/PlanChecks.h>
+#include <core/PlannedAbsence.h>
 
 #include <QDialog>
 #include <QTimer>
@@ -55,58 +55,17 @@ public:
     PreCheckWizard(DataModule& dm, const PlanMaker& maker, QWidget* parent = nullptr);
     ~PreCheckWizard() override;
 
-    DataModule& dm;
-
-    QMenuBar* MainMenu1 = nullptr;
-    QAction* Close1 = nullptr;
-    QAction* NewEntry1 = nullptr;
-    QAction* DeleteEntry1 = nullptr;
-    QAction* CalendarView1 = nullptr;
-    QAction* HowTo1 = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnCancel = nullptr;
-    ui::DatePicker* wwDBDateTimePicker3 = nullptr; // leave date
-    ui::TimePicker* wwDBDateTimePicker1 = nullptr; // leave time
-    ui::DatePicker* wwDBDateTimePicker4 = nullptr; // return date
-    ui::TimePicker* wwDBDateTimePicker2 = nullptr; // return time
-    QGroupBox* GroupBox1 = nullptr;                // the events
-    // rbIN1, rbLUNCH1, rbMEETING1, rbTAKEmsg1, rbCUSTOMER1, rbMEDICAL1,
-    // rbGONE1, rbVACATION1, rbOTHER1, rbDND, rbGONEFORDAY, rbLASTONE.
-    std::array<QRadioButton*, 12> events{};
-    ui::DataGrid* theGrid = nullptr;
-    ui::TableModel* dsPreCheck = nullptr;
-    QLineEdit* Topper = nullptr; // focus target only
-
-    QTimer Timer1;         // one hour without a finished command: closes the wizard
-    QTimer ListingRefresh; // re-reads the listing, the fallback of the watcher
-    engine::TableChangeWatcher* planWatcher = nullptr;
-    ui::LiveGridRefresh* liveRefresh = nullptr;
-
     const PlanMaker& maker() const { return m_maker; }
     const QString& chosenEvent() const { return m_chosenEvent; }
     const QString& entryComment() const { return m_entryComment; }
 
-    void SetUpEvents();
-    void DisableBoxes();
-    void FontsToColor(const QColor& colour);
-    void DoSecondStep(QRadioButton* button);
-    void DoThirdStep();
-    void PostTheRecord();
-
-    void Close1Click();
-    void NewEntry1Click();
-    void DeleteEntry1Click();
-    void CalendarView1Click();
-    void HowTo1Click();
-    void btnSaveClick();
-    void btnCancelClick();
-    void Timer1Timer();
-    void ListingRefreshTimer();
+    // The idle hour is up (Timer1): the wizard closes, unless a plan is open.
+    void idleTimeout();
 
     // The picker colours: white, and yellow while it is the current step.
     static QColor pickerColour(const QWidget* picker);
 
-    // Closing by any way (menu, close box, Timer1) ends here.
+    // Closing by any way (menu, close box, the idle hour) ends here.
     void done(int result) override;
 
 protected:
@@ -117,6 +76,29 @@ protected:
 private:
     void buildUi();
     void buildMenu();
+
+    // The menu commands and the buttons.
+    void closeChosen();
+    void newEntryChosen();
+    void deleteEntryChosen();
+    void calendarViewChosen();
+    void howToChosen();
+    void saveClicked();
+    void cancelClicked();
+    void listingRefreshTick();
+
+    // The steps of a new plan: an event, the leave date, then the rest.
+    void eventChosen(QRadioButton* button);
+    void leaveDateSettled();
+    void returnDateSettled();
+    // Every step closed, no event chosen, Save and Cancel hidden.
+    void endSteps();
+    // Asks for the comment and stores the plan being made.
+    void storeNewPlan(core::PlannedAbsence plan);
+
+    // The titles of the twelve events from the Choices table.
+    void readEventTitles();
+    void paintEventTitles(const QColor& colour);
     void openPlans();
     // Re-reads the listing unless a plan is being made or a question is
     // open; quiet about failures (another program's lock passes).
@@ -130,6 +112,32 @@ private:
     bool returnBeforeLeave() const;
     void warnReturnBeforeLeave();
     void signOutNow();
+
+    DataModule& m_dm;
+    QMenuBar* m_menuBar = nullptr; // objectName MainMenu1
+    QAction* m_closeAction = nullptr;
+    QAction* m_newEntryAction = nullptr;
+    QAction* m_deleteEntryAction = nullptr;
+    QAction* m_calendarViewAction = nullptr;
+    QAction* m_howToAction = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    ui::DatePicker* m_leaveDate = nullptr;  // objectName wwDBDateTimePicker3
+    ui::TimePicker* m_leaveTime = nullptr;  // objectName wwDBDateTimePicker1
+    ui::DatePicker* m_returnDate = nullptr; // objectName wwDBDateTimePicker4
+    ui::TimePicker* m_returnTime = nullptr; // objectName wwDBDateTimePicker2
+    QGroupBox* m_eventsBox = nullptr;       // objectName GroupBox1
+    // rbIN1, rbLUNCH1, rbMEETING1, rbTAKEmsg1, rbCUSTOMER1, rbMEDICAL1,
+    // rbGONE1, rbVACATION1, rbOTHER1, rbDND, rbGONEFORDAY, rbLASTONE.
+    std::array<QRadioButton*, 12> m_eventButtons{};
+    ui::DataGrid* m_listing = nullptr; // objectName theGrid
+    ui::TableModel* m_listingModel = nullptr;
+    QLineEdit* m_focusTarget = nullptr; // objectName Topper; takes the keys no step needs
+
+    QTimer m_idleTimer{this};      // objectName Timer1: an hour without a finished command
+    QTimer m_listingRefresh{this}; // re-reads the listing, the fallback of the watcher
+    engine::TableChangeWatcher* m_planWatcher = nullptr;
+    ui::LiveGridRefresh* m_liveRefresh = nullptr;
 
     PlanMaker m_maker;
     QString m_chosenEvent;

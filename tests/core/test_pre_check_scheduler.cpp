@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 using core::PlanOutcome;
@@ -332,6 +333,60 @@ private slots:
         QVERIFY(p.history().isEmpty());
         QCOMPARE(p.stored(core::Field::Situation).toString(), QStringLiteral("Lunch"));
         QCOMPARE(p.plansLeft(), removed ? 0 : 1);
+    }
+
+    // A plan that fails for good (the board's index file is gone, which no
+    // wait cures) is given up. When another program holds the plans so
+    // that even the removal fails, the outcome says the plan was kept, and
+    // it is still there for the next scan.
+    void failedPlanIsDroppedOrKept_data()
+    {
+        QTest::addColumn<bool>("removalFails");
+        QTest::newRow("removed") << false;
+        QTest::newRow("removal fails too") << true;
+    }
+    void failedPlanIsDroppedOrKept()
+    {
+        QFETCH(bool, removalFails);
+        const int deadline = engine::Database::defaultBusyTimeoutMs();
+        engine::Database::setDefaultBusyTimeoutMs(100);
+        {
+            Planner p;
+            p.add({.departTime = QTime(8, 0)});
+            QVERIFY(QFile::remove(p.folder.filePath(core::Files::NamesIdx)));
+            // The plans are taken by another program while the failure is
+            // being told, after the claim was rolled back.
+            QProcess writer;
+            struct TellingDialog : testsupport::UserDialogScript
+            {
+                std::function<void()> onTold;
+                void information(const QString& text) override
+                {
+                    UserDialogScript::information(text);
+                    if (onTold)
+                        onTold();
+                }
+            } dialog;
+            if (removalFails)
+                dialog.onTold = [&] {
+                    QVERIFY(testsupport::startAndWaitReady(
+                        writer, testsupport::programPath(QStringLiteral("engine_helper")),
+                        {QStringLiteral("lock"), core::TableName::PreCheck}, p.folder.path()));
+                };
+            PreCheckScheduler scheduler{p.preCheck, p.inOut, p.eventLog, dialog};
+            const auto result = scheduler.scan(at(kToday, 9, 0));
+            writer.kill();
+            writer.waitForFinished(5000);
+
+            QCOMPARE(dialog.shown,
+                     QStringList{QStringLiteral(
+                         "An error is occuring in the receptionist \"DoPreCheckOuts\" routine!")});
+            QCOMPARE(result.dropped, removalFails ? 0 : 1);
+            QCOMPARE(result.kept, removalFails ? 1 : 0);
+            QCOMPARE(p.plansLeft(), removalFails ? 1 : 0);
+            QVERIFY(p.history().isEmpty());
+        }
+        engine::Database::setDefaultBusyTimeoutMs(deadline);
     }
 
     // Two programs scan the same due plan at the same moment: it comes true

@@ -10,8 +10,8 @@
 #include <deskboard/PreCheckGrid.h>
 #include <deskboard/PreCheckListModel.h>
 #include <deskboard/PreCheckManager.h>
-#include <deskboard/PreCheckRules.h>
 #include <engine/Database.h>
+#include <engine/TableChangeWatcher.h>
 #include <platform/LogonName.h>
 #include <platform/ScreenDpi.h>
 #include <support/DataFolderFixture.h>
@@ -35,7 +35,6 @@
 
 using deskboard::PreCheckListModel;
 using deskboard::PreCheckManager;
-using deskboard::PreCheckPlan;
 using testsupport::DataFolderFixture;
 using Col = PreCheckListModel::Column;
 using Mode = PreCheckManager::Mode;
@@ -114,6 +113,29 @@ QWidget* keyboardTarget()
     return focus;
 }
 
+// The manager's controls, found by the object names they keep for tests and
+// assistive technology.
+template <typename T> T* control(const PreCheckManager& w, const char* name)
+{
+    T* found = w.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("the manager has no %s", name);
+    return found;
+}
+deskboard::PreCheckGrid* gridOf(const PreCheckManager& w)
+{
+    return control<deskboard::PreCheckGrid>(w, "theGrid");
+}
+PreCheckListModel* modelOf(const PreCheckManager& w)
+{
+    return qobject_cast<PreCheckListModel*>(gridOf(w)->model());
+}
+// The Employee list closes on a name, as it does when one is clicked in it.
+void employeeListClosesOn(const PreCheckManager& w, const QString& name)
+{
+    emit gridOf(w)->cells()->employeeClosedUp(name);
+}
+
 // The manager over a folder with Ann (Sales) and Bob (Support) on the board,
 // the clock on Monday 14 December 2026 at 8:00.
 struct Manager
@@ -144,8 +166,12 @@ struct Manager
         core::Clock::reset();
     }
 
-    deskboard::PreCheckGrid* grid() const { return w->theGrid; }
-    PreCheckListModel* model() const { return w->model; }
+    deskboard::PreCheckGrid* grid() const { return gridOf(*w); }
+    PreCheckListModel* model() const { return modelOf(*w); }
+    QPushButton* acceptButton() const { return control<QPushButton>(*w, "btnAccept"); }
+    QPushButton* cancelButton() const { return control<QPushButton>(*w, "btnCancel"); }
+    QLabel* hint() const { return control<QLabel>(*w, "lblHint"); }
+    QTimer* idleTimer() const { return control<QTimer>(*w, "timerShutDown"); }
     void command(const char* name) const { w->menuAction(QString::fromLatin1(name))->trigger(); }
     // A command chosen with the mouse on the menu bar; the receptionist's
     // hand then takes its time to the grid, while the window goes on.
@@ -182,7 +208,7 @@ struct Manager
     {
         if (!p.name.isEmpty()) {
             setEntry(Col::Employee, p.name);
-            w->wwDBLookupCombo1CloseUp(p.name);
+            employeeListClosesOn(*w, p.name);
         }
         setEntry(Col::DepartDate, p.depart);
         setEntry(Col::DepartTime, p.departTime);
@@ -190,7 +216,7 @@ struct Manager
         setEntry(Col::ReturnDate, p.back);
         setEntry(Col::ReturnTime, p.backAt);
     }
-    void accept() const { QTest::mouseClick(w->btnAccept, Qt::LeftButton); }
+    void accept() const { QTest::mouseClick(acceptButton(), Qt::LeftButton); }
     QString cellText(int row, int column) const
     {
         return model()->index(row, column).data().toString();
@@ -293,12 +319,12 @@ private slots:
         const bool byMouse = how.contains(u"click");
         ui::MessageBoxScript script;
         Manager m;
-        QVERIFY(m.w->lblHint->isVisible());
-        QVERIFY(!m.w->btnAccept->isVisible());
+        QVERIFY(m.hint()->isVisible());
+        QVERIFY(!m.acceptButton()->isVisible());
         m.clickMenu("AddNew1");
         QCOMPARE(m.w->mode(), Mode::Adding);
-        QVERIFY(m.w->btnAccept->isVisible() && m.w->btnCancel->isVisible());
-        QVERIFY(!m.w->lblHint->isVisible());
+        QVERIFY(m.acceptButton()->isVisible() && m.cancelButton()->isVisible());
+        QVERIFY(!m.hint()->isVisible());
         QCOMPARE(m.model()->rowCount(), 1);
         QCOMPARE(m.grid()->currentIndex().column(), int(Col::Employee));
 
@@ -310,7 +336,7 @@ private slots:
         QTRY_COMPARE(m.grid()->currentIndex().column(), int(Col::DepartDate));
         QCOMPARE(m.cellText(0, Col::Employee), QStringLiteral("Bob"));
         QCOMPARE(m.w->rememberedLogon(), QStringLiteral("BOB"));
-        QCOMPARE(m.model()->entry().dept, QStringLiteral("Support"));
+        QCOMPARE(m.model()->entry().department, QStringLiteral("Support"));
 
         // The dates are typed; the times typed on the hour, which needs no Shift.
         m.typeInCell(Col::DepartDate, QStringLiteral("12/20/26"), Qt::Key_Tab);
@@ -342,8 +368,8 @@ private slots:
         QCOMPARE(p[Field::Back_At].toTime(), QTime(13, 0));
         QCOMPARE(p[Field::MadeBy].toString(), QStringLiteral("FRONTDESK"));
         QCOMPARE(m.w->mode(), Mode::Idle);
-        QVERIFY(!m.w->btnAccept->isVisible());
-        QVERIFY(m.w->lblHint->isVisible());
+        QVERIFY(!m.acceptButton()->isVisible());
+        QVERIFY(m.hint()->isVisible());
         QCOMPARE(m.model()->planAt(0).name, QStringLiteral("Bob"));
         QCOMPARE(m.cellText(0, Col::Situation), QStringLiteral("Vacation"));
     }
@@ -496,7 +522,7 @@ private slots:
                                                   : ui::MessageBox::Kind::Information);
         QCOMPARE(storedPlans().size(), 0);
         QCOMPARE(m.w->mode(), Mode::Adding);
-        QVERIFY(m.w->btnAccept->isVisible());
+        QVERIFY(m.acceptButton()->isVisible());
     }
 
     // Beyond the checks: a plan that overlaps another of the same person
@@ -588,7 +614,7 @@ private slots:
         }
         script.clear();
         if (message == NeedTimes)
-            m.w->btnCancel->hide(); // this refusal shows it again
+            m.cancelButton()->hide(); // this refusal shows it again
         m.command("Return1");
         if (message.isEmpty()) {
             QVERIFY(!m.w->isVisible());
@@ -597,15 +623,15 @@ private slots:
         }
         QVERIFY(m.w->isVisible());
         QCOMPARE(script.texts(), QStringList{message});
-        QCOMPARE(m.w->btnCancel->isVisible(), true);
+        QCOMPARE(m.cancelButton()->isVisible(), true);
         QCOMPARE(storedPlans().size(), withPlan ? 1 : 0);
         // The close box and the idle hour are refused the same way; Cancel
         // then lets the window close.
         m.w->close();
         QVERIFY(m.w->isVisible());
-        m.w->timerShutDownTimer();
+        m.w->idleTimeout();
         QVERIFY(m.w->isVisible());
-        QTest::mouseClick(m.w->btnCancel, Qt::LeftButton);
+        QTest::mouseClick(m.cancelButton(), Qt::LeftButton);
         m.w->close();
         QVERIFY(!m.w->isVisible());
         QCOMPARE(storedPlans().size(), withPlan ? 1 : 0);
@@ -651,12 +677,16 @@ private slots:
 
         m.command("AddNew1");
         const int entry = m.model()->entryRow();
+        // The window's watcher tells of the change; the window hears it
+        // first, so once the spy has it the window has set it aside.
+        QSignalSpy told(m.w->findChild<engine::TableChangeWatcher*>(),
+                        &engine::TableChangeWatcher::changed);
         addPlans({{"Ann", kSunday.addDays(5)}});
-        QTest::qWait(800);
+        QTRY_VERIFY(!told.isEmpty());
         QVERIFY(m.model()->hasEntry());
         QCOMPARE(m.model()->entryRow(), entry);
         QCOMPARE(m.model()->rowCount(), 3);
-        QTest::mouseClick(m.w->btnCancel, Qt::LeftButton);
+        QTest::mouseClick(m.cancelButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m.model()->rowCount(), 3, 1000);
         QCOMPARE(m.shownNames().count(QStringLiteral("Ann")), 2);
     }
@@ -672,7 +702,7 @@ private slots:
         m.command("EditExistin1");
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Make changes to Bob?")});
         QCOMPARE(m.w->mode(), Mode::Editing);
-        QVERIFY(!m.w->btnAccept->isVisible());
+        QVERIFY(!m.acceptButton()->isVisible());
         m.grid()->setFocus();
         QTest::keyClick(m.grid(), Qt::Key_Down);
         QTest::keyClick(m.grid(), Qt::Key_End, Qt::ControlModifier);
@@ -747,7 +777,7 @@ private slots:
         script.clear();
         m.command("DeleteEntry1");
         QCOMPARE(script.texts(), QStringList());
-        QVERIFY(!m.w->lblHint->isVisible());
+        QVERIFY(!m.hint()->isVisible());
     }
 
     // The printed list is by departure date and time; an empty table says so.
@@ -773,7 +803,7 @@ private slots:
             for (const auto* band : page.bandsOf(ui::report::BandKind::Detail))
                 names << band->texts.value(0).text;
         QCOMPARE(names, (QStringList{"Bob", "Ann", "Cy"}));
-        QVERIFY(m.w->timerShutDown.isActive());
+        QVERIFY(m.idleTimer()->isActive());
     }
 
     // Another program holding the plans while the window opens: the index
@@ -826,17 +856,18 @@ private slots:
             QVERIFY(!b.form->timerPreCheck.isActive());
             QVERIFY(!b.form->timerShutDown.isActive());
             w->menuAction(QStringLiteral("AddNew1"))->trigger();
-            const auto set = [w](int column, const QVariant& value) {
-                w->model->setData(w->model->index(w->model->entryRow(), column), value);
+            PreCheckListModel* model = modelOf(*w);
+            const auto set = [model](int column, const QVariant& value) {
+                model->setData(model->index(model->entryRow(), column), value);
             };
             set(Col::Employee, QStringLiteral("Bob"));
-            w->wwDBLookupCombo1CloseUp(QStringLiteral("Bob"));
+            employeeListClosesOn(*w, QStringLiteral("Bob"));
             set(Col::DepartDate, kMonday8am.date());
             set(Col::DepartTime, QTime(8, 30));
             set(Col::Situation, QStringLiteral("Vacation"));
             set(Col::ReturnDate, kMonday8am.date().addDays(2));
             set(Col::ReturnTime, QTime(13, 30));
-            QTest::mouseClick(w->btnAccept, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*w, "btnAccept"), Qt::LeftButton);
             QCOMPARE(storedPlans().size(), 1);
             core::Clock::advance(3600); // the receptionist stays a while
             w->menuAction(QStringLiteral("Return1"))->trigger();
@@ -873,8 +904,8 @@ private slots:
                               "Please click ACCEPT or CANCEL to complete your previous entry or "
                               "edit!"}));
         QCOMPARE(m.model()->rowCount(), 1);
-        QCOMPARE(m.w->timerShutDown.interval(), 3600000);
-        QVERIFY(m.w->timerShutDown.isActive());
+        QCOMPARE(m.idleTimer()->interval(), 3600000);
+        QVERIFY(m.idleTimer()->isActive());
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -59,21 +60,27 @@ int main(int argc, char* argv[])
                 qobject_cast<selfboard::PreCheckWizard*>(QApplication::activeModalWidget());
             if (!wizard)
                 return;
-            wizard->NewEntry1Click();
-            click(wizard->events[1]);
+            const auto date = [wizard](const char* name) {
+                return wizard->findChild<ui::DatePicker*>(QLatin1String(name));
+            };
+            const auto time = [wizard](const char* name) {
+                return wizard->findChild<ui::TimePicker*>(QLatin1String(name));
+            };
+            wizard->findChild<QAction*>(QStringLiteral("NewEntry1"))->trigger();
+            click(wizard->findChild<QRadioButton*>(QStringLiteral("rbLUNCH1")));
             const QDate today = QDate::currentDate();
-            wizard->wwDBDateTimePicker3->showDate(today.addDays(3));
-            wizard->wwDBDateTimePicker1->setEnabled(true);
-            wizard->wwDBDateTimePicker1->showTime(QTime(11, 30));
-            wizard->wwDBDateTimePicker4->setEnabled(true);
-            wizard->wwDBDateTimePicker4->showDate(today.addDays(3));
-            wizard->wwDBDateTimePicker2->setEnabled(true);
-            wizard->wwDBDateTimePicker2->showTime(QTime(13, 0));
-            wizard->wwDBDateTimePicker2->setFocus();
-            wizard->btnSave->setEnabled(true);
+            date("wwDBDateTimePicker3")->showDate(today.addDays(3)); // leave date
+            time("wwDBDateTimePicker1")->setEnabled(true);           // leave time
+            time("wwDBDateTimePicker1")->showTime(QTime(11, 30));
+            date("wwDBDateTimePicker4")->setEnabled(true); // return date
+            date("wwDBDateTimePicker4")->showDate(today.addDays(3));
+            time("wwDBDateTimePicker2")->setEnabled(true); // return time
+            time("wwDBDateTimePicker2")->showTime(QTime(13, 0));
+            time("wwDBDateTimePicker2")->setFocus();
+            wizard->findChild<QPushButton*>(QStringLiteral("btnSave"))->setEnabled(true);
             QTest::qWait(100);
             saved = wizard->grab().save(args.at(1));
-            wizard->btnCancelClick();
+            wizard->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
             wizard->close();
         });
         w.PreCheckOut1Click();

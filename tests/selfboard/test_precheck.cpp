@@ -156,10 +156,69 @@ struct Session
     PreCheckWizard& w() { return *wizard; }
 };
 
-void clickMenu(PreCheckWizard& w, QAction* action)
+// The wizard's controls, found by the object names they keep for tests and
+// assistive technology.
+template <typename T> T* control(const PreCheckWizard& w, const char* name)
 {
-    QTest::mouseClick(w.MainMenu1, Qt::LeftButton, {},
-                      w.MainMenu1->actionGeometry(action).center());
+    T* found = w.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("the wizard has no %s", name);
+    return found;
+}
+ui::DatePicker* leaveDatePicker(const PreCheckWizard& w)
+{
+    return control<ui::DatePicker>(w, "wwDBDateTimePicker3");
+}
+ui::TimePicker* leaveTimePicker(const PreCheckWizard& w)
+{
+    return control<ui::TimePicker>(w, "wwDBDateTimePicker1");
+}
+ui::DatePicker* returnDatePicker(const PreCheckWizard& w)
+{
+    return control<ui::DatePicker>(w, "wwDBDateTimePicker4");
+}
+ui::TimePicker* returnTimePicker(const PreCheckWizard& w)
+{
+    return control<ui::TimePicker>(w, "wwDBDateTimePicker2");
+}
+QPushButton* saveButton(const PreCheckWizard& w)
+{
+    return control<QPushButton>(w, "btnSave");
+}
+QPushButton* cancelButton(const PreCheckWizard& w)
+{
+    return control<QPushButton>(w, "btnCancel");
+}
+QGroupBox* eventsBox(const PreCheckWizard& w)
+{
+    return control<QGroupBox>(w, "GroupBox1");
+}
+// The event buttons top to bottom.
+QRadioButton* eventButton(const PreCheckWizard& w, int i)
+{
+    static const char* const names[12] = {
+        "rbIN1",   "rbLUNCH1",    "rbMEETING1", "rbTAKEmsg1", "rbCUSTOMER1",  "rbMEDICAL1",
+        "rbGONE1", "rbVACATION1", "rbOTHER1",   "rbDND",      "rbGONEFORDAY", "rbLASTONE"};
+    return control<QRadioButton>(w, names[i]);
+}
+ui::DataGrid* listing(const PreCheckWizard& w)
+{
+    return control<ui::DataGrid>(w, "theGrid");
+}
+QTimer* idleTimer(const PreCheckWizard& w)
+{
+    return control<QTimer>(w, "Timer1");
+}
+QTimer* listingRefresh(const PreCheckWizard& w)
+{
+    return control<QTimer>(w, "ListingRefresh");
+}
+
+void clickMenu(PreCheckWizard& w, const char* name)
+{
+    auto* bar = control<QMenuBar>(w, "MainMenu1");
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(control<QAction>(w, name)).center());
 }
 
 void click(QWidget* widget)
@@ -219,35 +278,35 @@ struct PlanInput
 
 void enterPlan(PreCheckWizard& w, const PlanInput& in)
 {
-    clickMenu(w, w.NewEntry1);
-    click(w.events[in.event]);
+    clickMenu(w, "NewEntry1");
+    click(eventButton(w, in.event));
     if (in.leaveDay > 0) {
-        QVERIFY(pickDay(w.wwDBDateTimePicker3, in.leaveDay));
+        QVERIFY(pickDay(leaveDatePicker(w), in.leaveDay));
     } else {
-        typeInto(w.wwDBDateTimePicker3, in.leaveTyped);
-        QTest::keyClick(w.wwDBDateTimePicker3, Qt::Key_Return);
+        typeInto(leaveDatePicker(w), in.leaveTyped);
+        QTest::keyClick(leaveDatePicker(w), Qt::Key_Return);
     }
-    typeInto(w.wwDBDateTimePicker1, in.leaveTime);
-    QVERIFY(w.wwDBDateTimePicker4->isEnabled());
+    typeInto(leaveTimePicker(w), in.leaveTime);
+    QVERIFY(returnDatePicker(w)->isEnabled());
     if (in.returnDate.startsWith(QLatin1String("pick "))) {
-        QVERIFY(pickDay(w.wwDBDateTimePicker4, in.returnDate.mid(5).toInt()));
+        QVERIFY(pickDay(returnDatePicker(w), in.returnDate.mid(5).toInt()));
     } else if (in.returnDate.isEmpty()) {
-        click(w.wwDBDateTimePicker4);
-        QTest::keyClick(w.wwDBDateTimePicker4, Qt::Key_Return);
+        click(returnDatePicker(w));
+        QTest::keyClick(returnDatePicker(w), Qt::Key_Return);
     } else {
-        typeInto(w.wwDBDateTimePicker4, in.returnDate);
-        click(w.wwDBDateTimePicker1);
+        typeInto(returnDatePicker(w), in.returnDate);
+        click(leaveTimePicker(w));
     }
-    QVERIFY(w.wwDBDateTimePicker2->isEnabled());
-    typeInto(w.wwDBDateTimePicker2, in.returnTime);
+    QVERIFY(returnTimePicker(w)->isEnabled());
+    typeInto(returnTimePicker(w), in.returnTime);
 }
 
 bool isIdle(const PreCheckWizard& w)
 {
-    return w.btnSave->isHidden() && w.btnCancel->isHidden() && !w.GroupBox1->isEnabled() &&
-           !w.wwDBDateTimePicker1->isEnabled() && !w.wwDBDateTimePicker2->isEnabled() &&
-           !w.wwDBDateTimePicker3->isEnabled() && !w.wwDBDateTimePicker4->isEnabled() &&
-           w.theGrid->isEnabled();
+    return saveButton(w)->isHidden() && cancelButton(w)->isHidden() && !eventsBox(w)->isEnabled() &&
+           !leaveTimePicker(w)->isEnabled() && !returnTimePicker(w)->isEnabled() &&
+           !leaveDatePicker(w)->isEnabled() && !returnDatePicker(w)->isEnabled() &&
+           listing(w)->isEnabled();
 }
 
 // Runs act once a modal window of the type is open; fails loudly rather than
@@ -298,43 +357,43 @@ private slots:
         PreCheckWizard& w = s.w();
         QVERIFY(isIdle(w));
 
-        clickMenu(w, w.NewEntry1);
-        QVERIFY(w.GroupBox1->isEnabled());
-        QVERIFY(w.btnSave->isHidden());
-        QVERIFY(!w.btnCancel->isHidden());
-        QVERIFY(!w.theGrid->isEnabled());
-        QVERIFY(!w.Timer1.isActive());
+        clickMenu(w, "NewEntry1");
+        QVERIFY(eventsBox(w)->isEnabled());
+        QVERIFY(saveButton(w)->isHidden());
+        QVERIFY(!cancelButton(w)->isHidden());
+        QVERIFY(!listing(w)->isEnabled());
+        QVERIFY(!idleTimer(w)->isActive());
 
-        const QString title = w.events[1]->text();
-        click(w.events[1]);
+        const QString title = eventButton(w, 1)->text();
+        click(eventButton(w, 1));
         QCOMPARE(w.chosenEvent(), title);
-        QVERIFY(!w.GroupBox1->isEnabled());
-        QVERIFY(w.wwDBDateTimePicker3->hasFocus());
-        QCOMPARE(PreCheckWizard::pickerColour(w.wwDBDateTimePicker3), QColor(255, 255, 0));
-        QVERIFY(!w.btnSave->isHidden());
-        QVERIFY(!w.btnSave->isEnabled());
+        QVERIFY(!eventsBox(w)->isEnabled());
+        QVERIFY(leaveDatePicker(w)->hasFocus());
+        QCOMPARE(PreCheckWizard::pickerColour(leaveDatePicker(w)), QColor(255, 255, 0));
+        QVERIFY(!saveButton(w)->isHidden());
+        QVERIFY(!saveButton(w)->isEnabled());
 
-        QVERIFY(pickDay(w.wwDBDateTimePicker3, 15));
-        QVERIFY(w.wwDBDateTimePicker1->isEnabled());
-        QVERIFY(w.wwDBDateTimePicker1->hasFocus());
-        QCOMPARE(PreCheckWizard::pickerColour(w.wwDBDateTimePicker3), QColor(Qt::white));
+        QVERIFY(pickDay(leaveDatePicker(w), 15));
+        QVERIFY(leaveTimePicker(w)->isEnabled());
+        QVERIFY(leaveTimePicker(w)->hasFocus());
+        QCOMPARE(PreCheckWizard::pickerColour(leaveDatePicker(w)), QColor(Qt::white));
 
-        QVERIFY(!w.wwDBDateTimePicker4->isEnabled());
-        typeInto(w.wwDBDateTimePicker1, QStringLiteral("9:30 AM"));
-        QVERIFY(w.wwDBDateTimePicker4->isEnabled());
+        QVERIFY(!returnDatePicker(w)->isEnabled());
+        typeInto(leaveTimePicker(w), QStringLiteral("9:30 AM"));
+        QVERIFY(returnDatePicker(w)->isEnabled());
 
         // Up and Down never step a value unseen.
-        QTest::keyClick(w.wwDBDateTimePicker1, Qt::Key_Up);
-        QCOMPARE(w.wwDBDateTimePicker1->shownTime(), QTime(9, 30));
+        QTest::keyClick(leaveTimePicker(w), Qt::Key_Up);
+        QCOMPARE(leaveTimePicker(w)->shownTime(), QTime(9, 30));
 
-        QVERIFY(pickDay(w.wwDBDateTimePicker4, 16));
-        QVERIFY(w.wwDBDateTimePicker2->hasFocus());
-        QVERIFY(!w.btnSave->isEnabled());
-        typeInto(w.wwDBDateTimePicker2, QStringLiteral("4:00 PM"));
-        QVERIFY(w.btnSave->isEnabled());
+        QVERIFY(pickDay(returnDatePicker(w), 16));
+        QVERIFY(returnTimePicker(w)->hasFocus());
+        QVERIFY(!saveButton(w)->isEnabled());
+        typeInto(returnTimePicker(w), QStringLiteral("4:00 PM"));
+        QVERIFY(saveButton(w)->isEnabled());
 
         s.script.expectNo();
-        click(w.btnSave);
+        click(saveButton(w));
 
         const QList<QVariantMap> rows = plans();
         QCOMPARE(rows.size(), 1);
@@ -351,8 +410,8 @@ private slots:
         QCOMPARE(row.value("MadeBy").toString(), w.maker().logon);
         QCOMPARE(s.script.texts(), QStringList{kAskComment});
         QVERIFY(isIdle(w));
-        QVERIFY(w.Timer1.isActive());
-        QCOMPARE(w.theGrid->model()->rowCount(), 1);
+        QVERIFY(idleTimer(w)->isActive());
+        QCOMPARE(listing(w)->model()->rowCount(), 1);
     }
 
     // A plan made from the keyboard alone once the event is chosen: each box
@@ -380,23 +439,23 @@ private slots:
         QVERIFY(s.open());
         QLocale::setDefault(before);
         PreCheckWizard& w = s.w();
-        clickMenu(w, w.NewEntry1);
-        click(w.events[1]);
-        QVERIFY(w.wwDBDateTimePicker3->hasFocus());
+        clickMenu(w, "NewEntry1");
+        click(eventButton(w, 1));
+        QVERIFY(leaveDatePicker(w)->hasFocus());
 
         testsupport::typeLikeAKeyboard(leaveDate);
         testsupport::pressKey(Qt::Key_Tab);
-        QVERIFY(w.wwDBDateTimePicker1->hasFocus());
+        QVERIFY(leaveTimePicker(w)->hasFocus());
         testsupport::typeLikeAKeyboard(QStringLiteral("4:15 PM"));
         testsupport::pressKey(Qt::Key_Tab);
-        QVERIFY(w.wwDBDateTimePicker4->hasFocus());
+        QVERIFY(returnDatePicker(w)->hasFocus());
         testsupport::typeLikeAKeyboard(returnDate);
         testsupport::pressKey(Qt::Key_Tab);
-        QVERIFY(w.wwDBDateTimePicker2->hasFocus());
+        QVERIFY(returnTimePicker(w)->hasFocus());
         testsupport::typeLikeAKeyboard(QStringLiteral("10:30 AM"));
-        QVERIFY(w.btnSave->isEnabled());
+        QVERIFY(saveButton(w)->isEnabled());
         s.script.expectNo();
-        click(w.btnSave);
+        click(saveButton(w));
 
         const QList<QVariantMap> rows = plans();
         QCOMPARE(rows.size(), 1);
@@ -413,23 +472,23 @@ private slots:
         Session s;
         QVERIFY(s.open());
         PreCheckWizard& w = s.w();
-        clickMenu(w, w.NewEntry1);
-        click(w.events[1]);
+        clickMenu(w, "NewEntry1");
+        click(eventButton(w, 1));
 
         testsupport::typeLikeAKeyboard(QStringLiteral("1/45/27"));
         testsupport::pressKey(Qt::Key_Return);
 
         QCOMPARE(s.script.texts().size(), 1);
         QVERIFY(s.script.texts().first().startsWith(QStringLiteral("\"1/45/27\" is not a date.")));
-        QVERIFY(w.wwDBDateTimePicker3->hasFocus());
-        QVERIFY(!w.wwDBDateTimePicker1->isEnabled());
-        QCOMPARE(w.wwDBDateTimePicker3->text(), QStringLiteral("1/45/27"));
+        QVERIFY(leaveDatePicker(w)->hasFocus());
+        QVERIFY(!leaveTimePicker(w)->isEnabled());
+        QCOMPARE(leaveDatePicker(w)->text(), QStringLiteral("1/45/27"));
 
         testsupport::typeLikeAKeyboard(QStringLiteral("1/5/27"));
         testsupport::pressKey(Qt::Key_Return);
-        QVERIFY(w.wwDBDateTimePicker1->hasFocus());
-        QCOMPARE(w.wwDBDateTimePicker3->shownDate(), QDate(2027, 1, 5));
-        click(w.btnCancel);
+        QVERIFY(leaveTimePicker(w)->hasFocus());
+        QCOMPARE(leaveDatePicker(w)->shownDate(), QDate(2027, 1, 5));
+        click(cancelButton(w));
     }
 
     void commentAnswers_data()
@@ -467,7 +526,7 @@ private slots:
             else
                 s.script.expectInput(a.mid(1));
         }
-        click(s.w().btnSave);
+        click(saveButton(s.w()));
 
         QVERIFY(s.script.allAnswersUsed());
         const QList<QVariantMap> rows = plans();
@@ -519,14 +578,14 @@ private slots:
         in.returnDate = returnDate;
         in.returnTime = returnTime;
         enterPlan(s.w(), in);
-        click(s.w().btnSave);
+        click(saveButton(s.w()));
 
         QCOMPARE(s.script.texts(), QStringList{message});
         QVERIFY(plans().isEmpty());
         // The plan stays open for correction; the idle close runs again.
-        QVERIFY(!s.w().btnCancel->isHidden());
+        QVERIFY(!cancelButton(s.w())->isHidden());
         QVERIFY(s.program.dataModule()->preCheckTable.isEditing());
-        QVERIFY(s.w().Timer1.isActive());
+        QVERIFY(idleTimer(s.w())->isActive());
     }
 
     void pickedReturnDateIsComparedWithTheLeaveDate()
@@ -534,21 +593,21 @@ private slots:
         Session s;
         QVERIFY(s.open());
         PreCheckWizard& w = s.w();
-        clickMenu(w, w.NewEntry1);
-        click(w.events[2]);
-        QVERIFY(pickDay(w.wwDBDateTimePicker3, 16));
-        typeInto(w.wwDBDateTimePicker1, QStringLiteral("8:00 AM"));
+        clickMenu(w, "NewEntry1");
+        click(eventButton(w, 2));
+        QVERIFY(pickDay(leaveDatePicker(w), 16));
+        typeInto(leaveTimePicker(w), QStringLiteral("8:00 AM"));
 
-        QVERIFY(pickDay(w.wwDBDateTimePicker4, 15));
+        QVERIFY(pickDay(returnDatePicker(w), 15));
         QCOMPARE(s.script.texts(), QStringList{kReturnEarlier});
         QCOMPARE(s.script.shown().first().kind, Kind::Warning);
-        QVERIFY(!w.wwDBDateTimePicker2->isEnabled());
+        QVERIFY(!returnTimePicker(w)->isEnabled());
 
         s.script.clear();
-        QVERIFY(pickDay(w.wwDBDateTimePicker4, 16)); // the same day is fine
+        QVERIFY(pickDay(returnDatePicker(w), 16)); // the same day is fine
         QVERIFY(s.script.texts().isEmpty());
-        QVERIFY(w.wwDBDateTimePicker2->isEnabled());
-        QVERIFY(w.wwDBDateTimePicker2->hasFocus());
+        QVERIFY(returnTimePicker(w)->isEnabled());
+        QVERIFY(returnTimePicker(w)->hasFocus());
     }
 
     void cancelDropsThePlan()
@@ -556,7 +615,7 @@ private slots:
         Session s;
         QVERIFY(s.open());
         enterPlan(s.w(), {});
-        click(s.w().btnCancel);
+        click(cancelButton(s.w()));
         QVERIFY(isIdle(s.w()));
         QVERIFY(!s.program.dataModule()->preCheckTable.isEditing());
         QVERIFY(s.w().chosenEvent().isEmpty());
@@ -583,7 +642,7 @@ private slots:
         });
         QVERIFY(s.open());
         PreCheckWizard& w = s.w();
-        QAbstractItemModel* listing = w.theGrid->model();
+        QAbstractItemModel* listing = listing(w)->model();
         const auto shown = [&](int row) {
             QStringList texts;
             for (int c = 0; c < listing->columnCount(); ++c)
@@ -594,34 +653,34 @@ private slots:
         const QStringList stored = shown(0);
         QCOMPARE(stored.mid(0, 3), (QStringList{"Anna Smith", "Training", "12/21/26"}));
 
-        clickMenu(w, w.NewEntry1);
+        clickMenu(w, "NewEntry1");
         QCOMPARE(listing->rowCount(), 2);
         QCOMPARE(shown(0), stored);
         QCOMPARE(shown(1).mid(0, 3), (QStringList{"Anna Smith", "", ""}));
-        QVERIFY(
-            w.theGrid->viewport()->rect().intersects(w.theGrid->visualRect(listing->index(0, 0))));
-        QVERIFY(
-            w.theGrid->viewport()->rect().intersects(w.theGrid->visualRect(listing->index(1, 0))));
+        QVERIFY(listing(w)->viewport()->rect().intersects(
+            listing(w)->visualRect(listing->index(0, 0))));
+        QVERIFY(listing(w)->viewport()->rect().intersects(
+            listing(w)->visualRect(listing->index(1, 0))));
 
-        const QString title = w.events[1]->text();
-        click(w.events[1]);
+        const QString title = eventButton(w, 1)->text();
+        click(eventButton(w, 1));
         QCOMPARE(shown(0), stored);
         QCOMPARE(shown(1).at(1), title);
 
         if (!save) {
-            click(w.btnCancel);
+            click(cancelButton(w));
             QCOMPARE(listing->rowCount(), 1);
             QCOMPARE(shown(0), stored);
             QCOMPARE(plans().size(), 1);
             return;
         }
-        QVERIFY(pickDay(w.wwDBDateTimePicker3, 15));
-        typeInto(w.wwDBDateTimePicker1, QStringLiteral("9 a"));
-        QVERIFY(pickDay(w.wwDBDateTimePicker4, 16));
-        typeInto(w.wwDBDateTimePicker2, QStringLiteral("4 p"));
+        QVERIFY(pickDay(leaveDatePicker(w), 15));
+        typeInto(leaveTimePicker(w), QStringLiteral("9 a"));
+        QVERIFY(pickDay(returnDatePicker(w), 16));
+        typeInto(returnTimePicker(w), QStringLiteral("4 p"));
         QCOMPARE(shown(0), stored);
         s.script.expectNo();
-        click(w.btnSave);
+        click(saveButton(w));
         QCOMPARE(plans().size(), 2);
         QCOMPARE(listing->rowCount(), 2);
         // Both plans listed, in the listing's own order.
@@ -642,10 +701,10 @@ private slots:
             choices.remove();
         });
         QVERIFY(s.open());
-        const auto& events = s.w().events;
-        QVERIFY(!events[10]->text().isEmpty());
-        QCOMPARE(events[11]->text(), events[10]->text());
-        QVERIFY(events[9]->text() != events[10]->text());
+        const PreCheckWizard& w = s.w();
+        QVERIFY(!eventButton(w, 10)->text().isEmpty());
+        QCOMPARE(eventButton(w, 11)->text(), eventButton(w, 10)->text());
+        QVERIFY(eventButton(w, 9)->text() != eventButton(w, 10)->text());
     }
 
     // ------------------------------------------------ beyond the plain steps
@@ -665,13 +724,13 @@ private slots:
         PlanInput in;
         in.leaveDay = 0;
         in.leaveTyped = QStringLiteral("12/11/26"); // today, 9:30 AM: six and a half hours ago
-        const QString title = s.w().events[in.event]->text();
+        const QString title = eventButton(s.w(), in.event)->text();
         enterPlan(s.w(), in);
         if (signOut)
             s.script.expectYes().expectNo(); // then no comment
         else
             s.script.expectNo();
-        click(s.w().btnSave);
+        click(saveButton(s.w()));
 
         QCOMPARE(s.script.texts().first(), core::PlanChecks::PastDepartureQuestion);
         QVERIFY(s.script.allAnswersUsed());
@@ -685,7 +744,7 @@ private slots:
         } else {
             QVERIFY(person.value("Situation").toString() != title);
             QVERIFY(plans().isEmpty());
-            QVERIFY(!s.w().btnCancel->isHidden());
+            QVERIFY(!cancelButton(s.w())->isHidden());
             QVERIFY(s.program.dataModule()->preCheckTable.isEditing());
         }
     }
@@ -704,7 +763,7 @@ private slots:
         QVERIFY(s.open());
         enterPlan(s.w(), {}); // 12/15 9:30 AM to 12/16 4:00 PM
         s.script.expectNo();
-        click(s.w().btnSave);
+        click(saveButton(s.w()));
 
         const auto shown = s.script.shown();
         QCOMPARE(shown.size(), 2);
@@ -762,7 +821,7 @@ private slots:
         QVERIFY(s.open());
         enterPlan(s.w(), {});
         s.script.expectNo();
-        click(s.w().btnSave);
+        click(saveButton(s.w()));
         QCOMPARE(s.script.texts(), QStringList{kAskComment});
         const QList<QVariantMap> rows = plans();
         QCOMPARE(rows.size(), 1);
@@ -812,15 +871,15 @@ private slots:
         QVERIFY(s.open());
         if (texts.first().startsWith(QLatin1String("Delete the")))
             answerYes ? s.script.expectYes() : s.script.expectNo();
-        clickMenu(s.w(), s.w().DeleteEntry1);
+        clickMenu(s.w(), "DeleteEntry1");
 
         QCOMPARE(s.script.texts(), texts);
         QCOMPARE(plans().size(), plansLeft);
         if (answerYes) {
             QCOMPARE(plans().first().value("EmpName").toString(), QStringLiteral("Ben Larsen"));
-            QCOMPARE(s.w().theGrid->model()->rowCount(), 1);
+            QCOMPARE(listing(s.w())->model()->rowCount(), 1);
         }
-        QVERIFY(s.w().Timer1.isActive());
+        QVERIFY(idleTimer(s.w())->isActive());
     }
 
     void deleteDuringANewPlanLeavesEveryPlanAlone()
@@ -832,10 +891,10 @@ private slots:
         });
         QVERIFY(s.open());
         PreCheckWizard& w = s.w();
-        clickMenu(w, w.NewEntry1);
-        click(w.events[1]);
-        QVERIFY(pickDay(w.wwDBDateTimePicker3, 16));
-        clickMenu(w, w.DeleteEntry1);
+        clickMenu(w, "NewEntry1");
+        click(eventButton(w, 1));
+        QVERIFY(pickDay(leaveDatePicker(w), 16));
+        clickMenu(w, "DeleteEntry1");
 
         QCOMPARE(s.script.texts(),
                  QStringList{QStringLiteral(
@@ -844,12 +903,12 @@ private slots:
         QVERIFY(isIdle(w));
         QVERIFY(!s.program.dataModule()->preCheckTable.isEditing());
         s.script.expectNo();
-        click(w.btnSave); // hidden: a click on it does nothing
+        click(saveButton(w)); // hidden: a click on it does nothing
         const QList<QVariantMap> rows = plans();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().value("EmpName").toString(), QStringLiteral("Ben Larsen"));
         QCOMPARE(rows.first().value("DepartDate").toDate(), QDate(2026, 12, 15));
-        QVERIFY(w.Timer1.isActive());
+        QVERIFY(idleTimer(w)->isActive());
     }
 
     void planReplacedByAnotherProgramBeforeTheDeleteIsKept()
@@ -874,7 +933,7 @@ private slots:
             replaced = helper.waitForFinished(20000) && helper.exitCode() == 0;
         });
         s.script.expectYes();
-        clickMenu(s.w(), s.w().DeleteEntry1);
+        clickMenu(s.w(), "DeleteEntry1");
 
         QVERIFY(replaced);
         QCOMPARE(s.script.texts().last(), kPlanChanged);
@@ -895,22 +954,22 @@ private slots:
         });
         QVERIFY(s.open());
         PreCheckWizard& w = s.w();
-        clickMenu(w, w.NewEntry1);
-        click(w.events[1]); // Save shows, still disabled
+        clickMenu(w, "NewEntry1");
+        click(eventButton(w, 1)); // Save shows, still disabled
         bool calendarOpened = false;
         whenModalOpens<calendar::CalendarWindow>([&](calendar::CalendarWindow& c) {
             calendarOpened = true;
-            QVERIFY(!w.Timer1.isActive());
+            QVERIFY(!idleTimer(w)->isActive());
             c.close();
         });
-        clickMenu(w, w.CalendarView1);
+        clickMenu(w, "CalendarView1");
 
         QVERIFY(calendarOpened);
         QVERIFY(s.script.texts().isEmpty());
         QVERIFY(isIdle(w));
         QVERIFY(!s.program.dataModule()->preCheckTable.isEditing());
         QCOMPARE(plans().size(), 1);
-        QVERIFY(w.Timer1.isActive());
+        QVERIFY(idleTimer(w)->isActive());
     }
 
     void calendarViewRefusesASavablePlan()
@@ -918,8 +977,8 @@ private slots:
         Session s;
         QVERIFY(s.open());
         enterPlan(s.w(), {});
-        QVERIFY(s.w().btnSave->isEnabled());
-        clickMenu(s.w(), s.w().CalendarView1);
+        QVERIFY(saveButton(s.w())->isEnabled());
+        clickMenu(s.w(), "CalendarView1");
         QCOMPARE(s.script.texts(),
                  QStringList{QStringLiteral(
                      "You have a pre-check out event that has not been saved!\r\rPlease click "
@@ -931,18 +990,18 @@ private slots:
     {
         Session s;
         QVERIFY(s.open());
-        clickMenu(s.w(), s.w().NewEntry1);
-        clickMenu(s.w(), s.w().Close1);
+        clickMenu(s.w(), "NewEntry1");
+        clickMenu(s.w(), "Close1");
         QCOMPARE(s.script.texts(), (QStringList{kCloseWithCancel, kCloseWhileEditing}));
         QVERIFY(s.w().isVisible());
 
         // The hour's close is refused the same way; once idle it closes.
         s.script.clear();
-        s.w().Timer1Timer();
+        s.w().idleTimeout();
         QCOMPARE(s.script.texts(), (QStringList{kCloseWithCancel, kCloseWhileEditing}));
         QVERIFY(s.w().isVisible());
-        click(s.w().btnCancel);
-        s.w().Timer1Timer();
+        click(cancelButton(s.w()));
+        s.w().idleTimeout();
         QVERIFY(!s.w().isVisible());
         QVERIFY(!s.program.dataModule()->preCheckTable.isActive());
     }
@@ -951,13 +1010,13 @@ private slots:
     {
         Session s;
         QVERIFY(s.open());
-        QCOMPARE(s.w().theGrid->model()->rowCount(), 0);
+        QCOMPARE(listing(s.w())->model()->rowCount(), 0);
         addPlan(QStringLiteral("Ben Larsen"), QStringLiteral("BLARSEN"), QStringLiteral("Training"),
                 QDateTime(QDate(2026, 12, 15), QTime(8, 0)),
                 QDateTime(QDate(2026, 12, 16), QTime(17, 0)));
-        QTRY_COMPARE(s.w().theGrid->model()->rowCount(), 1);
-        QCOMPARE(s.w().ListingRefresh.interval(), 20000);
-        QVERIFY(s.w().ListingRefresh.isActive());
+        QTRY_COMPARE(listing(s.w())->model()->rowCount(), 1);
+        QCOMPARE(listingRefresh(s.w())->interval(), 20000);
+        QVERIFY(listingRefresh(s.w())->isActive());
     }
 
     void openedFromTheMainWindow()
@@ -974,9 +1033,11 @@ private slots:
         whenModalOpens<PreCheckWizard>([&](PreCheckWizard& w) {
             seen << w.objectName() << w.windowTitle() << w.maker().name << w.maker().logon;
             mainTimerStopped = !main.TimerMain.isActive();
-            QTest::qWait(50);
+            // The wizard hands the focus to its focus target once it is active.
+            QTest::qWaitFor(
+                [&w] { return w.focusWidget() && w.focusWidget()->objectName() == u"Topper"; });
             seen << (w.focusWidget() ? w.focusWidget()->objectName() : QString());
-            clickMenu(w, w.Close1);
+            clickMenu(w, "Close1");
         });
         QMenuBar* bar = main.menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main.PreCheckOut1).center());
