@@ -201,7 +201,7 @@ QRadioButton* eventButton(const PreCheckWizard& w, int i)
         "rbGONE1", "rbVACATION1", "rbOTHER1",   "rbDND",      "rbGONEFORDAY", "rbLASTONE"};
     return control<QRadioButton>(w, names[i]);
 }
-ui::DataGrid* listing(const PreCheckWizard& w)
+ui::DataGrid* listingGrid(const PreCheckWizard& w)
 {
     return control<ui::DataGrid>(w, "theGrid");
 }
@@ -306,7 +306,7 @@ bool isIdle(const PreCheckWizard& w)
     return saveButton(w)->isHidden() && cancelButton(w)->isHidden() && !eventsBox(w)->isEnabled() &&
            !leaveTimePicker(w)->isEnabled() && !returnTimePicker(w)->isEnabled() &&
            !leaveDatePicker(w)->isEnabled() && !returnDatePicker(w)->isEnabled() &&
-           listing(w)->isEnabled();
+           listingGrid(w)->isEnabled();
 }
 
 // Runs act once a modal window of the type is open; fails loudly rather than
@@ -361,7 +361,7 @@ private slots:
         QVERIFY(eventsBox(w)->isEnabled());
         QVERIFY(saveButton(w)->isHidden());
         QVERIFY(!cancelButton(w)->isHidden());
-        QVERIFY(!listing(w)->isEnabled());
+        QVERIFY(!listingGrid(w)->isEnabled());
         QVERIFY(!idleTimer(w)->isActive());
 
         const QString title = eventButton(w, 1)->text();
@@ -411,7 +411,7 @@ private slots:
         QCOMPARE(s.script.texts(), QStringList{kAskComment});
         QVERIFY(isIdle(w));
         QVERIFY(idleTimer(w)->isActive());
-        QCOMPARE(listing(w)->model()->rowCount(), 1);
+        QCOMPARE(listingGrid(w)->model()->rowCount(), 1);
     }
 
     // A plan made from the keyboard alone once the event is chosen: each box
@@ -642,7 +642,7 @@ private slots:
         });
         QVERIFY(s.open());
         PreCheckWizard& w = s.w();
-        QAbstractItemModel* listing = listing(w)->model();
+        QAbstractItemModel* listing = listingGrid(w)->model();
         const auto shown = [&](int row) {
             QStringList texts;
             for (int c = 0; c < listing->columnCount(); ++c)
@@ -657,10 +657,10 @@ private slots:
         QCOMPARE(listing->rowCount(), 2);
         QCOMPARE(shown(0), stored);
         QCOMPARE(shown(1).mid(0, 3), (QStringList{"Anna Smith", "", ""}));
-        QVERIFY(listing(w)->viewport()->rect().intersects(
-            listing(w)->visualRect(listing->index(0, 0))));
-        QVERIFY(listing(w)->viewport()->rect().intersects(
-            listing(w)->visualRect(listing->index(1, 0))));
+        QVERIFY(listingGrid(w)->viewport()->rect().intersects(
+            listingGrid(w)->visualRect(listing->index(0, 0))));
+        QVERIFY(listingGrid(w)->viewport()->rect().intersects(
+            listingGrid(w)->visualRect(listing->index(1, 0))));
 
         const QString title = eventButton(w, 1)->text();
         click(eventButton(w, 1));
@@ -877,7 +877,7 @@ private slots:
         QCOMPARE(plans().size(), plansLeft);
         if (answerYes) {
             QCOMPARE(plans().first().value("EmpName").toString(), QStringLiteral("Ben Larsen"));
-            QCOMPARE(listing(s.w())->model()->rowCount(), 1);
+            QCOMPARE(listingGrid(s.w())->model()->rowCount(), 1);
         }
         QVERIFY(idleTimer(s.w())->isActive());
     }
@@ -1010,11 +1010,11 @@ private slots:
     {
         Session s;
         QVERIFY(s.open());
-        QCOMPARE(listing(s.w())->model()->rowCount(), 0);
+        QCOMPARE(listingGrid(s.w())->model()->rowCount(), 0);
         addPlan(QStringLiteral("Ben Larsen"), QStringLiteral("BLARSEN"), QStringLiteral("Training"),
                 QDateTime(QDate(2026, 12, 15), QTime(8, 0)),
                 QDateTime(QDate(2026, 12, 16), QTime(17, 0)));
-        QTRY_COMPARE(listing(s.w())->model()->rowCount(), 1);
+        QTRY_COMPARE(listingGrid(s.w())->model()->rowCount(), 1);
         QCOMPARE(listingRefresh(s.w())->interval(), 20000);
         QVERIFY(listingRefresh(s.w())->isActive());
     }
@@ -1034,7 +1034,7 @@ private slots:
             seen << w.objectName() << w.windowTitle() << w.maker().name << w.maker().logon;
             mainTimerStopped = !main.TimerMain.isActive();
             // The wizard hands the focus to its focus target once it is active.
-            QTest::qWaitFor(
+            (void)QTest::qWaitFor(
                 [&w] { return w.focusWidget() && w.focusWidget()->objectName() == u"Topper"; });
             seen << (w.focusWidget() ? w.focusWidget()->objectName() : QString());
             clickMenu(w, "Close1");
