@@ -316,6 +316,7 @@ void PreCheckWizard::buildUi()
 void PreCheckWizard::buildMenu()
 {
     m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
     m_menuBar->setFont(ui::formFont(13));
     const auto item = [this](const char* name, const QString& caption) {
         QAction* a = m_menuBar->addAction(caption);
