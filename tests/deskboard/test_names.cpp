@@ -15,6 +15,7 @@
 #include <platform/ScreenDpi.h>
 #include <platform/SettingsFiles.h>
 #include <ui/DataGrid.h>
+#include <QHeaderView>
 #include <ui/FileDialog.h>
 #include <ui/IncrementalSearchBox.h>
 #include <ui/MessageBox.h>
@@ -74,7 +75,11 @@ struct Board
         dm.reset();
     }
     engine::Table& board() const { return dm->inOutTable; }
-    deskboard::NamesCommands& names() const { return *form->namesCommands; }
+    deskboard::NamesCommands& names() const
+    {
+        return *form->findChild<deskboard::NamesCommands*>(QStringLiteral("NamesCommands"));
+    }
+    ui::DataGrid* grid() const { return form->findChild<ui::DataGrid*>(QStringLiteral("theGrid")); }
 
     std::unique_ptr<deskboard::DataModule> dm;
     std::unique_ptr<deskboard::BoardWindow> form;
@@ -709,20 +714,20 @@ private slots:
         DataFolderFixture folder;
         folder.addNumberedPeople(2);
         Board b;
-        b.form->Timer1.start();
+        b.timer("Timer1")->start();
         platform::setScreenDpiOverride(dpi);
         ui::MessageBoxScript script;
         bool looked = false;
         whileOpen<AddNamesDialog>(b.form.get(), [&](AddNamesDialog* w) {
             looked = true;
-            QVERIFY(!b.form->Timer1.isActive());
-            QVERIFY(!b.form->timerShutDown.isActive());
+            QVERIFY(!b.timer("Timer1")->isActive());
+            QVERIFY(!b.timer("timerShutDown")->isActive());
             QCOMPARE(w->windowTitle(), QStringLiteral("Adding New Names ..."));
             QCOMPARE(w->size(), size);
             QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
             QVERIFY(w->isModal());
         });
-        b.names().AddNamesManually1Click();
+        b.names().addNames();
         QVERIFY(looked);
         QCOMPARE(script.texts(),
                  (QStringList{"Adding names is an easy, 1 time task ...\r\rFor your convenience, "
@@ -731,8 +736,8 @@ private slots:
                               "When adding names you can also add the individual's phone "
                               "extension to their \"display name\" !\r\rAn example might be:  "
                               "John Smith-414"}));
-        QVERIFY(b.form->Timer1.isActive());
-        QVERIFY(b.form->timerShutDown.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
+        QVERIFY(b.timer("timerShutDown")->isActive());
         QVERIFY(!b.form->findChild<AddNamesDialog*>()); // freed when closed
     }
 
@@ -768,18 +773,18 @@ private slots:
         ui::MessageBoxScript script;
         bool refreshOff = false;
         script.setOnShown(
-            [&](const ui::MessageBoxScript::Shown&) { refreshOff = !b.form->Timer1.isActive(); });
+            [&](const ui::MessageBoxScript::Shown&) { refreshOff = !b.timer("Timer1")->isActive(); });
         if (answer == QLatin1String("no"))
             script.expectNo();
         else
             script.expectYes();
-        b.names().RemoveName1Click();
+        b.names().removeCurrentPerson();
         if (lock)
             lock->release();
         QCOMPARE(script.texts(), shown);
         QVERIFY(refreshOff);
-        QVERIFY(b.form->Timer1.isActive());
-        QCOMPARE(b.form->timerPreCheck.isActive(), scanRestarted);
+        QVERIFY(b.timer("Timer1")->isActive());
+        QCOMPARE(b.timer("timerPreCheck")->isActive(), scanRestarted);
         QCOMPARE(storedPeople().size(), removed ? 2 : 3);
         QCOMPARE(folder.storedValue("Bob", "Logon").toString(),
                  removed ? QStringLiteral("<no row>") : QStringLiteral("BOB"));
@@ -871,26 +876,26 @@ private slots:
         DataFolderFixture folder;
         folder.addPeople({{"Ann"}, {"Bob"}});
         Board b;
-        b.form->Timer1.start();
+        b.timer("Timer1")->start();
         bool looked = false;
         whileOpen<deskboard::EditNamesDialog>(b.form.get(), [&](deskboard::EditNamesDialog*) {
-            looked = !b.form->Timer1.isActive();
+            looked = !b.timer("Timer1")->isActive();
         });
-        b.names().EditCurrentNames1Click();
+        b.names().editNames();
         QVERIFY(looked);
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
 
         looked = false;
         whileOpen<deskboard::SearchDialog>(b.form.get(), [&](deskboard::SearchDialog* w) {
-            looked = !b.form->Timer1.isActive();
+            looked = !b.timer("Timer1")->isActive();
             QTest::keyClicks(w->wwIncrementalSearch1, "bo");
         });
-        b.names().Search1Click();
+        b.names().search();
         QVERIFY(looked);
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
         // The board stays on the person found, with its first column selected.
         QCOMPARE(b.board().asString("EmpName"), QStringLiteral("Bob"));
-        QCOMPARE(b.form->theGrid->selectedField(), QStringLiteral("EmpName"));
+        QCOMPARE(b.grid()->selectedField(), QStringLiteral("EmpName"));
     }
 
     void search_data()
@@ -938,7 +943,14 @@ private slots:
                           {"JOY", "In", "Y"}});
         Board b;
         if (byDepartment)
-            b.form->theGridTitleButtonClick("AM_PM");
+        {
+            // The department column's title, clicked.
+            QHeaderView* titles = b.grid()->horizontalHeader();
+            const int section = b.dm->boardModel->columnOf(QStringLiteral("AM_PM"));
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                              QPoint(titles->sectionViewportPosition(section) + 5,
+                                     titles->height() / 2));
+        }
         b.board().first();
         deskboard::SearchDialog w(*b.dm, b.form.get());
         QCOMPARE(w.windowTitle(), QStringLiteral("Search Tool"));
@@ -949,7 +961,7 @@ private slots:
         QCOMPARE(w.wwIncrementalSearch1->text(), boxText);
         // The grid follows the cursor.
         const int nameColumn = b.dm->boardModel->columnOf("EmpName");
-        QCOMPARE(b.dm->boardModel->displayText(b.form->theGrid->currentIndex().row(), nameColumn),
+        QCOMPARE(b.dm->boardModel->displayText(b.grid()->currentIndex().row(), nameColumn),
                  found);
         // Enter closes the window where the search left the board.
         QTest::keyClick(w.wwIncrementalSearch1, Qt::Key_Return);
