@@ -673,8 +673,8 @@ void BoardWindow::styleCell(int row, const QString& field, ui::CellStyle& style)
 
     engine::Table& board = dm.inOutTable;
     const QString situation = board.valueAt(row, Field::Situation).toString();
-    style.background = situation != eventTitle(1) ? m_state.colours.highlight
-                                                  : m_state.colours.background;
+    style.background =
+        situation != eventTitle(1) ? m_state.colours.highlight : m_state.colours.background;
     style.lineColor = QColor(128, 128, 128);
 
     if (m_views->outOnlyView() && board.isFiltered())

@@ -156,14 +156,14 @@ private:
 
     BoardState m_state;
 
-    QTabWidget* m_pages = nullptr;        // objectName PageControl1
-    QWidget* m_boardPage = nullptr;       // "Main"
-    QWidget* m_quickListPage = nullptr;   // "Emergency"
-    QLabel* m_preparingLabel = nullptr;   // "Label1"
-    QLabel* m_busyLabel = nullptr;        // in the status bar while the tables are held
-    ui::DataGrid* m_grid = nullptr;       // "theGrid"
+    QTabWidget* m_pages = nullptr;            // objectName PageControl1
+    QWidget* m_boardPage = nullptr;           // "Main"
+    QWidget* m_quickListPage = nullptr;       // "Emergency"
+    QLabel* m_preparingLabel = nullptr;       // "Label1"
+    QLabel* m_busyLabel = nullptr;            // in the status bar while the tables are held
+    ui::DataGrid* m_grid = nullptr;           // "theGrid"
     ui::LookupCombo* m_returnTimes = nullptr; // "luBackAt"
-    QMenu* m_statusPopup = nullptr;       // "PopupMenu1"
+    QMenu* m_statusPopup = nullptr;           // "PopupMenu1"
     std::array<QAction*, 12> m_popupEvents{}; // In2 ... No121
     std::array<QAction*, 12> m_menuEvents{};  // IN1 ... No122
     ui::MenuTable m_menus;

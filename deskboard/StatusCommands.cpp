@@ -39,8 +39,7 @@ struct EveryoneChangeEnd
 
 } // namespace
 
-StatusCommands::StatusCommands(BoardControl& board)
-    : QObject(board.dialogOwner()), m_board(board)
+StatusCommands::StatusCommands(BoardControl& board) : QObject(board.dialogOwner()), m_board(board)
 {
     setObjectName(QStringLiteral("StatusCommands"));
 }
@@ -191,7 +190,8 @@ void StatusCommands::notesChanged()
 void StatusCommands::copyNotesToHistory()
 {
     // The delayed save stays off: the next key typed in the board arms it again.
-    const TimerPause pause(m_board, BoardTimer::Refresh | BoardTimer::IdleShutdown | BoardTimer::DelayedSave,
+    const TimerPause pause(m_board,
+                           BoardTimer::Refresh | BoardTimer::IdleShutdown | BoardTimer::DelayedSave,
                            BoardTimer::Refresh | BoardTimer::IdleShutdown);
     engine::Table& board = m_board.dm.inOutTable;
     const QString name = board.asString(Field::EmpName);

@@ -20,11 +20,11 @@ public:
     // out-only style while the board is filtered.
     bool outOnlyView() const { return m_outOnly; }
 
-    void showOutOnly();          // objectName WhosNotIn1
-    void showInOnly();           // ShowOnlyWhosIn1
+    void showOutOnly();           // objectName WhosNotIn1
+    void showInOnly();            // ShowOnlyWhosIn1
     void explainDepartmentView(); // ShowThisDept1
     void explainAllDepartments(); // ShowAllDepartments1
-    void showEveryone();         // ShowEveryone1
+    void showEveryone();          // ShowEveryone1
 
     // A double click in the department column: the department of the
     // current row alone, or everyone again when a view is in force.

@@ -880,7 +880,8 @@ private slots:
         ui::ReportViewerScript reports; // the quick list is recorded, not shown
         Board b;
         b.child<QTabWidget>("PageControl1")->setCurrentWidget(b.child<QWidget>("Emergency"));
-        QTRY_COMPARE(b.child<QTabWidget>("PageControl1")->currentWidget(), b.child<QWidget>("Main"));
+        QTRY_COMPARE(b.child<QTabWidget>("PageControl1")->currentWidget(),
+                     b.child<QWidget>("Main"));
     }
 
     void companyNameDialog()

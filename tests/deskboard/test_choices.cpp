@@ -197,8 +197,10 @@ private slots:
 
         QCOMPARE(script.texts(), QStringList{openingWarning});
         QCOMPARE(form.eventTitle(5), QStringLiteral("Training"));
-        QCOMPARE(form.menuAction(QStringLiteral("WithCustomer2"))->text(), QStringLiteral("Training"));
-        QCOMPARE(form.menuAction(QStringLiteral("WithCustomer1"))->text(), QStringLiteral("Training"));
+        QCOMPARE(form.menuAction(QStringLiteral("WithCustomer2"))->text(),
+                 QStringLiteral("Training"));
+        QCOMPARE(form.menuAction(QStringLiteral("WithCustomer1"))->text(),
+                 QStringLiteral("Training"));
         QCOMPARE(storedTitles().at(4), QStringLiteral("5 Training"));
         QVERIFY(boardTimer(form, "Timer1")->isActive());
     }

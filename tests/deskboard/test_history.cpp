@@ -877,7 +877,8 @@ private slots:
                 return;
             watch.stop();
             title = w->windowTitle();
-            timersRested = !b.timer("Timer1")->isActive() && !b.timer("timerShutDown")->isActive() &&
+            timersRested = !b.timer("Timer1")->isActive() &&
+                           !b.timer("timerShutDown")->isActive() &&
                            !b.timer("timerPreCheck")->isActive();
             QTest::qWait(20);
             w->action(QStringLiteral("Close1"))->trigger();

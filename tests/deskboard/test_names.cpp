@@ -4,6 +4,7 @@
 #include "TableLock.h"
 #include <support/DataFolderFixture.h>
 
+#include <QHeaderView>
 #include <deskboard/AddNamesDialog.h>
 #include <deskboard/BoardWindow.h>
 #include <deskboard/DataModule.h>
@@ -15,7 +16,6 @@
 #include <platform/ScreenDpi.h>
 #include <platform/SettingsFiles.h>
 #include <ui/DataGrid.h>
-#include <QHeaderView>
 #include <ui/FileDialog.h>
 #include <ui/IncrementalSearchBox.h>
 #include <ui/MessageBox.h>
@@ -229,7 +229,7 @@ private slots:
         w.show();
         ui::MessageBoxScript script;
         if (fivePage) {
-            w.AddMoreNames();
+            w.showFivePage();
             fillRow(w, 2, "Ann Lee ", " alee", "  Sales ");
             script.expectYes().expectNo();
             w.btnAccept2->click();
@@ -373,7 +373,7 @@ private slots:
         w.edtLogon->setFocus();
         ui::MessageBoxScript script;
         script.expectYes().expectNo();
-        w.AddTheEmployee();
+        w.acceptOne();
         QCOMPARE(script.texts(), shown);
         QCOMPARE(storedPeople(), before + added);
         QCOMPARE(w.isVisible(), !closed);
@@ -421,7 +421,7 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.focusWidget(), w.edtName);
 
-        w.AddMoreNames();
+        w.showFivePage();
         fillRow(w, 0, "Dee Good", "dgood");
         w.edtNames[1]->setFocus();
         QTest::keyClick(w.edtNames[1], Qt::Key_V, Qt::ControlModifier);
@@ -444,16 +444,16 @@ private slots:
         w.edtLogon->setText("ANN");
         ui::MessageBoxScript script;
         script.expectNo();
-        w.AddTheEmployee();
+        w.acceptOne();
         QVERIFY(storedPeople().isEmpty());
         QVERIFY(w.isVisible());
         QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet1);
         QCOMPARE(w.edtName->text(), QStringLiteral("Ann"));
 
-        w.AddMoreNames();
+        w.showFivePage();
         fillRow(w, 0, "Bob", "BOB");
         script.expectNo();
-        w.btnAccept2Click();
+        w.acceptRows();
         QVERIFY(storedPeople().isEmpty());
         QCOMPARE(w.focusWidget(), w.edtNames[0]);
     }
@@ -473,7 +473,7 @@ private slots:
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.AddMoreNames();
+        w.showFivePage();
         QStringList expected;
         for (int r = 0; r < 5; ++r) {
             const QString name = QStringLiteral("Person %1").arg(r + 1);
@@ -486,7 +486,7 @@ private slots:
         }
         ui::MessageBoxScript script;
         script.expectYes().expectNo();
-        w.btnAccept2Click();
+        w.acceptRows();
         QCOMPARE(script.texts(),
                  (QStringList{everyoneCorrect, skipping.at(skipped), addMore, closingMessage}));
         QCOMPARE(storedPeople(), expected);
@@ -498,11 +498,11 @@ private slots:
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.AddMoreNames();
+        w.showFivePage();
         ui::MessageBoxScript script;
         // Five empty rows add nothing and go straight to the question.
         script.expectYes().expectYes();
-        w.btnAccept2Click();
+        w.acceptRows();
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore}));
         QVERIFY(storedPeople().isEmpty());
 
@@ -511,7 +511,7 @@ private slots:
         fillRow(w, 1, "", "ORPHAN", "Sales");
         fillRow(w, 3, "", "", "Sales");
         script.expectYes().expectNo();
-        w.btnAccept2Click();
+        w.acceptRows();
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore, closingMessage}));
         QVERIFY(storedPeople().isEmpty());
     }
@@ -534,7 +534,7 @@ private slots:
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.AddMoreNames();
+        w.showFivePage();
         fillRow(w, 0, "Ann", "ann");
         fillRow(w, 1, "Bobby", fault == QLatin1String("duplicate") ? "bob" : "bobby");
         fillRow(w, 2, "Cy", "cy");
@@ -553,7 +553,7 @@ private slots:
         }
         ui::MessageBoxScript script;
         script.expectYes();
-        w.btnAccept2Click();
+        w.acceptRows();
         if (lock)
             lock->release();
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, fiveRowError}));
@@ -574,7 +574,7 @@ private slots:
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.AddMoreNames();
+        w.showFivePage();
         fillRow(w, 0, "Ann", "ann");
         fillRow(w, 1, "Bobby", "bob", "Sales");
         fillRow(w, 2, "Cy", "cy");
@@ -609,7 +609,7 @@ private slots:
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.AddMoreNames();
+        w.showFivePage();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QLabel* title = nullptr;
         for (QLabel* label : w.TabSheet2->findChildren<QLabel*>())
@@ -772,8 +772,9 @@ private slots:
         }
         ui::MessageBoxScript script;
         bool refreshOff = false;
-        script.setOnShown(
-            [&](const ui::MessageBoxScript::Shown&) { refreshOff = !b.timer("Timer1")->isActive(); });
+        script.setOnShown([&](const ui::MessageBoxScript::Shown&) {
+            refreshOff = !b.timer("Timer1")->isActive();
+        });
         if (answer == QLatin1String("no"))
             script.expectNo();
         else
@@ -942,14 +943,13 @@ private slots:
                           {"Jo Adams", "In", "Z"},
                           {"JOY", "In", "Y"}});
         Board b;
-        if (byDepartment)
-        {
+        if (byDepartment) {
             // The department column's title, clicked.
             QHeaderView* titles = b.grid()->horizontalHeader();
             const int section = b.dm->boardModel->columnOf(QStringLiteral("AM_PM"));
-            QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
-                              QPoint(titles->sectionViewportPosition(section) + 5,
-                                     titles->height() / 2));
+            QTest::mouseClick(
+                titles->viewport(), Qt::LeftButton, {},
+                QPoint(titles->sectionViewportPosition(section) + 5, titles->height() / 2));
         }
         b.board().first();
         deskboard::SearchDialog w(*b.dm, b.form.get());
@@ -961,8 +961,7 @@ private slots:
         QCOMPARE(w.wwIncrementalSearch1->text(), boxText);
         // The grid follows the cursor.
         const int nameColumn = b.dm->boardModel->columnOf("EmpName");
-        QCOMPARE(b.dm->boardModel->displayText(b.grid()->currentIndex().row(), nameColumn),
-                 found);
+        QCOMPARE(b.dm->boardModel->displayText(b.grid()->currentIndex().row(), nameColumn), found);
         // Enter closes the window where the search left the board.
         QTest::keyClick(w.wwIncrementalSearch1, Qt::Key_Return);
         QVERIFY(!w.isVisible());
