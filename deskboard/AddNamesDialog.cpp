@@ -374,7 +374,7 @@ void AddNamesDialog::acceptRows()
     m_rowFailed = false;
     m_savedRows.clear();
     m_takenRows.clear();
-    for (int row = 0; row < int(m_rowNames.size()); ++row)
+    for (int row = 0; row < int(edtNames.size()); ++row)
         addRowIfFilled(row);
     if (m_rowFailed) {
         ui::MessageBox::information(

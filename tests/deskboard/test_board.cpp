@@ -750,7 +750,8 @@ private slots:
         QAction* eleventh = b.form->menuAction(QStringLiteral("No112"));
         QCOMPARE(eleventh->text(), QStringLiteral("Business Trip"));
         for (int k = 1; k <= 12; ++k)
-            QCOMPARE(b.form->mainMenuEvents[k - 1]->text(), b.form->popupEvents[k - 1]->text());
+            QCOMPARE(b.form->menuAction(deskboard::BoardMenus::mainEventName(k))->text(),
+                     b.form->menuAction(deskboard::BoardMenus::popupEventName(k))->text());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(eleventh).center());
         QTRY_COMPARE(folder.storedValue("Bob", "Situation").toString(),
                      QStringLiteral("Business Trip"));

@@ -80,6 +80,11 @@ struct Board
         return *form->findChild<deskboard::NamesCommands*>(QStringLiteral("NamesCommands"));
     }
     ui::DataGrid* grid() const { return form->findChild<ui::DataGrid*>(QStringLiteral("theGrid")); }
+    // One of the board's timers by its objectName ("Timer1", "timerShutDown" ...).
+    QTimer* timer(const char* name) const
+    {
+        return form->findChild<QTimer*>(QString::fromLatin1(name));
+    }
 
     std::unique_ptr<deskboard::DataModule> dm;
     std::unique_ptr<deskboard::BoardWindow> form;
@@ -944,7 +949,9 @@ private slots:
                           {"JOY", "In", "Y"}});
         Board b;
         if (byDepartment) {
-            // The department column's title, clicked.
+            // The department column's title, clicked on the board as shown.
+            b.form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
             QHeaderView* titles = b.grid()->horizontalHeader();
             const int section = b.dm->boardModel->columnOf(QStringLiteral("AM_PM"));
             QTest::mouseClick(

@@ -218,7 +218,7 @@ private slots:
             refreshWhileAsked = b.timer("Timer1")->isActive();
         });
         clear ? script.expectYes() : script.expectNo();
-        b.commands().ChangeStatus(QStringLiteral("In"));
+        b.commands().changeStatus(QStringLiteral("In"));
 
         QCOMPARE(script.texts(), QStringList{notesQuestion});
         QVERIFY(!refreshWhileAsked);
