@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -124,8 +125,10 @@ int runLatency(int changes, int people)
     QDir::setCurrent(folder);
     deskboard::DataModule dm;
     deskboard::BoardWindow board(dm);
-    board.Timer2Timer(); // the first tick, which starts the timed refresh
-    board.Timer1.stop(); // only the watcher may bring the change
+    // The first delayed-save tick, which starts the timed refresh; then only
+    // the watcher may bring the change.
+    QMetaObject::invokeMethod(board.findChild<QTimer*>(QStringLiteral("Timer2")), "timeout");
+    board.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     ui::TableModel* model = dm.boardModel;
     const int statusColumn = model->columnOf(core::Field::Situation);
 

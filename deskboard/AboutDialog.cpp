@@ -37,7 +37,7 @@ QString AboutDialog::freeResourcesText(int memoryLoadPercent)
 
 void AboutDialog::buildUi(const platform::MemoryStatus& memory)
 {
-    setObjectName(QStringLiteral("AboutBox"));
+    setObjectName(QStringLiteral("frmAboutBox"));
     setWindowTitle(QStringLiteral("About 'Whereboard'"));
     setFixedSize(357, 243);
 

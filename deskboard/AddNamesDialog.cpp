@@ -110,7 +110,7 @@ bool isEnter(const QKeyEvent* e)
 AddNamesDialog::AddNamesDialog(DataModule& dm, const QString& inStatus, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_inStatus(inStatus)
 {
-    setObjectName(QStringLiteral("TfrmNewUser"));
+    setObjectName(QStringLiteral("frmNewUser"));
     buildUi();
 }
 
@@ -134,10 +134,10 @@ void AddNamesDialog::buildUi()
     for (QLineEdit* box : fivePageBoxes())
         box->installEventFilter(this);
 
-    connect(btnAccept, &QPushButton::clicked, this, &AddNamesDialog::AddTheEmployee);
+    connect(btnAccept, &QPushButton::clicked, this, &AddNamesDialog::acceptOne);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnImport, &QPushButton::clicked, this, &AddNamesDialog::ImportFromFile);
-    connect(btnAccept2, &QPushButton::clicked, this, &AddNamesDialog::btnAccept2Click);
+    connect(btnImport, &QPushButton::clicked, this, &AddNamesDialog::importFromFile);
+    connect(btnAccept2, &QPushButton::clicked, this, &AddNamesDialog::acceptRows);
     connect(btnCancel2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -290,7 +290,7 @@ void AddNamesDialog::showClosingMessage()
         "when convenient,\r and add the email addresses for the individuals in the list!"));
 }
 
-void AddNamesDialog::AddTheEmployee()
+void AddNamesDialog::acceptOne()
 {
     // Blanks count as an entry here; they are trimmed away when stored.
     if (edtName->text().isEmpty() || edtLogon->text().isEmpty()) {
@@ -314,20 +314,20 @@ void AddNamesDialog::AddTheEmployee()
         return;
     }
     if (ui::MessageBox::confirmYesNo(moreNamesQuestion)) {
-        AddMoreNames();
+        showFivePage();
     } else {
         showClosingMessage();
         close();
     }
 }
 
-void AddNamesDialog::AddMoreNames()
+void AddNamesDialog::showFivePage()
 {
     PageControl1->setCurrentWidget(TabSheet2);
     edtNames[0]->setFocus();
 }
 
-bool AddNamesDialog::ProcessTheUser(int row)
+bool AddNamesDialog::saveRow(int row)
 {
     try {
         addPerson(edtNames[row]->text(), edtLogons[row]->text(), edtDepts[row]->text());
@@ -354,7 +354,7 @@ bool AddNamesDialog::ProcessTheUser(int row)
     }
 }
 
-void AddNamesDialog::doUser(int row)
+void AddNamesDialog::addRowIfFilled(int row)
 {
     if (edtNames[row]->text().isEmpty())
         return;
@@ -362,10 +362,10 @@ void AddNamesDialog::doUser(int row)
         ui::MessageBox::information(skippingMessages[row]);
         return;
     }
-    ProcessTheUser(row);
+    saveRow(row);
 }
 
-void AddNamesDialog::btnAccept2Click()
+void AddNamesDialog::acceptRows()
 {
     if (!ui::MessageBox::confirmYesNo(QStringLiteral("Is everyone's Login ID correct ?"))) {
         edtNames[0]->setFocus();
@@ -374,11 +374,8 @@ void AddNamesDialog::btnAccept2Click()
     m_rowFailed = false;
     m_savedRows.clear();
     m_takenRows.clear();
-    DoUser1();
-    DoUser2();
-    DoUser3();
-    DoUser4();
-    DoUser5();
+    for (int row = 0; row < int(edtNames.size()); ++row)
+        addRowIfFilled(row);
     if (m_rowFailed) {
         ui::MessageBox::information(
             QStringLiteral("An error has occured .. returning to main screen"));
@@ -398,7 +395,7 @@ void AddNamesDialog::btnAccept2Click()
         return;
     }
     if (ui::MessageBox::confirmYesNo(moreNamesQuestion)) {
-        ClearTheBoxes();
+        clearRows();
         edtNames[0]->setFocus();
         m_firstKey = true;
     } else {
@@ -407,7 +404,7 @@ void AddNamesDialog::btnAccept2Click()
     }
 }
 
-void AddNamesDialog::ImportFromFile()
+void AddNamesDialog::importFromFile()
 {
     const std::optional<QString> chosen =
         ui::FileDialog::openFileName(QStringLiteral("Import Names"), QString(),
@@ -427,7 +424,7 @@ void AddNamesDialog::ImportFromFile()
         ui::MessageBox::error(text);
 }
 
-void AddNamesDialog::ClearTheBoxes()
+void AddNamesDialog::clearRows()
 {
     for (QLineEdit* box : fivePageBoxes())
         box->clear();

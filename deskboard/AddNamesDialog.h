@@ -43,24 +43,19 @@ public:
     QPushButton* btnAccept2 = nullptr;
     QPushButton* btnCancel2 = nullptr;
 
-    // Accept on the first page.
-    void AddTheEmployee();
+    // Accept on the first page (objectName btnAccept).
+    void acceptOne();
     // Switches to the five-row page.
-    void AddMoreNames();
-    // Accept on the five-row page.
-    void btnAccept2Click();
-    void DoUser1() { doUser(0); }
-    void DoUser2() { doUser(1); }
-    void DoUser3() { doUser(2); }
-    void DoUser4() { doUser(3); }
-    void DoUser5() { doUser(4); }
+    void showFivePage();
+    // Accept on the five-row page (btnAccept2): each filled row in turn.
+    void acceptRows();
     // Adds the person of one row (0..4) of the five-row page; false when the
     // row could not be saved.
-    bool ProcessTheUser(int row);
-    void ClearTheBoxes();
+    bool saveRow(int row);
+    void clearRows();
     // Asks for a CSV or tab-separated file and brings its people onto the
     // board, then says what was added and what was skipped and why.
-    void ImportFromFile();
+    void importFromFile();
 
     // The first key released in row 1's name box is still to be swallowed.
     bool firstKeyPending() const { return m_firstKey; }
@@ -74,7 +69,9 @@ private:
     void buildUi();
     QWidget* buildSinglePage();
     QWidget* buildFivePage();
-    void doUser(int row);
+    // A row with a name and a log-on name is saved; one without a log-on
+    // name is skipped with a message.
+    void addRowIfFilled(int row);
     // Appends one person and posts the row; on any failure nothing stays
     // appended and the error is thrown on.
     void addPerson(const QString& name, const QString& logon, const QString& dept);

@@ -1,29 +1,26 @@
 #include "deskboard/BoardWindow.h"
 
-#include "deskboard/ColorSelectorDialog.h"
+#include "deskboard/BoardMenus.h"
 #include "deskboard/CompanyNameDialog.h"
 #include "deskboard/DataModule.h"
-#include "deskboard/DesktopLaunchers.h"
-#include "deskboard/EventTitlesDialog.h"
 #include "deskboard/HelpCommands.h"
 #include "deskboard/HistoryCommands.h"
 #include "deskboard/NamesCommands.h"
 #include "deskboard/PreCheckCommands.h"
-#include "deskboard/ScreenColors.h"
+#include "deskboard/SettingsCommands.h"
 #include "deskboard/StatusCommands.h"
+#include "deskboard/TimerPause.h"
+#include "deskboard/ViewCommands.h"
 
-#include <core/BoardViews.h>
 #include <core/Schema.h>
+#include <core/WindowNames.h>
 #include <engine/EngineError.h>
-#include <engine/Filter.h>
 #include <engine/TableChangeWatcher.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
-#include <platform/SettingsFiles.h>
 #include <platform/WindowRegistry.h>
-#include <ui/Application.h>
-#include <ui/BusyCursor.h>
 #include <ui/DataGrid.h>
+#include <ui/Fonts.h>
 #include <ui/LiveGridRefresh.h>
 #include <ui/LookupCombo.h>
 #include <ui/MessageBox.h>
@@ -32,6 +29,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,42 +38,14 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <core/WindowNames.h>
 
 namespace deskboard {
 
-using namespace Qt::StringLiterals;
 namespace Field = core::Field;
 
 namespace {
-
-const QString columnSettingsFile = QStringLiteral("Column_Settings.ini");
-const QString columnSettingsGroup = QStringLiteral("theGrid");
-
-// Event k's entries: object names and installed captions of the pop-up menu
-// and of the "Change-A-Status" menu.
-struct EventEntry
-{
-    const char* popupName;
-    const char* popupCaption;
-    const char* mainName;
-    const char* mainCaption;
-};
-const std::array<EventEntry, 12> eventEntries{{
-    {"In2", "In", "IN1", "In"},
-    {"Lunch2", "Lunch", "Lunch1", "Lunch"},
-    {"InMeeting2", "In Meeting", "InMeeting1", "In Meeting"},
-    {"AtJobSite2", "At Job Site", "AtJobSite1", "At Job Site"},
-    {"WithCustomer2", "With Customer", "WithCustomer1", "With Customer"},
-    {"MedicalSick2", "Medical / Sick", "MedicalSick1", "Medical / Sick"},
-    {"GoneForTheDay2", "Gone For The Day", "GoneForTheDay1", "Gone For The Day"},
-    {"Vacation2", "Vacation", "Vacation1", "Vacation"},
-    {"Other2", "Other", "Other1", "Other"},
-    {"No101", "No10", "No102", "Do Not Disturb"},
-    {"No111", "No11", "No112", "Gone For The Day"},
-    {"No121", "No12", "No122", "Other"},
-}};
 
 // A title read from the table shown as a menu caption: an "&" in it is a
 // character, not an access key.
@@ -84,14 +54,19 @@ QString literalCaption(const QString& title)
     return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QFont gridFont()
+{
+    return ui::formFont(12, true);
+}
+
 } // namespace
 
 BoardWindow::BoardWindow(DataModule& dataModule, QWidget* parent)
     : QMainWindow(parent), BoardControl(dataModule)
 {
-    setObjectName(QStringLiteral("TfrmSummary"));
+    setObjectName(QStringLiteral("frmSummary"));
     buildUi();
-    FormCreate();
+    startUp();
 }
 
 BoardWindow::~BoardWindow()
@@ -99,7 +74,7 @@ BoardWindow::~BoardWindow()
     // The grid keeps its layout for the next start on this computer; a window
     // that never read the stored layout has nothing of its own to keep.
     if (m_layoutLoaded)
-        saveColumnLayout();
+        m_settings->saveColumnLayout();
     dm.end.routeErrorsTo([dm = &dm](const std::exception& e) { dm->AppException(e); });
     if (m_announcement)
         m_announcement->withdraw();
@@ -108,20 +83,24 @@ BoardWindow::~BoardWindow()
     // themselves through BoardControl, so they go while the window is whole.
     dm.boardModel->setCellStyler({});
     dm.inOutTable.onFieldChange = {};
-    delete statusCommands;
-    statusCommands = nullptr;
-    delete namesCommands;
-    namesCommands = nullptr;
-    delete helpCommands;
-    helpCommands = nullptr;
-    delete preCheckCommands;
-    preCheckCommands = nullptr;
-    delete historyCommands;
-    historyCommands = nullptr;
+    delete m_status;
+    m_status = nullptr;
+    delete m_names;
+    m_names = nullptr;
+    delete m_help;
+    m_help = nullptr;
+    delete m_preCheck;
+    m_preCheck = nullptr;
+    delete m_history;
+    m_history = nullptr;
+    delete m_views;
+    m_views = nullptr;
+    delete m_settings;
+    m_settings = nullptr;
     // The widgets close only after this part of the window is gone; what they
     // still report then (a list closing, a row change) must not reach it.
-    theGrid->disconnect(this);
-    luBackAt->disconnect(this);
+    m_grid->disconnect(this);
+    m_returnTimes->disconnect(this);
 }
 
 void BoardWindow::buildUi()
@@ -131,311 +110,161 @@ void BoardWindow::buildUi()
     windowFont.setPointSize(8);
     setFont(windowFont);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    Main = new QWidget;
-    Main->setObjectName(QStringLiteral("Main"));
-    Emergency = new QWidget;
-    Emergency->setObjectName(QStringLiteral("Emergency"));
-    PageControl1->addTab(Main, QStringLiteral("Main"));
-    PageControl1->addTab(Emergency, QStringLiteral("Emergency"));
-    setCentralWidget(PageControl1);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_boardPage = new QWidget;
+    m_boardPage->setObjectName(QStringLiteral("Main"));
+    m_quickListPage = new QWidget;
+    m_quickListPage->setObjectName(QStringLiteral("Emergency"));
+    m_pages->addTab(m_boardPage, QStringLiteral("Main"));
+    m_pages->addTab(m_quickListPage, QStringLiteral("Emergency"));
+    setCentralWidget(m_pages);
 
-    theGrid = new ui::DataGrid(Main);
-    theGrid->setObjectName(QStringLiteral("theGrid"));
-    theGrid->setAccessibleName(QStringLiteral("Board"));
-    QFont gridFont(QStringLiteral("Arial"));
-    gridFont.setPixelSize(12);
-    gridFont.setBold(true);
-    theGrid->setFont(gridFont);
-    QPalette gridPalette = theGrid->palette();
-    gridPalette.setColor(QPalette::Base, QColor(192, 192, 192));
-    theGrid->setPalette(gridPalette);
-    theGrid->horizontalHeader()->setFont(gridFont);
-    theGrid->setRowHeightPercent(115);
-    auto* mainLayout = new QVBoxLayout(Main);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    mainLayout->addWidget(theGrid);
+    buildGrid();
 
-    auto* emergencyLayout = new QVBoxLayout(Emergency);
-    lblPreparing = new QLabel(QStringLiteral("Prepairing Report ..."), Emergency);
-    lblPreparing->setObjectName(QStringLiteral("Label1"));
-    emergencyLayout->addWidget(lblPreparing, 0, Qt::AlignCenter);
+    auto* quickListLayout = new QVBoxLayout(m_quickListPage);
+    m_preparingLabel = new QLabel(QStringLiteral("Prepairing Report ..."), m_quickListPage);
+    m_preparingLabel->setObjectName(QStringLiteral("Label1"));
+    quickListLayout->addWidget(m_preparingLabel, 0, Qt::AlignCenter);
 
-    lblBusy = new QLabel(QStringLiteral("Another program is using the board's tables; the board "
-                                        "shows what it last read and tries again shortly ..."),
-                         this);
-    lblBusy->setObjectName(QStringLiteral("lblBusy"));
-    statusBar()->addWidget(lblBusy);
+    m_busyLabel = new QLabel(QStringLiteral("Another program is using the board's tables; the "
+                                            "board shows what it last read and tries again "
+                                            "shortly ..."),
+                             this);
+    m_busyLabel->setObjectName(QStringLiteral("lblBusy"));
+    statusBar()->addWidget(m_busyLabel);
     statusBar()->setSizeGripEnabled(false);
     statusBar()->hide();
 
-    luBackAt = new ui::LookupCombo(theGrid->viewport());
-    luBackAt->setObjectName(QStringLiteral("luBackAt"));
-    luBackAt->setAccessibleName(QStringLiteral("Return Time"));
-    luBackAt->setMaxVisibleItems(25);
-    theGrid->gridDelegate()->setPersistentEditor(Field::Back_At, luBackAt);
-
-    statusCommands = new StatusCommands(*this);
-    namesCommands = new NamesCommands(*this);
-    helpCommands = new HelpCommands(*this);
-    preCheckCommands = new PreCheckCommands(*this);
-    historyCommands = new HistoryCommands(*this);
-    buildPopupMenu();
-    buildMainMenu();
+    buildCommands();
+    buildMenus();
     buildTimers();
+    connectGrid();
 
+    m_sessionWatcher = new platform::SessionEndWatcher(this);
+    m_sessionWatcher->setObjectName(QStringLiteral("sessionWatcher"));
+    connect(m_sessionWatcher, &platform::SessionEndWatcher::sessionEnding, this,
+            &BoardWindow::sessionEnding);
+}
+
+void BoardWindow::buildGrid()
+{
+    m_grid = new ui::DataGrid(m_boardPage);
+    m_grid->setObjectName(QStringLiteral("theGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Board"));
+    m_grid->setFont(gridFont());
+    QPalette gridPalette = m_grid->palette();
+    gridPalette.setColor(QPalette::Base, QColor(192, 192, 192));
+    m_grid->setPalette(gridPalette);
+    m_grid->horizontalHeader()->setFont(gridFont());
+    m_grid->setRowHeightPercent(115);
+    auto* boardLayout = new QVBoxLayout(m_boardPage);
+    boardLayout->setContentsMargins(0, 0, 0, 0);
+    boardLayout->addWidget(m_grid);
+
+    m_returnTimes = new ui::LookupCombo(m_grid->viewport());
+    m_returnTimes->setObjectName(QStringLiteral("luBackAt"));
+    m_returnTimes->setAccessibleName(QStringLiteral("Return Time"));
+    m_returnTimes->setMaxVisibleItems(25);
+    m_grid->gridDelegate()->setPersistentEditor(Field::Back_At, m_returnTimes);
+}
+
+void BoardWindow::buildCommands()
+{
+    m_status = new StatusCommands(*this);
+    m_names = new NamesCommands(*this);
+    m_help = new HelpCommands(*this);
+    m_preCheck = new PreCheckCommands(*this);
+    m_history = new HistoryCommands(*this);
+    m_views = new ViewCommands(*this);
+    m_settings = new SettingsCommands(*this);
+}
+
+void BoardWindow::buildMenus()
+{
+    const BoardCommands commands{.status = *m_status,
+                                 .names = *m_names,
+                                 .help = *m_help,
+                                 .preCheck = *m_preCheck,
+                                 .views = *m_views,
+                                 .settings = *m_settings,
+                                 .openHistory = [this] { openHistory(); },
+                                 .exit = [this] { exitChosen(); }};
+
+    m_statusPopup = new QMenu(this);
+    m_statusPopup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_menus.addTo(m_statusPopup, BoardMenus::popupMenu(commands));
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    m_menus.addTo(menuBar(), BoardMenus::mainMenu(commands));
+
+    for (int k = 1; k <= 12; ++k) {
+        m_popupEvents[k - 1] = m_menus.action(BoardMenus::popupEventName(k));
+        // The title until the folder's titles are read.
+        m_popupEvents[k - 1]->setData(BoardMenus::popupEventCaption(k));
+        m_menuEvents[k - 1] = m_menus.action(BoardMenus::mainEventName(k));
+    }
+}
+
+void BoardWindow::buildTimers()
+{
+    const auto makeTimer = [this](const char* name, int interval, void (BoardWindow::*tick)()) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(interval);
+        connect(timer, &QTimer::timeout, this, tick);
+        return timer;
+    };
+    m_refreshTimer = makeTimer("Timer1", 15000, &BoardWindow::refreshTick);
+    m_delayedSaveTimer = makeTimer("Timer2", 5000, &BoardWindow::delayedSaveTick);
+    m_delayedSaveTimer->setSingleShot(true);
+    m_preCheckTimer = makeTimer("timerPreCheck", 180000, &BoardWindow::runPreCheckScan);
+    m_idleShutdownTimer = makeTimer("timerShutDown", 21600000, &BoardWindow::idleShutdownTick);
+}
+
+void BoardWindow::connectGrid()
+{
     ui::CellStyle base;
-    base.font = gridFont;
+    base.font = gridFont();
     dm.boardModel->setBaseStyle(base);
     dm.boardModel->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
-        theGridCalcCellColors(row, field, style);
+        styleCell(row, field, style);
     });
     // The out colour, in words for a screen reader.
     dm.boardModel->setRowNote([this](int row) {
         const QString situation = dm.inOutTable.valueAt(row, Field::Situation).toString();
         return situation != eventTitle(1) ? QStringLiteral("out: ") + situation : QString();
     });
-    theGrid->setTableModel(dm.boardModel);
+    m_grid->setTableModel(dm.boardModel);
 
-    theGrid->onKeyDown = [this](QKeyEvent* e) { return theGridKeyDown(e); };
-    connect(theGrid, &ui::DataGrid::cellDoubleClicked, this, [this] { theGridDblClick(); });
-    connect(theGrid, &ui::DataGrid::rightButtonPressed, this, &BoardWindow::theGridMouseDown);
-    connect(theGrid, &ui::DataGrid::titleButtonClicked, this,
-            &BoardWindow::theGridTitleButtonClick);
-    connect(theGrid, &ui::DataGrid::rowChanged, this, &BoardWindow::theGridRowChanged);
-    connect(theGrid, &ui::DataGrid::columnMoved, this, &BoardWindow::theGridColumnMoved);
-    connect(theGrid, &ui::DataGrid::tableBusy, this, [this] { showBusy(true); });
-    connect(theGrid, &ui::DataGrid::memoEditing, this, [this](bool open) {
+    m_grid->onKeyDown = [this](QKeyEvent* e) { return gridKeyPressed(e); };
+    connect(m_grid, &ui::DataGrid::cellDoubleClicked, this, [this] { gridDoubleClicked(); });
+    connect(m_grid, &ui::DataGrid::rightButtonPressed, this, &BoardWindow::gridRightClicked);
+    connect(m_grid, &ui::DataGrid::titleButtonClicked, this, &BoardWindow::columnTitleClicked);
+    connect(m_grid, &ui::DataGrid::rowChanged, this, &BoardWindow::gridRowChanged);
+    connect(m_grid, &ui::DataGrid::columnMoved, this, [this] { m_settings->saveColumnLayout(); });
+    connect(m_grid, &ui::DataGrid::tableBusy, this, [this] { showBusy(true); });
+    connect(m_grid, &ui::DataGrid::memoEditing, this, [this](bool open) {
         if (open) {
-            Timer1.stop();
-            timerShutDown.stop();
+            m_refreshTimer->stop();
+            m_idleShutdownTimer->stop();
             return;
         }
         // The edited notes are saved like typed ones, a moment later.
-        timerShutDown.start();
-        Timer2.start();
+        m_idleShutdownTimer->start();
+        m_delayedSaveTimer->start();
     });
-    connect(luBackAt, &ui::LookupCombo::beforeDropDown, this, &BoardWindow::luBackAtBeforeDropDown);
-    connect(luBackAt, &ui::LookupCombo::dropDown, this, &BoardWindow::luBackAtDropDown);
-    connect(luBackAt, &ui::LookupCombo::closeUp, this, &BoardWindow::luBackAtCloseUp);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(m_returnTimes, &ui::LookupCombo::beforeDropDown, this,
+            &BoardWindow::returnTimesAboutToOpen);
+    connect(m_returnTimes, &ui::LookupCombo::dropDown, this, &BoardWindow::returnTimesOpened);
+    connect(m_returnTimes, &ui::LookupCombo::closeUp, this, &BoardWindow::returnTimesClosed);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] { pageChosen(); });
 
     dm.inOutTable.onFieldChange = [this](engine::Table&, const QString& field) {
         if (field == Field::Return_Date)
-            mainTblInOut1Return_DateChange();
+            returnDateChanged();
         else if (field == Field::Job_Site)
-            statusCommands->mainTblInOut1Job_SiteChange();
+            m_status->notesChanged();
     };
-
-    sessionWatcher = new platform::SessionEndWatcher(this);
-    connect(sessionWatcher, &platform::SessionEndWatcher::sessionEnding, this,
-            &BoardWindow::WMQueryEndSession);
-}
-
-void BoardWindow::buildPopupMenu()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    std::vector<ui::MenuEntry> rows;
-    for (int k = 1; k <= 12; ++k) {
-        rows.push_back({.objectName = QString::fromLatin1(eventEntries[k - 1].popupName),
-                        .caption = QString::fromLatin1(eventEntries[k - 1].popupCaption),
-                        .handler = [c = statusCommands, k] { c->popupEventClick(k); }});
-    }
-    rows.push_back(ui::MenuEntry::separator());
-    rows.push_back({.objectName = u"Email1"_s,
-                    .caption = u"Send Email ..."_s,
-                    .handler = ui::handlerOf(statusCommands, &StatusCommands::Email1Click)});
-    m_menus.addTo(PopupMenu1, rows);
-
-    for (int k = 0; k < 12; ++k) {
-        popupEvents[k] = m_menus.action(QString::fromLatin1(eventEntries[k].popupName));
-        // The title until the folder's titles are read.
-        popupEvents[k]->setData(QString::fromLatin1(eventEntries[k].popupCaption));
-    }
-    Email1 = m_menus.action(u"Email1"_s);
-}
-
-void BoardWindow::buildMainMenu()
-{
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(u"MainMenu1"_s);
-    const auto own = [this](void (BoardWindow::*handler)()) {
-        return ui::handlerOf(this, handler);
-    };
-    const auto status = [c = statusCommands](void (StatusCommands::*handler)()) {
-        return ui::handlerOf(c, handler);
-    };
-    const auto names = [c = namesCommands](void (NamesCommands::*handler)()) {
-        return ui::handlerOf(c, handler);
-    };
-    const auto help = [c = helpCommands](void (HelpCommands::*handler)()) {
-        return ui::handlerOf(c, handler);
-    };
-    const ui::MenuEntry separator = ui::MenuEntry::separator();
-
-    std::vector<ui::MenuEntry> events;
-    for (int k = 1; k <= 12; ++k) {
-        events.push_back({.objectName = QString::fromLatin1(eventEntries[k - 1].mainName),
-                          .caption = QString::fromLatin1(eventEntries[k - 1].mainCaption),
-                          .handler = [c = statusCommands, k] { c->mainMenuEventClick(k); }});
-    }
-
-    // Entries whose windows are not built yet are rows without a handler,
-    // shown switched off.
-    m_menus.addTo(
-        bar,
-        {
-            {.objectName = u"Exit1"_s,
-             .caption = u"E&xit"_s,
-             .handler = own(&BoardWindow::Exit1Click)},
-            {.objectName = u"ChangeStatus1"_s,
-             .caption = u"    C&hange-A-Status"_s,
-             .handler = status(&StatusCommands::ChangeStatus1Click),
-             .entries = events},
-            {.objectName = u"AddRemoveNames1"_s,
-             .caption = u"    &Add / Remove  Names"_s,
-             .entries =
-                 {
-                     {.objectName = u"AddNames1"_s,
-                      .caption = u"Add Names"_s,
-                      .entries =
-                          {
-                              {.objectName = u"AddNamesManually1"_s,
-                               .caption = u"- Add Employee Names Manually"_s,
-                               .handler = names(&NamesCommands::AddNamesManually1Click)},
-                              separator,
-                              {.objectName = u"ImportNamesfromCSVFile1"_s,
-                               .caption = u"- Import Names from CSV File"_s,
-                               .handler = names(&NamesCommands::ImportNamesfromCSVFile1Click)},
-                          }},
-                     separator,
-                     {.objectName = u"RemoveName1"_s,
-                      .caption = u"Remove Name"_s,
-                      .handler = names(&NamesCommands::RemoveName1Click)},
-                     separator,
-                     {.objectName = u"EditCurrentNames1"_s,
-                      .caption = u"Edit Current Names"_s,
-                      .handler = names(&NamesCommands::EditCurrentNames1Click)},
-                 }},
-            {.objectName = u"Tools1"_s,
-             .caption = u"    &Tools"_s,
-             .entries =
-                 {
-                     {.objectName = u"Logs1"_s,
-                      .caption = u"History Logs"_s,
-                      .handler =
-                          [this] {
-                              // The timers start afresh afterwards: no first tick is owed.
-                              state.firstTick = false;
-                              historyCommands->Logs1Click();
-                          }},
-                     separator,
-                     {.objectName = u"Repair1"_s,
-                      .caption = u"Issues - Fix My Program !!"_s,
-                      .handler = help(&HelpCommands::Repair1Click)},
-                     separator,
-                     {.objectName = u"EventList1"_s,
-                      .caption = u"Sign Out Choices - Modify"_s,
-                      .handler = own(&BoardWindow::EventList1Click)},
-                     separator,
-                     {.objectName = u"CheckEveryoneOut1"_s,
-                      .caption = u"- Change everyone  \"In\"  to  \"Gone For The Day\""_s,
-                      .handler = status(&StatusCommands::CheckEveryoneOut1Click)},
-                     {.objectName = u"SignEveryoneCurrentlyGoneForTheDayBackIn1"_s,
-                      .caption = u"- Change everyone  \"Gone For The Day\"  to  \"In\""_s,
-                      .handler =
-                          status(&StatusCommands::SignEveryoneCurrentlyGoneForTheDayBackIn1Click)},
-                     separator,
-                     {.objectName = u"MoveToANewServer1"_s,
-                      .caption = u"Moving To A New Server ?"_s,
-                      .handler = help(&HelpCommands::MoveToANewServer1Click)},
-                     separator,
-                     {.objectName = u"About1"_s,
-                      .caption = u"About ..."_s,
-                      .handler = help(&HelpCommands::About1Click)},
-                 }},
-            {.objectName = u"Views1"_s,
-             .caption = u"      &Views"_s,
-             .entries =
-                 {
-                     {.objectName = u"WhosNotIn1"_s,
-                      .caption = u"Show Out Only"_s,
-                      .handler = own(&BoardWindow::WhosNotIn1Click)},
-                     {.objectName = u"ShowOnlyWhosIn1"_s,
-                      .caption = u"Show IN Only"_s,
-                      .handler = own(&BoardWindow::ShowOnlyWhosIn1Click)},
-                     {.objectName = u"ShowThisDept1"_s,
-                      .caption = u"Show A Selected Dept Only"_s,
-                      .handler = own(&BoardWindow::ShowThisDept1Click)},
-                     {.objectName = u"ShowAllDepartments1"_s,
-                      .caption = u"Show All Departments !"_s,
-                      .handler = own(&BoardWindow::ShowAllDepartments1Click)},
-                     {.objectName = u"ShowEveryone1"_s,
-                      .caption = u"Show Everyone !"_s,
-                      .handler = own(&BoardWindow::ShowEveryone1Click)},
-                     separator,
-                     {.objectName = u"ChangeSceenColors1"_s,
-                      .caption = u"- Change sceen colors"_s,
-                      .handler = own(&BoardWindow::ChangeSceenColors1Click)},
-                     separator,
-                 }},
-            {.objectName = u"PreCheckOuts1"_s,
-             .caption = u"      &Pre Checkouts"_s,
-             .handler = ui::handlerOf(preCheckCommands, &PreCheckCommands::PreCheckOuts1Click)},
-            {.objectName = u"Search1"_s,
-             .caption = u"    &Search ( F4 )    "_s,
-             .shortcut = QKeySequence(Qt::Key_F4),
-             .handler = names(&NamesCommands::Search1Click)},
-            {.objectName = u"New1"_s,
-             .caption = u"   Moving to a New Server?"_s,
-             .handler = help(&HelpCommands::New1Click)},
-            {.objectName = u"QuickStartGuide1"_s,
-             .caption = u"         &Quick Start Guide"_s,
-             .entries =
-                 {
-                     {.objectName = u"Usingtheprogram1"_s,
-                      .caption = u"-  Quick start guide !"_s,
-                      .handler = help(&HelpCommands::Usingtheprogram1Click)},
-                     {.objectName = u"EnabletheReminder1"_s,
-                      .caption = u"-  Enable / Disable the \"Reminder\""_s,
-                      .handler = help(&HelpCommands::EnabletheReminder1Click)},
-                     {.objectName = u"DesktopLaunchers1"_s,
-                      .caption = u"-  Put the programs in the desktop's menu"_s,
-                      .handler = [] { makeDesktopLaunchers(); }},
-                     separator,
-                     {.objectName = u"Needtorelocatetheinoutprogram1"_s,
-                      .caption = u"-  Need to relocate the in/out program?"_s,
-                      .handler = help(&HelpCommands::Needtorelocatetheinoutprogram1Click)},
-                     {.objectName = u"Needtomovetoanewserver1"_s,
-                      .caption = u"-  Need to move to a new server?"_s,
-                      .handler = help(&HelpCommands::Needtomovetoanewserver1Click)},
-                     separator,
-                     {.objectName = u"About2"_s,
-                      .caption = u"About ..."_s,
-                      .handler = help(&HelpCommands::About2Click)},
-                 }},
-        });
-    for (int k = 0; k < 12; ++k)
-        mainMenuEvents[k] = m_menus.action(QString::fromLatin1(eventEntries[k].mainName));
-}
-
-void BoardWindow::buildTimers()
-{
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(15000);
-    Timer2.setObjectName(QStringLiteral("Timer2"));
-    Timer2.setInterval(5000);
-    Timer2.setSingleShot(true);
-    timerPreCheck.setObjectName(QStringLiteral("timerPreCheck"));
-    timerPreCheck.setInterval(180000);
-    timerShutDown.setObjectName(QStringLiteral("timerShutDown"));
-    timerShutDown.setInterval(21600000);
-    connect(&Timer1, &QTimer::timeout, this, &BoardWindow::Timer1Timer);
-    connect(&Timer2, &QTimer::timeout, this, &BoardWindow::Timer2Timer);
-    connect(&timerPreCheck, &QTimer::timeout, this, &BoardWindow::timerPreCheckTimer);
-    connect(&timerShutDown, &QTimer::timeout, this, &BoardWindow::timerShutDownTimer);
 }
 
 QAction* BoardWindow::menuAction(const QString& name) const
@@ -447,7 +276,7 @@ QString BoardWindow::eventTitle(int k) const
 {
     if (k < 1 || k > 12)
         return {};
-    return popupEvents[k - 1]->data().toString();
+    return m_popupEvents[k - 1]->data().toString();
 }
 
 QWidget* BoardWindow::dialogOwner()
@@ -459,77 +288,102 @@ QString BoardWindow::eventMenuCaption(int k) const
 {
     if (k < 1 || k > 12)
         return {};
-    return QString(mainMenuEvents[k - 1]->text()).remove(QLatin1Char('&'));
+    return QString(m_menuEvents[k - 1]->text()).remove(QLatin1Char('&'));
 }
 
 void BoardWindow::stopRefresh()
 {
-    Timer1.stop();
+    m_refreshTimer->stop();
 }
 
 void BoardWindow::startRefresh()
 {
-    Timer1.start();
+    m_refreshTimer->start();
 }
 
 void BoardWindow::stopDelayedSave()
 {
-    Timer2.stop();
+    m_delayedSaveTimer->stop();
+}
+
+void BoardWindow::startDelayedSave()
+{
+    m_delayedSaveTimer->start();
 }
 
 void BoardWindow::stopPreCheckScan()
 {
-    timerPreCheck.stop();
+    m_preCheckTimer->stop();
 }
 
 void BoardWindow::startPreCheckScan()
 {
-    timerPreCheck.start();
+    m_preCheckTimer->start();
 }
 
 void BoardWindow::stopIdleShutdown()
 {
-    timerShutDown.stop();
+    m_idleShutdownTimer->stop();
 }
 
 void BoardWindow::startIdleShutdown()
 {
-    timerShutDown.start();
+    m_idleShutdownTimer->start();
 }
 
 bool BoardWindow::everyoneChange() const
 {
-    return state.everyoneChange;
+    return m_state.everyoneChange;
 }
 
 void BoardWindow::setEveryoneChange(bool on)
 {
-    state.everyoneChange = on;
+    m_state.everyoneChange = on;
+}
+
+void BoardWindow::showBusy(bool busy)
+{
+    statusBar()->setVisible(busy);
+}
+
+bool BoardWindow::isShowingBusy() const
+{
+    return !statusBar()->isHidden();
 }
 
 void BoardWindow::selectField(const QString& field)
 {
-    theGrid->selectField(field);
+    m_grid->selectField(field);
 }
 
 void BoardWindow::selectColumn(int visualColumn)
 {
-    theGrid->selectVisualColumn(visualColumn);
+    m_grid->selectVisualColumn(visualColumn);
 }
 
 void BoardWindow::focusBoard()
 {
-    theGrid->setFocus();
+    m_grid->setFocus();
+}
+
+void BoardWindow::commitPendingEdit()
+{
+    m_grid->commitPendingEdit();
 }
 
 void BoardWindow::discardPendingEdit()
 {
-    theGrid->discardPendingEdit();
+    m_grid->discardPendingEdit();
+}
+
+void BoardWindow::repaintBoard()
+{
+    m_grid->viewport()->update();
 }
 
 void BoardWindow::setBoardPainting(bool on)
 {
-    theGrid->setUpdatesEnabled(on);
+    m_grid->setUpdatesEnabled(on);
 }
 
 void BoardWindow::settleSelection()
@@ -537,34 +391,45 @@ void BoardWindow::settleSelection()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-void BoardWindow::FormCreate()
+QStringList BoardWindow::columnLayout() const
 {
-    dm.end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
-    state = BoardState{};
-    timerShutDown.start();
-    Timer2.start();
+    return m_grid->columnLayout();
+}
+
+void BoardWindow::restoreColumnLayout(const QStringList& fields)
+{
+    m_grid->restoreColumnLayout(fields);
+}
+
+void BoardWindow::startUp()
+{
+    dm.end.routeErrorsTo([this](const std::exception& e) { handleError(e); });
+    m_state = BoardState{};
+    m_idleShutdownTimer->start();
+    m_delayedSaveTimer->start();
     m_announcement = new platform::WindowAnnouncement(core::RegistryName::Summary, this);
     connect(m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
     m_announcement->announce();
 
     showFirstStartDialog();
-    GetColors();
-    if (!UpdateEventTitles())
+    reloadColours();
+    if (!reloadEventTitles())
         return;
-    fillBackAtList();
-    loadColumnLayout();
+    fillReturnTimes();
+    m_layoutLoaded = m_settings->loadColumnLayout();
     watchBoard();
 }
 
 void BoardWindow::watchBoard()
 {
-    boardWatcher = new engine::TableChangeWatcher(dm.mainConnection.folder(),
-                                                  {dm.inOutTable.fileName()}, this);
-    liveRefresh = new ui::LiveGridRefresh(
-        theGrid, boardWatcher, [this] { boardTableChanged(); },
-        [this] { return luBackAt->isDroppedDown() || state.everyoneChange; }, this);
-    boardWatcher->start();
+    m_boardWatcher = new engine::TableChangeWatcher(dm.mainConnection.folder(),
+                                                    {dm.inOutTable.fileName()}, this);
+    m_liveRefresh = new ui::LiveGridRefresh(
+        m_grid, m_boardWatcher, [this] { boardTableChanged(); },
+        [this] { return m_returnTimes->isDroppedDown() || m_state.everyoneChange; }, this);
+    m_liveRefresh->setObjectName(QStringLiteral("liveRefresh"));
+    m_boardWatcher->start();
 }
 
 void BoardWindow::boardTableChanged()
@@ -597,7 +462,7 @@ void BoardWindow::showFirstStartDialog()
     dialog.exec();
 }
 
-bool BoardWindow::UpdateEventTitles()
+bool BoardWindow::reloadEventTitles()
 {
     if (!dm.OpenTheTables())
         return false;
@@ -610,17 +475,28 @@ bool BoardWindow::UpdateEventTitles()
         // With fewer than twelve rows the last title repeats. Both menus show
         // the title the entry acts with.
         const QString title = choices.asString(Field::EventName);
-        popupEvents[k]->setData(title);
-        popupEvents[k]->setText(literalCaption(title));
-        mainMenuEvents[k]->setText(literalCaption(title));
+        m_popupEvents[k]->setData(title);
+        m_popupEvents[k]->setText(literalCaption(title));
+        m_menuEvents[k]->setText(literalCaption(title));
         choices.next();
     }
     dm.statusChange().setEventOneTitle(eventTitle(1));
     choices.close();
     dm.shortWorkConnection.disconnect();
-    Timer2.start();
-    theGrid->viewport()->update();
+    m_delayedSaveTimer->start();
+    repaintBoard();
     return true;
+}
+
+void BoardWindow::reloadColours()
+{
+    bool readable = false;
+    const ScreenColors read = ScreenColors::read(ScreenColors{}, &readable);
+    if (!readable) {
+        ui::MessageBox::information(QStringLiteral("An error occured in the GetColors module"));
+        return;
+    }
+    m_state.colours = read;
 }
 
 void BoardWindow::showEvent(QShowEvent* event)
@@ -628,11 +504,11 @@ void BoardWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        placeOnScreen();
     }
 }
 
-void BoardWindow::FormShow()
+void BoardWindow::placeOnScreen()
 {
     engine::Table& board = dm.inOutTable;
     const bool open = board.isActive();
@@ -641,7 +517,7 @@ void BoardWindow::FormShow()
     const int screenHeight = screen ? screen->geometry().height() : 600;
     const int height = rows > 22 ? screenHeight - 40 : 596;
 
-    theGrid->setFocus();
+    m_grid->setFocus();
     if (open)
         board.first();
 
@@ -653,33 +529,33 @@ void BoardWindow::FormShow()
     for (const auto& [field, chars] :
          {std::pair{Field::EmpName, nameChars}, {Field::Situation, statusChars}}) {
         model->setColumnWidth(field, chars);
-        theGrid->horizontalHeader()->resizeSection(model->columnOf(field),
-                                                   theGrid->charactersToPixels(chars));
+        m_grid->horizontalHeader()->resizeSection(model->columnOf(field),
+                                                  m_grid->charactersToPixels(chars));
     }
-    theGrid->setRowHeightPercent(large ? 125 : 120);
+    m_grid->setRowHeightPercent(large ? 125 : 120);
 
     resize(width, height);
     if (screen)
         move(screen->geometry().center() - QPoint(width / 2, height / 2));
-    theGrid->selectField(Field::Job_Site);
+    m_grid->selectField(Field::Job_Site);
 }
 
 void BoardWindow::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    closeTables();
     event->accept();
 }
 
-void BoardWindow::FormClose()
+void BoardWindow::closeTables()
 {
     if (m_closed)
         return;
     m_closed = true;
-    Timer1.stop();
-    timerPreCheck.stop();
+    stopRefresh();
+    stopPreCheckScan();
     engine::Table& board = dm.inOutTable;
     if (board.isActive()) {
-        theGrid->commitPendingEdit();
+        m_grid->commitPendingEdit();
         if (board.isEditing())
             board.post();
     }
@@ -688,33 +564,33 @@ void BoardWindow::FormClose()
         m_announcement->withdraw();
 }
 
-void BoardWindow::WMQueryEndSession()
+void BoardWindow::sessionEnding()
 {
-    if (state.tablesOpen) {
-        Timer1.stop();
-        Timer2.stop();
-        timerPreCheck.stop();
+    if (m_state.tablesOpen) {
+        stopRefresh();
+        stopDelayedSave();
+        stopPreCheckScan();
         // What the receptionist typed in the last seconds is kept, if the
         // table still takes it; the session ends either way.
         try {
-            theGrid->commitPendingEdit();
+            m_grid->commitPendingEdit();
             if (dm.inOutTable.isActive() && dm.inOutTable.isEditing())
                 dm.inOutTable.post();
         } catch (const std::exception&) {
         }
         dm.closeAll();
-        state.tablesOpen = false;
+        m_state.tablesOpen = false;
     }
     close();
     dm.end.request(0);
 }
 
-void BoardWindow::AppException(const std::exception& error)
+void BoardWindow::handleError(const std::exception& error)
 {
-    Timer1.stop();
-    Timer2.stop();
-    timerPreCheck.stop();
-    timerShutDown.stop();
+    stopRefresh();
+    stopDelayedSave();
+    stopPreCheckScan();
+    stopIdleShutdown();
     ui::MessageBox::error(QString::fromUtf8(error.what()));
     dm.closeAll();
     dm.end.request(1);
@@ -722,11 +598,11 @@ void BoardWindow::AppException(const std::exception& error)
     close();
 }
 
-void BoardWindow::Timer1Timer()
+void BoardWindow::refreshTick()
 {
     // An open cell editor holds what the receptionist is changing; re-reading
     // the rows would close it and lose the change, so the refresh waits.
-    if (theGrid->isEditing() || luBackAt->isDroppedDown())
+    if (m_grid->isEditing() || m_returnTimes->isDroppedDown())
         return;
     if (!dm.inOutTable.isActive())
         return;
@@ -741,56 +617,37 @@ void BoardWindow::Timer1Timer()
     }
 }
 
-void BoardWindow::showBusy(bool busy)
+void BoardWindow::delayedSaveTick()
 {
-    statusBar()->setVisible(busy);
-}
-
-bool BoardWindow::isShowingBusy() const
-{
-    return !statusBar()->isHidden();
-}
-
-void BoardWindow::Timer2Timer()
-{
-    Timer2.stop();
-    Timer1.stop();
+    // The first tick also runs the first scan and starts the scan's timer.
+    const bool firstTick = m_state.firstTick;
+    m_state.firstTick = false;
+    TimerPause pause(*this, BoardTimer::DelayedSave | BoardTimer::Refresh,
+                     firstTick ? BoardTimer::Refresh | BoardTimer::PreCheckScan
+                               : BoardTimers(BoardTimer::Refresh));
     try {
         engine::Table& board = dm.inOutTable;
-        theGrid->commitPendingEdit();
+        m_grid->commitPendingEdit();
         if (board.isActive() && board.state() == engine::Table::State::Edit)
             board.post();
-        if (luBackAt->isDroppedDown())
-            luBackAt->hidePopup();
-        if (state.firstTick) {
-            StartPreCheckOuts();
-            timerPreCheck.start();
-        }
-        state.firstTick = false;
-        Timer1.start();
+        if (m_returnTimes->isDroppedDown())
+            m_returnTimes->hidePopup();
+        if (firstTick)
+            runPreCheckScan();
     } catch (const std::exception&) {
         // A save that fails now is tried again by the next refresh or key.
-        Timer1.start();
-        if (state.firstTick)
-            timerPreCheck.start();
-        state.firstTick = false;
     }
 }
 
-void BoardWindow::timerPreCheckTimer()
+void BoardWindow::runPreCheckScan()
 {
-    StartPreCheckOuts();
+    if (m_preCheck)
+        m_preCheck->StartPreCheckOuts();
 }
 
-void BoardWindow::StartPreCheckOuts()
+void BoardWindow::idleShutdownTick()
 {
-    if (preCheckCommands)
-        preCheckCommands->StartPreCheckOuts();
-}
-
-void BoardWindow::timerShutDownTimer()
-{
-    Timer1.stop();
+    stopRefresh();
     for (engine::Table* t : {&dm.inOutTable, &dm.backAtTable}) {
         try {
             if (t->isActive() && t->isEditing())
@@ -802,10 +659,10 @@ void BoardWindow::timerShutDownTimer()
     close();
 }
 
-void BoardWindow::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)
+void BoardWindow::styleCell(int row, const QString& field, ui::CellStyle& style)
 {
     style.font.setBold(true);
-    style.foreground = state.HighlightFontColor;
+    style.foreground = m_state.colours.font;
     if (field == Field::Job_Site) {
         style.font.setPointSize(8);
         style.foreground = Qt::black;
@@ -818,70 +675,50 @@ void BoardWindow::theGridCalcCellColors(int row, const QString& field, ui::CellS
     engine::Table& board = dm.inOutTable;
     const QString situation = board.valueAt(row, Field::Situation).toString();
     style.background =
-        situation != eventTitle(1) ? state.HighlightBrushColor : state.HighlightBackGroundColor;
+        situation != eventTitle(1) ? m_state.colours.highlight : m_state.colours.background;
     style.lineColor = QColor(128, 128, 128);
 
-    if (state.outView && board.isFiltered())
+    if (m_views->outOnlyView() && board.isFiltered())
         ui::applyOutOnlyStyle(style);
 }
 
-bool BoardWindow::theGridKeyDown(QKeyEvent* event)
+bool BoardWindow::gridKeyPressed(QKeyEvent* event)
 {
-    const QString field = theGrid->selectedField();
+    const QString field = m_grid->selectedField();
     if (field == Field::Situation && event->key() != Qt::Key_Control) {
-        Timer1.stop();
+        const TimerPause pause(*this, BoardTimer::Refresh);
         ui::MessageBox::information(
             QStringLiteral("Do not make entries in this column !\r\rTo change a person's status "
                            "simply click your right mouse button !"));
-        theGrid->discardPendingEdit();
+        m_grid->discardPendingEdit();
         if (dm.inOutTable.isActive())
             dm.inOutTable.cancel();
-        Timer1.start();
         return false;
     }
     if ((field == Field::Job_Site || field == Field::Cell_Phone || field == Field::EmailAddress ||
          field == Field::AM_PM) &&
         event->key() != Qt::Key_Alt) {
-        Timer1.stop();
-        Timer2.stop();
-        Timer2.start();
+        // Typing holds the refresh off; the delayed save, counted again from
+        // this key, stores the row and resumes it.
+        m_refreshTimer->stop();
+        m_delayedSaveTimer->start();
     }
     return false;
 }
 
-void BoardWindow::theGridDblClick()
+void BoardWindow::gridDoubleClicked()
 {
-    timerShutDown.stop();
-    engine::Table& board = dm.inOutTable;
-    if (theGrid->selectedField() == Field::AM_PM && board.isActive()) {
-        try {
-            if (board.isFiltered()) {
-                board.setFiltered(false);
-            } else {
-                Timer1.stop();
-                board.setFilter(core::BoardViews::departmentFilter(board.asString(Field::AM_PM)));
-                board.setFiltered(true);
-                Timer1.start();
-                timerShutDown.start();
-                theGrid->selectVisualColumn(0);
-                state.outView = false;
-            }
-        } catch (const engine::EngineError& e) {
-            if (e.kind() != engine::ErrorKind::Locked)
-                throw;
-            Timer1.start();
-            showBusy(true);
-        }
-    }
-    timerShutDown.start();
+    const TimerPause pause(*this, BoardTimer::IdleShutdown);
+    if (m_grid->selectedField() == Field::AM_PM)
+        m_views->toggleDepartment();
 }
 
-void BoardWindow::theGridMouseDown(const QPoint& globalPos)
+void BoardWindow::gridRightClicked(const QPoint& globalPos)
 {
-    PopupMenu1->popup(globalPos + QPoint(55, 20));
+    m_statusPopup->popup(globalPos + QPoint(55, 20));
 }
 
-void BoardWindow::theGridTitleButtonClick(const QString& field)
+void BoardWindow::columnTitleClicked(const QString& field)
 {
     engine::Table& board = dm.inOutTable;
     if (!board.isActive())
@@ -898,251 +735,75 @@ void BoardWindow::theGridTitleButtonClick(const QString& field)
     }
 }
 
-void BoardWindow::theGridRowChanged()
+void BoardWindow::gridRowChanged()
 {
     // Six idle hours are counted from the last move on the board.
-    timerShutDown.stop();
-    timerShutDown.start();
+    m_idleShutdownTimer->start();
 }
 
-void BoardWindow::theGridColumnMoved()
-{
-    saveColumnLayout();
-}
-
-void BoardWindow::saveColumnLayout()
-{
-    try {
-        auto settings = platform::openSettingsFile(columnSettingsFile);
-        settings->remove(columnSettingsGroup);
-        settings->beginGroup(columnSettingsGroup);
-        const QStringList layout = theGrid->columnLayout();
-        for (int i = 0; i < layout.size(); ++i)
-            settings->setValue(QStringLiteral("Column%1").arg(i + 1), layout.at(i));
-        settings->endGroup();
-        settings->sync();
-    } catch (const std::exception&) {
-        // The layout is a convenience; the board works without it.
-    }
-}
-
-void BoardWindow::loadColumnLayout()
-{
-    try {
-        auto settings = platform::openSettingsFile(columnSettingsFile);
-        settings->beginGroup(columnSettingsGroup);
-        QStringList layout;
-        for (int i = 1; settings->contains(QStringLiteral("Column%1").arg(i)); ++i)
-            layout << settings->value(QStringLiteral("Column%1").arg(i)).toString();
-        settings->endGroup();
-        theGrid->restoreColumnLayout(layout);
-        m_layoutLoaded = true;
-    } catch (const std::exception&) {
-    }
-}
-
-void BoardWindow::fillBackAtList()
+void BoardWindow::fillReturnTimes()
 {
     engine::Table& list = dm.backAtTable;
     if (!list.isActive())
         return;
-    const QString shown = luBackAt->currentText();
+    const QString shown = m_returnTimes->currentText();
     QStringList times;
     for (list.first(); !list.eof(); list.next())
         times << list.asString(Field::ReturnTime);
-    const QSignalBlocker quiet(luBackAt);
-    luBackAt->clear();
-    luBackAt->addItems(times);
-    luBackAt->setEditText(shown);
+    const QSignalBlocker quiet(m_returnTimes);
+    m_returnTimes->clear();
+    m_returnTimes->addItems(times);
+    m_returnTimes->setEditText(shown);
 }
 
-void BoardWindow::luBackAtBeforeDropDown()
+void BoardWindow::returnTimesAboutToOpen()
 {
     dm.backAtTable.open();
-    fillBackAtList();
+    fillReturnTimes();
 }
 
-void BoardWindow::luBackAtDropDown()
+void BoardWindow::returnTimesOpened()
 {
-    Timer1.stop();
+    stopRefresh();
 }
 
-void BoardWindow::luBackAtCloseUp()
+void BoardWindow::returnTimesClosed()
 {
     dm.backAtTable.close();
     // The chosen time goes into the row now; the row is saved with the next
     // refresh or delayed save.
-    theGrid->commitPendingEdit();
-    theGrid->selectVisualColumn(4);
-    Timer1.start();
+    m_grid->commitPendingEdit();
+    m_grid->selectVisualColumn(4);
+    startRefresh();
 }
 
-void BoardWindow::mainTblInOut1Return_DateChange()
+void BoardWindow::returnDateChanged()
 {
     // Queued: the change may arrive while the grid is still closing an editor.
     QMetaObject::invokeMethod(
-        this, [this] { theGrid->selectVisualColumn(4); }, Qt::QueuedConnection);
+        this, [this] { m_grid->selectVisualColumn(4); }, Qt::QueuedConnection);
 }
 
-void BoardWindow::setBoardFilter(const QString& filterText)
-{
-    engine::Table& board = dm.inOutTable;
-    const QString oldFilter = board.filter();
-    const bool wasFiltered = board.isFiltered();
-    ui::BusyCursor busy;
-    Timer1.stop();
-    try {
-        board.refresh();
-        board.setFilter(filterText);
-        board.setFiltered(true);
-        theGrid->setFocus();
-        theGrid->selectVisualColumn(0);
-    } catch (const std::exception&) {
-        // The board keeps the view it had.
-        try {
-            board.setFiltered(false);
-            board.setFilter(oldFilter);
-            board.setFiltered(wasFiltered);
-        } catch (const std::exception&) {
-        }
-    }
-    Timer1.start();
-}
-
-void BoardWindow::GetColors()
-{
-    bool readable = false;
-    const ScreenColors read = ScreenColors::read(ScreenColors{}, &readable);
-    if (!readable) {
-        ui::MessageBox::information(QStringLiteral("An error occured in the GetColors module"));
-        return;
-    }
-    state.HighlightBrushColor = read.highlight;
-    state.HighlightBackGroundColor = read.background;
-    state.HighlightFontColor = read.font;
-}
-
-void BoardWindow::EventList1Click()
-{
-    ui::MessageBox::information(QStringLiteral(
-        "Please do not modify or change events No.1 or No.12.\r\r- Event No.1 must remain as "
-        "\"In\".  This sets the display colors!\r- Event No.12 ( \"Other\" ) is a catch all "
-        "event!"));
-    Timer1.stop();
-    try {
-        if (dm.inOutTable.isActive())
-            dm.inOutTable.refresh();
-    } catch (const engine::EngineError& e) {
-        if (e.kind() != engine::ErrorKind::Locked)
-            throw;
-        showBusy(true);
-    }
-    {
-        EventTitlesDialog editor(dm, this);
-        editor.exec();
-    }
-    // The new titles reach both status menus, the caption and the board's
-    // colours (event 1 decides who is In).
-    dm.choicesTable.close();
-    if (!UpdateEventTitles())
-        return;
-    Timer1.start();
-}
-
-void BoardWindow::ChangeSceenColors1Click()
-{
-    Timer1.stop();
-    timerShutDown.stop();
-    engine::Table& board = dm.inOutTable;
-    const bool shown = board.isActive() && board.recordCount() > 1;
-    if (!shown) {
-        ui::MessageBox::information(QStringLiteral(
-            "Please add more employee names to the program before adjusting \rscreen colors!"));
-    } else {
-        ui::MessageBox::information(QStringLiteral(
-            "Before trying different screen colors please make sure several of the employees in "
-            "the list are checked out of the office so that all of the colors (including the "
-            "highlight color) will be viewable!"));
-        timerPreCheck.stop();
-        {
-            ColorSelectorDialog selector(dm, eventTitle(1), this);
-            selector.exec();
-        }
-        GetColors();
-        theGrid->viewport()->update();
-        // Notes typed before the selector opened are kept, not dropped with
-        // the closing cursor.
-        theGrid->commitPendingEdit();
-        if (board.isEditing())
-            board.post();
-        board.close();
-        board.open();
-    }
-    Timer1.start();
-    timerShutDown.start();
-    if (shown)
-        timerPreCheck.start();
-    theGrid->selectField(Field::Job_Site);
-}
-
-void BoardWindow::WhosNotIn1Click()
-{
-    state.outView = true;
-    setBoardFilter(core::BoardViews::OutOnlyFilter);
-}
-
-void BoardWindow::ShowOnlyWhosIn1Click()
-{
-    state.outView = false;
-    setBoardFilter(core::BoardViews::InOnlyFilter);
-}
-
-void BoardWindow::ShowThisDept1Click()
-{
-    ui::MessageBox::information(QStringLiteral(
-        "To see everyone in a particular department:\r\r1. Simply double click on any department "
-        "in the \"DEPT\" column !\r2. Double click in the \"DEPT\" column again to see everyone "
-        "!\r\r(hint: make sure you have assigned everyone to a department)"));
-}
-
-void BoardWindow::ShowAllDepartments1Click()
-{
-    ui::MessageBox::information(
-        QStringLiteral("Double click again in the \"Department\" column to show everyone !"));
-}
-
-void BoardWindow::ShowEveryone1Click()
-{
-    ui::BusyCursor busy;
-    Timer1.stop();
-    try {
-        engine::Table& board = dm.inOutTable;
-        if (board.isActive()) {
-            board.setFiltered(false);
-            board.refresh();
-        }
-        theGrid->setFocus();
-        theGrid->selectVisualColumn(0);
-    } catch (const std::exception&) {
-        ui::MessageBox::information(
-            QStringLiteral("An error occured in the Show Everyone execution"));
-    }
-    Timer1.start();
-}
-
-void BoardWindow::Exit1Click()
+void BoardWindow::exitChosen()
 {
     close();
 }
 
-void BoardWindow::PageControl1Change()
+void BoardWindow::openHistory()
 {
-    if (PageControl1->currentWidget() != Emergency)
+    // The timers start afresh afterwards: no first tick is owed.
+    m_state.firstTick = false;
+    m_history->openHistory();
+}
+
+void BoardWindow::pageChosen()
+{
+    if (m_pages->currentWidget() != m_quickListPage)
         return;
-    helpCommands->showQuickList(*dm.boardModel);
+    m_help->showQuickList(*dm.boardModel);
     // ReportAfterPreview: the board again, so choosing "Emergency" once more
     // makes a fresh list.
-    PageControl1->setCurrentWidget(Main);
+    m_pages->setCurrentWidget(m_boardPage);
 }
 
 } // namespace deskboard

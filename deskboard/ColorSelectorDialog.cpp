@@ -6,6 +6,7 @@
 #include <engine/Table.h>
 #include <platform/ScreenDpi.h>
 #include <ui/DataGrid.h>
+#include <ui/Fonts.h>
 #include <ui/MessageBox.h>
 #include <ui/TableModel.h>
 
@@ -75,7 +76,7 @@ const std::array<ColorSelectorDialog::Swatch, 11>& ColorSelectorDialog::swatches
 ColorSelectorDialog::ColorSelectorDialog(DataModule& dm, const QString& inTitle, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_inTitle(inTitle)
 {
-    setObjectName(QStringLiteral("TfrmPikColors"));
+    setObjectName(QStringLiteral("frmPikColors"));
     chooseColor = [this](const QColor& initial, const QString& title) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(initial, this, title);
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
@@ -95,9 +96,7 @@ void ColorSelectorDialog::buildUi()
     setWindowTitle(QStringLiteral(" Screen Color Selector"));
     auto* layout = new QVBoxLayout(this);
 
-    QFont gridFont(QStringLiteral("Arial"));
-    gridFont.setPixelSize(12);
-    gridFont.setBold(true);
+    const QFont gridFont = ui::formFont(12, true);
 
     // The board's own columns, shown but never edited here.
     QList<ui::GridColumn> columns = m_dm.boardModel->columns();

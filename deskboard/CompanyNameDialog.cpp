@@ -25,7 +25,7 @@ CompanyNameDialog::CompanyNameDialog(DataModule& dm, QWidget* mainWindow)
 
 void CompanyNameDialog::buildUi()
 {
-    setObjectName(QStringLiteral("TfrmCompanyName"));
+    setObjectName(QStringLiteral("frmCompanyName"));
     setWindowTitle(QStringLiteral("Company Name"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(true);

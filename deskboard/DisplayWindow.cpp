@@ -3,6 +3,7 @@
 #include <core/Clock.h>
 #include <core/Schema.h>
 #include <engine/TableSnapshot.h>
+#include <ui/Fonts.h>
 
 #include <QLocale>
 #include <QPainter>
@@ -38,12 +39,10 @@ QString shownDate(const QVariant& stored)
     return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
 }
 
+// Sizes come from the screen's height; below 8 pixels nothing can be read.
 QFont displayFont(int pixels, bool bold)
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(std::max(8, pixels));
-    f.setBold(bold);
-    return f;
+    return ui::formFont(std::max(8, pixels), bold);
 }
 
 } // namespace

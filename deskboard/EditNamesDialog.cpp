@@ -5,6 +5,7 @@
 
 #include <platform/ScreenDpi.h>
 #include <ui/DataGrid.h>
+#include <ui/Fonts.h>
 #include <ui/MessageBox.h>
 #include <ui/TableModel.h>
 
@@ -38,7 +39,7 @@ QList<ui::GridColumn> nameColumns()
 
 EditNamesDialog::EditNamesDialog(DataModule& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
-    setObjectName(QStringLiteral("TfrmEditNames"));
+    setObjectName(QStringLiteral("frmEditNames"));
     buildUi();
 }
 
@@ -69,9 +70,7 @@ void EditNamesDialog::buildUi()
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(12, 52, window.width() - 24, 18);
 
-    QFont gridFont(QStringLiteral("Arial"));
-    gridFont.setPixelSize(12);
-    gridFont.setBold(true);
+    const QFont gridFont = ui::formFont(12, true);
 
     dsNames = new ui::TableModel(m_dm.inOutTable, nameColumns(), this);
     ui::CellStyle base;

@@ -6,6 +6,7 @@
 #include <engine/Table.h>
 #include <platform/ScreenDpi.h>
 #include <ui/DataGrid.h>
+#include <ui/Fonts.h>
 #include <ui/MenuTable.h>
 #include <ui/MessageBox.h>
 #include <ui/TableModel.h>
@@ -55,7 +56,7 @@ engine::Table::Decision refuseEmptyTitle(engine::Table& choices)
 
 EventTitlesDialog::EventTitlesDialog(DataModule& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
-    setObjectName(QStringLiteral("TfrmChoices"));
+    setObjectName(QStringLiteral("frmChoices"));
     buildUi();
     FormCreate();
 }
@@ -90,9 +91,7 @@ void EventTitlesDialog::buildUi()
     label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(label1);
 
-    QFont gridFont(QStringLiteral("Arial"));
-    gridFont.setPixelSize(12);
-    gridFont.setBold(true);
+    const QFont gridFont = ui::formFont(12, true);
 
     dsChoices = new ui::TableModel(m_dm.choicesEditTable, choiceColumns(), this);
     ui::CellStyle base;

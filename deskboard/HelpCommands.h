@@ -18,15 +18,14 @@ class HelpCommands
 public:
     explicit HelpCommands(BoardControl& board);
 
-    void Repair1Click();
-    void MoveToANewServer1Click();
-    void About1Click();
-    void About2Click();
-    void New1Click();
-    void Usingtheprogram1Click();
-    void EnabletheReminder1Click();
-    void Needtorelocatetheinoutprogram1Click();
-    void Needtomovetoanewserver1Click();
+    void showTroubleShooting();    // objectName Repair1
+    void pointToServerMoveGuide(); // MoveToANewServer1
+    void showAbout();              // About1 and About2
+    void askAboutServerMove();     // New1
+    void showQuickStart();         // Usingtheprogram1
+    void showReminderPage();       // EnabletheReminder1
+    void showRelocationGuide();    // Needtorelocatetheinoutprogram1
+    void showServerMoveGuide();    // Needtomovetoanewserver1
 
     // The quick list of the board's rows as shown; returns when its preview
     // is closed. The idle shut-down waits meanwhile.
@@ -35,11 +34,10 @@ public:
 private:
     enum class Pause
     {
-        Refresh,           // Timer1 only
-        RefreshAndShutDown // Timer1 and timerShutDown
+        Refresh,           // the timed refresh only
+        RefreshAndShutDown // the timed refresh and the idle shut-down
     };
     void showPage(HelpPages::Page page, Pause pause);
-    void showAbout();
 
     BoardControl& m_board;
 };

@@ -1,8 +1,9 @@
-#include "HistoryCommands.h"
+#include "deskboard/HistoryCommands.h"
 
-#include "BoardControl.h"
-#include "DataModule.h"
-#include "HistoryWindow.h"
+#include "deskboard/BoardControl.h"
+#include "deskboard/DataModule.h"
+#include "deskboard/HistoryWindow.h"
+#include "deskboard/TimerPause.h"
 
 #include <core/Schema.h>
 #include <ui/BusyCursor.h>
@@ -14,7 +15,7 @@
 
 namespace deskboard {
 
-HistoryCommands::HistoryCommands(BoardControl& board) : f(board) {}
+HistoryCommands::HistoryCommands(BoardControl& board) : m_board(board) {}
 
 bool HistoryCommands::upgradeIndexes(engine::Database& db, QWidget* parent)
 {
@@ -37,29 +38,24 @@ bool HistoryCommands::upgradeIndexes(engine::Database& db, QWidget* parent)
     return true;
 }
 
-void HistoryCommands::Logs1Click()
+void HistoryCommands::openHistory()
 {
-    DataModule& dm = f.dm;
-    f.stopRefresh();
-    f.stopIdleShutdown();
-    f.stopPreCheckScan();
-    const auto restart = [this] {
-        f.startRefresh();
-        f.startIdleShutdown();
-        f.startPreCheckScan();
-    };
+    DataModule& dm = m_board.dm;
+    TimerPause pause(m_board,
+                     BoardTimer::Refresh | BoardTimer::IdleShutdown | BoardTimer::PreCheckScan);
     bool exportAttempted = false;
-    try {
+    {
+        // The hourglass of the closing goes before the board's timers resume.
         if (dm.inOutTable.isActive() && !dm.inOutTable.isEditing())
             dm.inOutTable.refresh();
         if (!dm.shortWorkConnection.isConnected())
             dm.shortWorkConnection.connect();
-        upgradeIndexes(dm.shortWorkConnection, f.dialogOwner());
+        upgradeIndexes(dm.shortWorkConnection, m_board.dialogOwner());
         dm.historyEventLogTable.open();
         dm.historyInOutTable.open();
         QCoreApplication::processEvents();
         {
-            HistoryWindow window(dm, f.dialogOwner());
+            HistoryWindow window(dm, m_board.dialogOwner());
             const QScreen* screen = QGuiApplication::primaryScreen();
             if (screen)
                 window.resize(window.width(), screen->geometry().height() - 5);
@@ -72,16 +68,12 @@ void HistoryCommands::Logs1Click()
         dm.shortWorkConnection.disconnect();
         if (dm.inOutTable.isActive())
             dm.inOutTable.first();
-    } catch (...) {
-        restart();
-        throw;
     }
     if (exportAttempted) {
         // The normal end of Deskboard: pending edits stored, tables closed.
-        f.dialogOwner()->close();
-        return;
+        pause.keepStopped();
+        m_board.dialogOwner()->close();
     }
-    restart();
 }
 
 } // namespace deskboard

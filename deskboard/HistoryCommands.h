@@ -10,7 +10,7 @@ namespace deskboard {
 
 class BoardControl;
 
-// Opens the history logs window from the board (Logs1Click): the board's
+// Opens the history logs window from the board (menu entry Logs1): the board's
 // timers rest while it is open, the second connection serves it, and an
 // export that was answered Yes ends Deskboard once the window has closed.
 class HistoryCommands
@@ -18,7 +18,7 @@ class HistoryCommands
 public:
     explicit HistoryCommands(BoardControl& board);
 
-    void Logs1Click();
+    void openHistory();
 
     // A folder made by an older version gets the history index this
     // version's orders need, with a progress window while it is built (a
@@ -26,7 +26,7 @@ public:
     static bool upgradeIndexes(engine::Database& db, QWidget* parent);
 
 private:
-    BoardControl& f;
+    BoardControl& m_board;
 };
 
 } // namespace deskboard

@@ -5,6 +5,7 @@
 #include "deskboard/DataModule.h"
 #include "deskboard/EditNamesDialog.h"
 #include "deskboard/SearchDialog.h"
+#include "deskboard/TimerPause.h"
 
 #include <core/Schema.h>
 #include <platform/ScreenDpi.h>
@@ -14,7 +15,10 @@
 
 namespace deskboard {
 
-NamesCommands::NamesCommands(BoardControl& board) : QObject(board.dialogOwner()), f(board) {}
+NamesCommands::NamesCommands(BoardControl& board) : QObject(board.dialogOwner()), m_board(board)
+{
+    setObjectName(QStringLiteral("NamesCommands"));
+}
 
 QString NamesCommands::importNamesText()
 {
@@ -26,10 +30,9 @@ QString NamesCommands::importNamesText()
         "boardsetup --import-names FILE FOLDER");
 }
 
-void NamesCommands::AddNamesManually1Click()
+void NamesCommands::addNames()
 {
-    f.stopRefresh();
-    f.stopIdleShutdown();
+    const TimerPause pause(m_board, BoardTimer::Refresh | BoardTimer::IdleShutdown);
     ui::MessageBox::information(QStringLiteral(
         "Adding names is an easy, 1 time task ...\r\rFor your convenience, after adding the first "
         "employee's name, you will\rthen be able to add more than one name  at  a  time !"));
@@ -37,73 +40,61 @@ void NamesCommands::AddNamesManually1Click()
         QStringLiteral("When adding names you can also add the individual's phone extension to "
                        "their \"display name\" !\r\rAn example might be:  ") +
         sampleDisplayName());
-    {
-        // A new person starts with the caption of the first status entry.
-        AddNamesDialog window(f.dm, f.eventMenuCaption(1), f.dialogOwner());
-        if (platform::isMoreThan96Dpi())
-            window.setFixedSize(632, 485);
-        window.exec();
-    }
-    f.startRefresh();
-    f.startIdleShutdown();
+    // A new person starts with the caption of the first status entry.
+    AddNamesDialog window(m_board.dm, m_board.eventMenuCaption(1), m_board.dialogOwner());
+    if (platform::isMoreThan96Dpi())
+        window.setFixedSize(632, 485);
+    window.exec();
 }
 
-void NamesCommands::ImportNamesfromCSVFile1Click()
+void NamesCommands::explainImport()
 {
     ui::MessageBox::information(importNamesText());
 }
 
-void NamesCommands::RemoveName1Click()
+void NamesCommands::removeCurrentPerson()
 {
-    f.stopRefresh();
-    engine::Table& board = f.dm.inOutTable;
+    TimerPause pause(m_board, BoardTimer::Refresh);
+    engine::Table& board = m_board.dm.inOutTable;
     // With nobody on the board there is nobody to ask about.
-    if (!board.isActive() || board.rowId() < 0) {
-        f.startRefresh();
+    if (!board.isActive() || board.rowId() < 0)
         return;
-    }
     const QString name = board.asString(core::Field::EmpName);
     if (!ui::MessageBox::confirmYesNo(QStringLiteral("Completely remove ") + name +
                                       QStringLiteral(" ?"))) {
-        f.selectColumn(0);
-        f.startRefresh();
+        m_board.selectColumn(0);
         return;
     }
     try {
-        f.discardPendingEdit();
+        m_board.discardPendingEdit();
         board.remove();
     } catch (const std::exception&) {
         // Another program holds the table; the receptionist tries again.
         ui::MessageBox::information(QStringLiteral("Cannot delete employee yet ... database is "
                                                    "busy!   Please try again in a few seconds !"));
-        f.startRefresh();
         return;
     }
-    f.startRefresh();
-    f.startPreCheckScan();
-    f.selectColumn(0);
+    pause.resume();
+    m_board.startPreCheckScan();
+    m_board.selectColumn(0);
 }
 
-void NamesCommands::EditCurrentNames1Click()
+void NamesCommands::editNames()
 {
-    f.stopRefresh();
-    {
-        EditNamesDialog window(f.dm, f.dialogOwner());
-        window.exec();
-    }
-    f.startRefresh();
+    const TimerPause pause(m_board, BoardTimer::Refresh);
+    EditNamesDialog window(m_board.dm, m_board.dialogOwner());
+    window.exec();
 }
 
-void NamesCommands::Search1Click()
+void NamesCommands::search()
 {
-    f.stopRefresh();
+    TimerPause pause(m_board, BoardTimer::Refresh);
     {
-        SearchDialog window(f.dm, f.dialogOwner());
+        SearchDialog window(m_board.dm, m_board.dialogOwner());
         window.exec();
     }
-    f.focusBoard();
-    f.selectColumn(0);
-    f.startRefresh();
+    m_board.focusBoard();
+    m_board.selectColumn(0);
 }
 
 } // namespace deskboard

@@ -16,11 +16,11 @@ class NamesCommands : public QObject
 public:
     explicit NamesCommands(BoardControl& board);
 
-    void AddNamesManually1Click();
-    void ImportNamesfromCSVFile1Click();
-    void RemoveName1Click();
-    void EditCurrentNames1Click();
-    void Search1Click();
+    void addNames();            // objectName AddNamesManually1
+    void explainImport();       // ImportNamesfromCSVFile1
+    void removeCurrentPerson(); // RemoveName1
+    void editNames();           // EditCurrentNames1
+    void search();              // Search1 (F4)
 
     // The sample display name of the second message before adding names.
     static QString sampleDisplayName() { return QStringLiteral("John Smith-414"); }
@@ -28,7 +28,7 @@ public:
     static QString importNamesText();
 
 private:
-    BoardControl& f;
+    BoardControl& m_board;
 };
 
 } // namespace deskboard

@@ -13,7 +13,7 @@ namespace deskboard {
 
 SearchDialog::SearchDialog(DataModule& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
-    setObjectName(QStringLiteral("TfrmSearch"));
+    setObjectName(QStringLiteral("frmSearch"));
     buildUi();
 }
 

@@ -2,6 +2,7 @@
 
 #include "deskboard/BoardControl.h"
 #include "deskboard/DataModule.h"
+#include "deskboard/TimerPause.h"
 
 #include <core/FixedTexts.h>
 #include <core/HistoryQueries.h>
@@ -38,7 +39,7 @@ struct EveryoneChangeEnd
 
 } // namespace
 
-StatusCommands::StatusCommands(BoardControl& board) : QObject(board.dialogOwner()), f(board)
+StatusCommands::StatusCommands(BoardControl& board) : QObject(board.dialogOwner()), m_board(board)
 {
     setObjectName(QStringLiteral("StatusCommands"));
 }
@@ -47,57 +48,56 @@ StatusCommands::~StatusCommands()
 {
     // The data module outlives the window; a mass change cut short by the
     // window's end must not leave its flag behind.
-    f.dm.statusChange().setEveryoneChange(false);
+    m_board.dm.statusChange().setEveryoneChange(false);
 }
 
 void StatusCommands::setEveryoneChange(bool on)
 {
-    f.setEveryoneChange(on);
-    f.dm.statusChange().setEveryoneChange(on);
+    m_board.setEveryoneChange(on);
+    m_board.dm.statusChange().setEveryoneChange(on);
 }
 
-void StatusCommands::ChangeStatus(const QString& title)
+void StatusCommands::changeStatus(const QString& title)
 {
-    f.stopRefresh();
+    const TimerPause pause(m_board, BoardTimer::Refresh);
     {
         ui::BusyCursor busy;
-        core::StatusChange& change = f.dm.statusChange();
+        core::StatusChange& change = m_board.dm.statusChange();
         // After a failed write of the person's row the board refreshes again
         // at once, so the receptionist sees the row as it is stored and can
         // repeat the command.
-        if (title != f.eventTitle(1)) {
+        if (title != m_board.eventTitle(1)) {
             if (change.checkOut(title).inOutWriteFailed)
-                f.startRefresh();
-            f.settleSelection();
+                m_board.startRefresh();
+            m_board.settleSelection();
             // The receptionist picks the return time next, from the drop-down.
-            if (!f.everyoneChange())
-                f.selectField(Field::Back_At);
+            if (!m_board.everyoneChange())
+                m_board.selectField(Field::Back_At);
         } else {
             if (!change.checkIn())
-                f.startRefresh();
-            f.settleSelection();
-            if (!f.everyoneChange()) {
-                f.selectField(Field::EmpName);
-                f.dm.CheckEventLogs();
+                m_board.startRefresh();
+            m_board.settleSelection();
+            if (!m_board.everyoneChange()) {
+                m_board.selectField(Field::EmpName);
+                m_board.dm.CheckEventLogs();
             }
         }
     }
-    f.startRefresh();
 }
 
-void StatusCommands::popupEventClick(int k)
+void StatusCommands::popupEventChosen(int k)
 {
-    ChangeStatus(f.eventTitle(k));
+    changeStatus(m_board.eventTitle(k));
     if (k == 1)
-        f.selectColumn(4);
+        m_board.selectColumn(4);
 }
 
-void StatusCommands::mainMenuEventClick(int k)
+void StatusCommands::menuEventChosen(int k)
 {
-    ChangeStatus(f.eventTitle(k));
+    changeStatus(m_board.eventTitle(k));
 }
 
-void StatusCommands::ChangeStatus1Click()
+void StatusCommands::explainStatusChange()
 {
     ui::MessageBox::information(QStringLiteral(
         "To change a person's status simply click your RIGHT mouse button on the appropriate "
@@ -107,38 +107,37 @@ void StatusCommands::ChangeStatus1Click()
 void StatusCommands::changeEveryone(const std::function<bool(const QString&)>& matches,
                                     const QString& status)
 {
-    f.stopRefresh();
-    f.stopPreCheckScan();
+    const TimerPause pause(m_board, BoardTimer::Refresh | BoardTimer::PreCheckScan);
     ui::BusyCursor busy;
-    engine::Table& board = f.dm.inOutTable;
+    engine::Table& board = m_board.dm.inOutTable;
     // Every person is visited, whatever view is in force, and the board shows
     // everyone afterwards.
     board.setFiltered(false);
     board.refresh();
     board.first();
-    f.setBoardPainting(false);
+    m_board.setBoardPainting(false);
     {
         const EveryoneChangeEnd flagOff{[this] {
             setEveryoneChange(false);
-            f.setBoardPainting(true);
+            m_board.setBoardPainting(true);
         }};
         while (!board.eof()) {
             if (matches(board.asString(Field::Situation))) {
-                f.stopRefresh();
-                f.stopPreCheckScan();
+                // Each change resumes the refresh when it is done; it waits
+                // again until the last row has been visited.
+                m_board.stopRefresh();
+                m_board.stopPreCheckScan();
                 setEveryoneChange(true);
-                ChangeStatus(status);
+                changeStatus(status);
             }
             board.next();
         }
     }
     board.first();
-    f.selectColumn(0);
-    f.startRefresh();
-    f.startPreCheckScan();
+    m_board.selectColumn(0);
 }
 
-void StatusCommands::CheckEveryoneOut1Click()
+void StatusCommands::signEveryoneOut()
 {
     if (!ui::MessageBox::confirmYesNo(
             QStringLiteral("This will change everyone currently \"In\" as \"Gone For The "
@@ -149,7 +148,7 @@ void StatusCommands::CheckEveryoneOut1Click()
                    core::FixedTexts::GoneForTheDay);
 }
 
-void StatusCommands::SignEveryoneCurrentlyGoneForTheDayBackIn1Click()
+void StatusCommands::signEveryoneBackIn()
 {
     if (!ui::MessageBox::confirmYesNo(
             QStringLiteral("This will change everyone currently  \"Gone For The Day\"  back to  "
@@ -163,54 +162,52 @@ void StatusCommands::SignEveryoneCurrentlyGoneForTheDayBackIn1Click()
         core::FixedTexts::In);
 }
 
-void StatusCommands::Email1Click()
+void StatusCommands::sendEmail()
 {
-    const QString address = f.dm.inOutTable.asString(Field::EmailAddress);
+    const QString address = m_board.dm.inOutTable.asString(Field::EmailAddress);
     if (address.isEmpty()) {
         ui::MessageBox::information(QStringLiteral(
             "No email address has been added for this individual yet!\r\rPlease scroll over to "
             "the  \"Email Address\"  column and enter an email address for this\rindividual.   "
             "Please be accurate!"));
-    } else {
-        f.stopIdleShutdown();
-        // The address is percent-encoded as a whole, so nothing typed into it
-        // can add recipients or headers; a mail program that cannot be
-        // started shows nothing.
-        platform::shellOpen(platform::mailtoUrl(address, QStringLiteral("Re: ")));
+        // The six idle hours count from now.
+        m_board.startIdleShutdown();
+        return;
     }
-    f.startIdleShutdown();
+    const TimerPause pause(m_board, BoardTimer::IdleShutdown);
+    // The address is percent-encoded as a whole, so nothing typed into it can
+    // add recipients or headers; a mail program that cannot be started shows
+    // nothing.
+    platform::shellOpen(platform::mailtoUrl(address, QStringLiteral("Re: ")));
 }
 
-void StatusCommands::mainTblInOut1Job_SiteChange()
+void StatusCommands::notesChanged()
 {
-    if (!f.dm.inOutTable.asString(Field::Job_Site).isEmpty())
-        InsertCommentInLogs();
+    if (!m_board.dm.inOutTable.asString(Field::Job_Site).isEmpty())
+        copyNotesToHistory();
 }
 
-void StatusCommands::InsertCommentInLogs()
+void StatusCommands::copyNotesToHistory()
 {
-    f.stopRefresh();
-    f.stopIdleShutdown();
-    f.stopDelayedSave();
-    engine::Table& board = f.dm.inOutTable;
+    // The delayed save stays off: the next key typed in the board arms it again.
+    const TimerPause pause(m_board,
+                           BoardTimer::Refresh | BoardTimer::IdleShutdown | BoardTimer::DelayedSave,
+                           BoardTimer::Refresh | BoardTimer::IdleShutdown);
+    engine::Table& board = m_board.dm.inOutTable;
     const QString name = board.asString(Field::EmpName);
     const QString notes = board.asString(Field::Job_Site);
 
     // The name and the notes are bound as values, so any quote or backslash
     // in them is stored as typed. Errors are left to the error handler.
-    engine::Query& sql = f.dm.oneOffStatement;
+    engine::Query& sql = m_board.dm.oneOffStatement;
     sql.close();
     // The person's latest history row by an index search; 0 when there is none.
-    const qint64 latest = core::HistoryQueries::latestRecNo(f.dm.mainConnection, name);
+    const qint64 latest = core::HistoryQueries::latestRecNo(m_board.dm.mainConnection, name);
     sql.setSql(QStringLiteral("Update EventLog Set Job_Site = ?\nWHERE EventLog.TheRecNo = ?"));
     sql.addParam(engine::cutToSize(notes, historyNotesSize()));
     sql.addParam(latest);
     sql.execSql();
     sql.close();
-
-    // Timer2 stays off: the next key typed in the board arms it again.
-    f.startRefresh();
-    f.startIdleShutdown();
 }
 
 } // namespace deskboard

@@ -23,31 +23,31 @@ public:
 
     // Changes the person on the board's current row to the title: a return
     // to In when it is the title of event 1, a check-out otherwise.
-    void ChangeStatus(const QString& title);
+    void changeStatus(const QString& title);
 
-    // Event k (1..12) chosen from the pop-up menu (In2Click ... No121Click)
-    // or from the "Change-A-Status" menu (IN1Click ... No122Click). Both act
-    // with the current title of the pop-up entry.
-    void popupEventClick(int k);
-    void mainMenuEventClick(int k);
+    // Event k (1..12) chosen from the pop-up menu (entries In2 ... No121)
+    // or from the "Change-A-Status" menu (IN1 ... No122). Both act with the
+    // current title of the pop-up entry.
+    void popupEventChosen(int k);
+    void menuEventChosen(int k);
 
-    void ChangeStatus1Click();
-    void CheckEveryoneOut1Click();
-    void SignEveryoneCurrentlyGoneForTheDayBackIn1Click();
-    void Email1Click();
+    void explainStatusChange(); // objectName ChangeStatus1
+    void signEveryoneOut();     // CheckEveryoneOut1
+    void signEveryoneBackIn();  // SignEveryoneCurrentlyGoneForTheDayBackIn1
+    void sendEmail();           // Email1
 
     // The change handler of the board's notes field: new notes that are not
     // empty go into the person's latest history row.
-    void mainTblInOut1Job_SiteChange();
-    void InsertCommentInLogs();
+    void notesChanged();
+    void copyNotesToHistory();
 
 private:
-    // ChangeStatus(status) for every row of the whole board whose status
+    // changeStatus(status) for every row of the whole board whose status
     // matches, one after the other, with the everyone-change flag set.
     void changeEveryone(const std::function<bool(const QString&)>& matches, const QString& status);
     void setEveryoneChange(bool on);
 
-    BoardControl& f;
+    BoardControl& m_board;
 };
 
 } // namespace deskboard

@@ -6,7 +6,6 @@
 
 #include <deskboard/BoardWindow.h>
 #include <deskboard/DataModule.h>
-#include <deskboard/HelpCommands.h>
 #include <ui/MessageBox.h>
 #include <ui/ReportViewer.h>
 
@@ -34,13 +33,17 @@ int main(int argc, char* argv[])
     {
         deskboard::DataModule dm;
         deskboard::BoardWindow window(dm);
-        window.PageControl1->setCurrentWidget(window.Emergency);
-        window.helpCommands->Usingtheprogram1Click();
+        auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        pages->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("Emergency")));
+        const auto choose = [&window](const char* name) {
+            window.menuAction(QString::fromLatin1(name))->trigger();
+        };
+        choose("Usingtheprogram1");
         if (app.arguments().contains(QStringLiteral("--all-pages"))) {
             messages.expectYes();
-            window.helpCommands->Repair1Click();
-            window.helpCommands->New1Click();
-            window.helpCommands->EnabletheReminder1Click();
+            choose("Repair1");
+            choose("New1");
+            choose("EnabletheReminder1");
         }
     }
     for (const ui::ReportViewerScript::Shown& shown : reports.shown())

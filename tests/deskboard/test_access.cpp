@@ -124,7 +124,7 @@ private slots:
 
         // What the screen reader is told follows a change of status.
         b.select("Ann");
-        b.commands().ChangeStatus(QStringLiteral("Vacation"));
+        b.commands().changeStatus(QStringLiteral("Vacation"));
         QCOMPARE(b.cell("Ann", "EmpName").data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Ann, out: Vacation"));
     }

@@ -6,6 +6,7 @@
 #include <support/DataFolderFixture.h>
 #include <support/KeyboardTyping.h>
 
+#include <deskboard/BoardMenus.h>
 #include <deskboard/BoardWindow.h>
 #include <deskboard/CompanyNameDialog.h>
 #include <deskboard/DataModule.h>
@@ -150,28 +151,28 @@ private slots:
         folder.setCompanyName(QStringLiteral("Acme & Sons"));
         Board b;
         QCOMPARE(b.form->windowTitle(), QStringLiteral("   Acme & Sons"));
-        QVERIFY(!b.form->Timer1.isActive());
-        QCOMPARE(b.form->Timer1.interval(), 15000);
-        QVERIFY(b.form->Timer2.isActive());
-        QVERIFY(b.form->Timer2.isSingleShot());
-        QCOMPARE(b.form->Timer2.interval(), 5000);
-        QVERIFY(!b.form->timerPreCheck.isActive());
-        QCOMPARE(b.form->timerPreCheck.interval(), 180000);
-        QVERIFY(b.form->timerShutDown.isActive());
-        QCOMPARE(b.form->timerShutDown.interval(), 21600000);
+        QVERIFY(!b.timer("Timer1")->isActive());
+        QCOMPARE(b.timer("Timer1")->interval(), 15000);
+        QVERIFY(b.timer("Timer2")->isActive());
+        QVERIFY(b.timer("Timer2")->isSingleShot());
+        QCOMPARE(b.timer("Timer2")->interval(), 5000);
+        QVERIFY(!b.timer("timerPreCheck")->isActive());
+        QCOMPARE(b.timer("timerPreCheck")->interval(), 180000);
+        QVERIFY(b.timer("timerShutDown")->isActive());
+        QCOMPARE(b.timer("timerShutDown")->interval(), 21600000);
         // Event titles are read, the choices table and second connection let go.
         QCOMPARE(b.form->eventTitle(7), QStringLiteral("Gone For The Day"));
         QVERIFY(!b.dm->choicesTable.isActive());
         QVERIFY(!b.dm->shortWorkConnection.isConnected());
 
-        b.form->Timer2Timer(); // the first tick switches the refresh and the scan on
-        QVERIFY(b.form->Timer1.isActive());
-        QVERIFY(b.form->timerPreCheck.isActive());
-        QVERIFY(!b.form->state.firstTick);
+        b.tick("Timer2"); // the first tick switches the refresh and the scan on
+        QVERIFY(b.timer("Timer1")->isActive());
+        QVERIFY(b.timer("timerPreCheck")->isActive());
+        QVERIFY(!b.form->state().firstTick);
 
-        b.form->timerShutDown.stop();
+        b.timer("timerShutDown")->stop();
         b.grid()->setCurrentIndex(b.model()->index(1, 0)); // any move on the board
-        QVERIFY(b.form->timerShutDown.isActive());
+        QVERIFY(b.timer("timerShutDown")->isActive());
     }
 
     void emptyCompanyNameCaption()
@@ -181,7 +182,7 @@ private slots:
         Board b;
         QCOMPARE(b.form->windowTitle(), QStringLiteral("   Test Co"));
         folder.setCompanyName(QString());
-        b.form->UpdateEventTitles();
+        b.control().reloadEventTitles();
         QCOMPARE(b.form->windowTitle(), QStringLiteral(" Whereboard"));
     }
 
@@ -245,7 +246,7 @@ private slots:
 
         // The pop-up entries carry the titles read from the folder.
         QStringList popup;
-        for (QAction* a : b.form->PopupMenu1->actions())
+        for (QAction* a : b.child<QMenu>("PopupMenu1")->actions())
             popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
         const QStringList expectedPopup =
             setup::installedEventTitles() + QStringList{"-", "Send Email ..."};
@@ -285,7 +286,7 @@ private slots:
             {{QStringLiteral("Ann"), situation}, {QStringLiteral("Bob"), QStringLiteral("Lunch")}});
         Board b;
         if (outOnlyView)
-            b.form->WhosNotIn1Click();
+            b.choose("WhosNotIn1");
         const int row = b.rowOf(QStringLiteral("Ann"));
         QVERIFY(row >= 0);
         const ui::CellStyle name = b.model()->cellStyle(row, b.model()->columnOf("EmpName"));
@@ -301,7 +302,7 @@ private slots:
             QCOMPARE(updated.font.pointSize(), 9);
             QCOMPARE(updated.background, background);
         } else {
-            b.form->ShowEveryone1Click(); // back to the normal colours
+            b.choose("ShowEveryone1"); // back to the normal colours
             const int bob = b.rowOf(QStringLiteral("Bob"));
             QCOMPARE(b.model()->cellStyle(bob, 0).background, aqua);
             QCOMPARE(b.model()->cellStyle(bob, 0).foreground, QColor(Qt::black));
@@ -316,19 +317,19 @@ private slots:
             {{"Ann", "In"}, {"Bob", "IN"}, {"Cid", "Here"}, {"Dee", "Lunch"}, {"Eve", "in"}});
         ui::MessageBoxScript script;
         Board b;
-        b.form->ShowOnlyWhosIn1Click();
+        b.choose("ShowOnlyWhosIn1");
         QCOMPARE(b.shownNames(), (QStringList{"Ann", "Bob"}));
-        QVERIFY(!b.form->state.outView);
-        b.form->WhosNotIn1Click();
+        QVERIFY(!b.views().outOnlyView());
+        b.choose("WhosNotIn1");
         QCOMPARE(b.shownNames(), (QStringList{"Cid", "Dee", "Eve"}));
-        QVERIFY(b.form->state.outView);
-        QVERIFY(b.form->Timer1.isActive());
-        b.form->ShowEveryone1Click();
+        QVERIFY(b.views().outOnlyView());
+        QVERIFY(b.timer("Timer1")->isActive());
+        b.choose("ShowEveryone1");
         QCOMPARE(b.shownNames().size(), 5);
         QVERIFY(script.texts().isEmpty());
 
-        b.form->ShowThisDept1Click();
-        b.form->ShowAllDepartments1Click();
+        b.choose("ShowThisDept1");
+        b.choose("ShowAllDepartments1");
         QCOMPARE(script.texts(),
                  (QStringList{
                      "To see everyone in a particular department:\r\r1. Simply double click on any "
@@ -376,8 +377,8 @@ private slots:
         expected.sort();
         QCOMPARE(b.shownNames(), expected);
         QCOMPARE(b.grid()->horizontalHeader()->visualIndex(b.grid()->currentIndex().column()), 0);
-        QVERIFY(!b.form->state.outView);
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(!b.views().outOnlyView());
+        QVERIFY(b.timer("Timer1")->isActive());
 
         // Double-clicking the department column again shows everyone.
         const QRect again = b.grid()->visualRect(b.model()->index(0, b.model()->columnOf("AM_PM")));
@@ -391,16 +392,16 @@ private slots:
         DataFolderFixture folder;
         folder.addPeople({{"Ann", "In", "sales"}, {"Bob", "Lunch", "sales"}, {"Cid", "In", "IT"}});
         Board b;
-        b.form->ShowOnlyWhosIn1Click();
+        b.choose("ShowOnlyWhosIn1");
         QCOMPARE(b.shownNames(), (QStringList{"Ann", "Cid"}));
-        b.select("Ann", "AM_PM");
-        b.form->theGridDblClick();
+        QTest::mouseDClick(b.grid()->viewport(), Qt::LeftButton, {},
+                           b.cellRect("Ann", "AM_PM").center());
         QVERIFY(!b.board().isFiltered());
         QCOMPARE(b.shownNames(), (QStringList{"Ann", "Bob", "Cid"}));
         // Any other column leaves the view alone.
-        b.form->ShowOnlyWhosIn1Click();
-        b.select("Ann", "Cell_Phone");
-        b.form->theGridDblClick();
+        b.choose("ShowOnlyWhosIn1");
+        QTest::mouseDClick(b.grid()->viewport(), Qt::LeftButton, {},
+                           b.cellRect("Ann", "Cell_Phone").center());
         QCOMPARE(b.shownNames(), (QStringList{"Ann", "Cid"}));
     }
 
@@ -410,7 +411,7 @@ private slots:
         folder.addPeople({{"Ann", "In", "IT", "x100"}, {"Bob", "In", "IT", "x200"}});
         Board b;
         b.form->show();
-        b.form->Timer2Timer(); // past the first tick: the refresh runs
+        b.tick("Timer2"); // past the first tick: the refresh runs
         b.select("Bob", "Cell_Phone");
         QTest::keyClick(b.grid(), Qt::Key_F2);
         QLineEdit* editor = qobject_cast<QLineEdit*>(b.grid()->gridDelegate()->openEditor());
@@ -419,14 +420,14 @@ private slots:
         typeInGrid(b.grid(), QStringLiteral("x999"));
         QCOMPARE(editor->text(), QStringLiteral("x999"));
         // While typing the refresh is off and the delayed save is armed.
-        QVERIFY(!b.form->Timer1.isActive());
-        QVERIFY(b.form->Timer2.isActive());
+        QVERIFY(!b.timer("Timer1")->isActive());
+        QVERIFY(b.timer("Timer2")->isActive());
         QCOMPARE(folder.storedValue("Bob", "Cell_Phone").toString(), QStringLiteral("x200"));
 
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         QCOMPARE(folder.storedValue("Bob", "Cell_Phone").toString(), QStringLiteral("x999"));
         QCOMPARE(folder.storedValue("Ann", "Cell_Phone").toString(), QStringLiteral("x100"));
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
         QVERIFY(!b.board().isEditing());
     }
 
@@ -446,11 +447,11 @@ private slots:
             QVERIFY(t.locate(QStringLiteral("EmpName"), b.board().asString("EmpName")));
             t.remove();
         }
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         QVERIFY(script.texts().isEmpty());
-        QVERIFY(b.form->Timer1.isActive());
-        QVERIFY(b.form->timerPreCheck.isActive());
-        QVERIFY(!b.form->state.firstTick);
+        QVERIFY(b.timer("Timer1")->isActive());
+        QVERIFY(b.timer("timerPreCheck")->isActive());
+        QVERIFY(!b.form->state().firstTick);
     }
 
     void statusColumnRefusesKeys_data()
@@ -468,7 +469,7 @@ private slots:
         folder.addPeople({{"Ann", "Lunch"}, {"Bob", "In"}});
         Board b;
         b.form->show();
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         b.select("Ann", "Situation");
         b.board().edit();
         b.board().setValue(QStringLiteral("Cell_Phone"), QStringLiteral("typed"));
@@ -484,7 +485,7 @@ private slots:
         QVERIFY(b.board().isNull(QStringLiteral("Cell_Phone")) ||
                 b.board().asString(QStringLiteral("Cell_Phone")).isEmpty());
         QCOMPARE(folder.storedValue("Ann", "Situation").toString(), QStringLiteral("Lunch"));
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
     }
 
     // The receptionist's most common action after a check-out, as Qt
@@ -496,17 +497,17 @@ private slots:
         Board b;
         b.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
                           b.cellRect("Ann", "Back_At").topLeft() + QPoint(4, 4));
         QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Ann"));
         QTest::keyClick(b.grid(), Qt::Key_F2);
-        ui::LookupCombo* list = b.form->luBackAt;
+        ui::LookupCombo* list = b.child<ui::LookupCombo>("luBackAt");
         QCOMPARE(b.grid()->gridDelegate()->openEditor(), list);
         QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 4, list->height() / 2));
         QTRY_VERIFY(list->view()->isVisible());
         QVERIFY(b.dm->backAtTable.isActive());
-        QVERIFY(!b.form->Timer1.isActive());
+        QVERIFY(!b.timer("Timer1")->isActive());
         QVERIFY(list->count() > 2);
         const QString chosen = list->itemText(2);
         // A release too soon after the opening click is taken as part of it.
@@ -514,11 +515,11 @@ private slots:
         const QRect item = list->view()->visualRect(list->model()->index(2, 0));
         QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, item.center());
         QTRY_VERIFY(!b.dm->backAtTable.isActive());
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
         QCOMPARE(b.board().asString(QStringLiteral("Back_At")), chosen.left(8));
         // The selection jumps to the fifth column of the layout.
         QCOMPARE(b.grid()->horizontalHeader()->visualIndex(b.grid()->currentIndex().column()), 4);
-        b.form->Timer1Timer(); // the refresh saves the row
+        b.tick("Timer1"); // the refresh saves the row
         QCOMPARE(folder.storedValue("Ann", "Back_At").toString(), chosen.left(8));
     }
 
@@ -540,19 +541,19 @@ private slots:
         Board b;
         b.form->show();
         QVERIFY(QTest::qWaitForWindowActive(b.form.get()));
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
                           b.cellRect("Ann", "Back_At").topLeft() + QPoint(4, 4));
         QCOMPARE(b.selectedField(), QStringLiteral("Back_At"));
 
         testsupport::typeLikeAKeyboard(QStringLiteral("2:30 PM"));
-        QCOMPARE(b.grid()->gridDelegate()->openEditor(), b.form->luBackAt);
-        QCOMPARE(b.form->luBackAt->currentText(), QStringLiteral("2:30 PM"));
+        QCOMPARE(b.grid()->gridDelegate()->openEditor(), b.child<ui::LookupCombo>("luBackAt"));
+        QCOMPARE(b.child<ui::LookupCombo>("luBackAt")->currentText(), QStringLiteral("2:30 PM"));
         testsupport::pressKey(Qt::Key_Return);
 
         QTRY_VERIFY(!b.grid()->isEditing());
         QCOMPARE(b.board().asString(QStringLiteral("Back_At")), QStringLiteral("2:30 PM"));
-        b.form->Timer1Timer(); // the refresh saves the row
+        b.tick("Timer1"); // the refresh saves the row
         QCOMPARE(folder.storedValue("Ann", "Back_At").toString(), QStringLiteral("2:30 PM"));
     }
 
@@ -565,18 +566,18 @@ private slots:
         Board b;
         b.form->show();
         QVERIFY(QTest::qWaitForWindowActive(b.form.get()));
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
                           b.cellRect("Ann", "Back_At").topLeft() + QPoint(4, 4));
         QCOMPARE(b.selectedField(), QStringLiteral("Back_At"));
 
         testsupport::pressKey(Qt::Key_Down, Qt::AltModifier);
 
-        QTRY_VERIFY(b.form->luBackAt->view()->isVisible());
+        QTRY_VERIFY(b.child<ui::LookupCombo>("luBackAt")->view()->isVisible());
         QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Ann"));
         QVERIFY(b.dm->backAtTable.isActive());
-        QVERIFY(!b.form->Timer1.isActive());
-        b.form->luBackAt->hidePopup();
+        QVERIFY(!b.timer("Timer1")->isActive());
+        b.child<ui::LookupCombo>("luBackAt")->hidePopup();
     }
 
     // The list's button stands in every return-time cell, and one click on
@@ -602,9 +603,9 @@ private slots:
 
         QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {}, button.center());
         QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Bob"));
-        QCOMPARE(b.grid()->gridDelegate()->openEditor(), b.form->luBackAt);
-        QTRY_VERIFY(b.form->luBackAt->view()->isVisible());
-        b.form->luBackAt->hidePopup();
+        QCOMPARE(b.grid()->gridDelegate()->openEditor(), b.child<ui::LookupCombo>("luBackAt"));
+        QTRY_VERIFY(b.child<ui::LookupCombo>("luBackAt")->view()->isVisible());
+        b.child<ui::LookupCombo>("luBackAt")->hidePopup();
     }
 
     // Another program holding InOut while the receptionist moves between
@@ -618,7 +619,7 @@ private slots:
         Board b;
         b.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         const auto click = [&](const QString& name) {
             QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
                               b.cellRect(name, "EmpName").center());
@@ -634,7 +635,7 @@ private slots:
             QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Ann"));
             QCOMPARE(b.grid()->currentIndex().row(), b.rowOf("Ann"));
             QVERIFY(b.form->isShowingBusy());
-            b.form->Timer1Timer();
+            b.tick("Timer1");
             QVERIFY(b.form->isShowingBusy());
             QCOMPARE(b.shownNames(), (QStringList{"Ann", "Bob", "Cid"}));
             QCOMPARE(b.model()->displayText(b.rowOf("Ann"), b.model()->columnOf("Situation")),
@@ -643,7 +644,7 @@ private slots:
         QVERIFY(script.texts().isEmpty());
         QVERIFY(!b.dm->end.isRequested());
         folder.addPeople({{"Abe"}});
-        b.form->Timer1Timer();
+        b.tick("Timer1");
         QVERIFY(!b.form->isShowingBusy());
         QCOMPARE(b.shownNames(), (QStringList{"Abe", "Ann", "Bob", "Cid"}));
         click("Cid");
@@ -659,7 +660,7 @@ private slots:
         Board b;
         b.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
                           b.cellRect("Ann", "Return_Date").center());
         QTest::keyClick(b.grid(), Qt::Key_F2);
@@ -670,15 +671,15 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Up);
         const QDate typed = editor->date();
         QVERIFY(typed != before);
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
 
-        b.form->Timer1Timer();
+        b.tick("Timer1");
         QCOMPARE(b.grid()->gridDelegate()->openEditor(), editor);
         QCOMPARE(editor->date(), typed);
 
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!b.grid()->isEditing());
-        b.form->Timer1Timer(); // now the refresh runs, and saves the row first
+        b.tick("Timer1"); // now the refresh runs, and saves the row first
         QCOMPARE(folder.storedValue("Ann", "Return_Date").toDate(), typed);
     }
 
@@ -703,7 +704,7 @@ private slots:
         Board b;
         b.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         const QRect cell = b.cellRect("Ann", "Job_Site");
         QHelpEvent hover(QEvent::ToolTip, cell.center(),
                          b.grid()->viewport()->mapToGlobal(cell.center()));
@@ -722,8 +723,8 @@ private slots:
         QTest::mouseDClick(b.grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(shownInDialog, note);
         QVERIFY(!b.grid()->isEditing());
-        QVERIFY(b.form->Timer2.isActive());
-        b.form->Timer2Timer();
+        QVERIFY(b.timer("Timer2")->isActive());
+        b.tick("Timer2");
         QCOMPARE(folder.storedValue("Ann", "Job_Site").toString(), QStringLiteral("Back at four"));
     }
 
@@ -738,7 +739,7 @@ private slots:
         Board b;
         b.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
                           b.cellRect("Bob", "EmpName").center());
         QMenuBar* bar = b.form->menuBar();
@@ -749,7 +750,8 @@ private slots:
         QAction* eleventh = b.form->menuAction(QStringLiteral("No112"));
         QCOMPARE(eleventh->text(), QStringLiteral("Business Trip"));
         for (int k = 1; k <= 12; ++k)
-            QCOMPARE(b.form->mainMenuEvents[k - 1]->text(), b.form->popupEvents[k - 1]->text());
+            QCOMPARE(b.form->menuAction(deskboard::BoardMenus::mainEventName(k))->text(),
+                     b.form->menuAction(deskboard::BoardMenus::popupEventName(k))->text());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(eleventh).center());
         QTRY_COMPARE(folder.storedValue("Bob", "Situation").toString(),
                      QStringLiteral("Business Trip"));
@@ -765,8 +767,8 @@ private slots:
         {
             Board b;
             QHeaderView* h = b.grid()->horizontalHeader();
+            // Moving a column stores the layout at once.
             h->moveSection(h->visualIndex(b.model()->columnOf("Cell_Phone")), 0);
-            b.form->theGridColumnMoved();
         }
         QFile stored(file);
         QVERIFY(stored.open(QIODevice::ReadOnly));
@@ -835,10 +837,10 @@ private slots:
         const QRect cell = b.cellRect("Cid", "EmpName");
         QTest::mousePress(b.grid()->viewport(), Qt::RightButton, {}, cell.center());
         QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Cid"));
-        QTRY_VERIFY(b.form->PopupMenu1->isVisible());
+        QTRY_VERIFY(b.child<QMenu>("PopupMenu1")->isVisible());
         const QPoint pointer = b.grid()->viewport()->mapToGlobal(cell.center());
-        QCOMPARE(b.form->PopupMenu1->pos(), pointer + QPoint(55, 20));
-        b.form->PopupMenu1->hide();
+        QCOMPARE(b.child<QMenu>("PopupMenu1")->pos(), pointer + QPoint(55, 20));
+        b.child<QMenu>("PopupMenu1")->hide();
     }
 
     void refreshKeepsTheCurrentRow()
@@ -848,7 +850,7 @@ private slots:
         Board b;
         b.select("Dan", "Cell_Phone");
         folder.addPeople({{"Abe", "Lunch"}}); // another program adds a row before Dan
-        b.form->Timer1Timer();
+        b.tick("Timer1");
         QCOMPARE(b.shownNames(), (QStringList{"Abe", "Bob", "Dan", "Fay"}));
         QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Dan"));
         QCOMPARE(b.grid()->currentIndex(), b.cell("Dan", "Cell_Phone"));
@@ -878,8 +880,9 @@ private slots:
         folder.addNumberedPeople(2);
         ui::ReportViewerScript reports; // the quick list is recorded, not shown
         Board b;
-        b.form->PageControl1->setCurrentWidget(b.form->Emergency);
-        QTRY_COMPARE(b.form->PageControl1->currentWidget(), b.form->Main);
+        b.child<QTabWidget>("PageControl1")->setCurrentWidget(b.child<QWidget>("Emergency"));
+        QTRY_COMPARE(b.child<QTabWidget>("PageControl1")->currentWidget(),
+                     b.child<QWidget>("Main"));
     }
 
     void companyNameDialog()
@@ -969,15 +972,15 @@ private slots:
         if (how == QLatin1String("close"))
             b.form->close();
         else if (how == QLatin1String("session")) {
-            b.form->sessionWatcher->simulateForTests();
-            QTRY_VERIFY(!b.form->state.tablesOpen);
+            b.child<platform::SessionEndWatcher>("sessionWatcher")->simulateForTests();
+            QTRY_VERIFY(!b.form->state().tablesOpen);
         } else
-            b.form->timerShutDownTimer();
+            b.tick("timerShutDown");
         QVERIFY(!b.form->isVisible());
         QCOMPARE(folder.netFiles(), QStringList());
         QVERIFY(!b.dm->mainConnection.isConnected());
         QVERIFY(!b.dm->shortWorkConnection.isConnected());
-        QVERIFY(!b.form->Timer1.isActive());
+        QVERIFY(!b.timer("Timer1")->isActive());
         // A change typed just before the end is kept.
         QCOMPARE(folder.storedValue("Bob", "Cell_Phone").toString(), QStringLiteral("x42"));
     }

@@ -182,11 +182,11 @@ private slots:
         Board b;
         BoardWindow& form = *b.form;
         QCOMPARE(form.eventTitle(5), QStringLiteral("With Customer"));
-        form.Timer1.start();
+        boardTimer(form, "Timer1")->start();
 
         ui::MessageBoxScript script;
         whileEditorOpen(&form, [&](EventTitlesDialog& w) {
-            QVERIFY(!form.Timer1.isActive());
+            QVERIFY(!boardTimer(form, "Timer1")->isActive());
             waitUntilActive(w);
             for (int i = 0; i < 4; ++i)
                 press(Qt::Key_Down);
@@ -197,10 +197,12 @@ private slots:
 
         QCOMPARE(script.texts(), QStringList{openingWarning});
         QCOMPARE(form.eventTitle(5), QStringLiteral("Training"));
-        QCOMPARE(form.popupEvents[4]->text(), QStringLiteral("Training"));
-        QCOMPARE(form.mainMenuEvents[4]->text(), QStringLiteral("Training"));
+        QCOMPARE(form.menuAction(QStringLiteral("WithCustomer2"))->text(),
+                 QStringLiteral("Training"));
+        QCOMPARE(form.menuAction(QStringLiteral("WithCustomer1"))->text(),
+                 QStringLiteral("Training"));
         QCOMPARE(storedTitles().at(4), QStringLiteral("5 Training"));
-        QVERIFY(form.Timer1.isActive());
+        QVERIFY(boardTimer(form, "Timer1")->isActive());
     }
 
     // An emptied title is refused whether the receptionist leaves the row or

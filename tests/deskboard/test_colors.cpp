@@ -298,7 +298,7 @@ private slots:
         addInAndOut(folder);
         writeOptions("[Colors]\nHighlightBrushColor=255\n");
         Board b;
-        QCOMPARE(b.form->state.HighlightBrushColor, QColor(255, 0, 0));
+        QCOMPARE(b.form->state().colours.highlight, QColor(255, 0, 0));
         QVERIFY(QFile::remove(optionsPath()));
         QVERIFY(QDir().mkpath(optionsPath()));
 
@@ -311,7 +311,7 @@ private slots:
         b.form->menuAction("ChangeSceenColors1")->trigger();
         QCOMPARE(script.texts(),
                  (QStringList{checkOutFirst, saveQuestion, saveFailed, readFailed}));
-        QCOMPARE(b.form->state.HighlightBrushColor, QColor(255, 0, 0));
+        QCOMPARE(b.form->state().colours.highlight, QColor(255, 0, 0));
         QCOMPARE(background(b.model(), b.rowOf("Ben Out")), QColor(255, 0, 0));
         // Once the file can be written again, the colours never saved do not
         // come back from anywhere.
@@ -356,10 +356,10 @@ private slots:
         ui::MessageBoxScript startMessages;
         Board b;
         BoardWindow& form = *b.form;
-        form.Timer2.stop();
-        form.Timer1.start();
-        form.timerShutDown.start();
-        form.timerPreCheck.stop();
+        boardTimer(form, "Timer2")->stop();
+        boardTimer(form, "Timer1")->start();
+        boardTimer(form, "timerShutDown")->start();
+        boardTimer(form, "timerPreCheck")->stop();
         b.grid()->selectField(QStringLiteral("EmpName"));
 
         ui::MessageBoxScript script;
@@ -367,18 +367,18 @@ private slots:
         if (shown) {
             whileSelectorOpen(&form, [&](ColorSelectorDialog&) {
                 opened = true;
-                QVERIFY(!form.Timer1.isActive());
-                QVERIFY(!form.timerShutDown.isActive());
-                QVERIFY(!form.timerPreCheck.isActive());
+                QVERIFY(!boardTimer(form, "Timer1")->isActive());
+                QVERIFY(!boardTimer(form, "timerShutDown")->isActive());
+                QVERIFY(!boardTimer(form, "timerPreCheck")->isActive());
             });
         }
         form.menuAction("ChangeSceenColors1")->trigger();
         QCOMPARE(opened, shown);
         QVERIFY(!form.findChild<ColorSelectorDialog*>());
         QCOMPARE(script.texts(), QStringList{shown ? checkOutFirst : addMoreNames});
-        QVERIFY(form.Timer1.isActive());
-        QVERIFY(form.timerShutDown.isActive());
-        QCOMPARE(form.timerPreCheck.isActive(), shown);
+        QVERIFY(boardTimer(form, "Timer1")->isActive());
+        QVERIFY(boardTimer(form, "timerShutDown")->isActive());
+        QCOMPARE(boardTimer(form, "timerPreCheck")->isActive(), shown);
         QCOMPARE(b.selectedField(), QStringLiteral("Job_Site"));
         QVERIFY(b.board().isActive());
     }

@@ -46,7 +46,7 @@ struct TimerStates
 
 TimerStates timersOf(const deskboard::BoardWindow& w)
 {
-    return {w.Timer1.isActive(), w.timerShutDown.isActive()};
+    return {boardTimer(w, "Timer1")->isActive(), boardTimer(w, "timerShutDown")->isActive()};
 }
 
 // The names the quick list printed, in order, over all its pages.
@@ -129,8 +129,8 @@ void TestHelp::menuEntries()
     ui::MessageBoxScript messages;
     ui::ReportViewerScript reports;
     Board b;
-    b.form->Timer1.start();
-    b.form->timerShutDown.start();
+    b.timer("Timer1")->start();
+    b.timer("timerShutDown")->start();
     if (entry == QLatin1String("New1"))
         messages.expectYes();
 
@@ -164,8 +164,8 @@ void TestHelp::menuEntries()
         QCOMPARE(shown.setup.paper, QPageSize::Letter);
         QVERIFY(!shown.pages.first().bands.first().documents.first().overflows);
     }
-    QVERIFY(b.form->Timer1.isActive());
-    QVERIFY(b.form->timerShutDown.isActive());
+    QVERIFY(b.timer("Timer1")->isActive());
+    QVERIFY(b.timer("timerShutDown")->isActive());
 }
 
 void TestHelp::noToTheMovingQuestionShowsNothing()
@@ -174,16 +174,16 @@ void TestHelp::noToTheMovingQuestionShowsNothing()
     ui::MessageBoxScript messages;
     ui::ReportViewerScript reports;
     Board b;
-    b.form->Timer1.start();
-    b.form->timerShutDown.start();
+    b.timer("Timer1")->start();
+    b.timer("timerShutDown")->start();
     messages.clear();
     messages.expectNo();
     b.form->menuAction(QStringLiteral("New1"))->trigger();
     QCOMPARE(messages.texts(), QStringList{moveQuestion});
     QCOMPARE(messages.shown().first().kind, ui::MessageBox::Kind::YesNo);
     QVERIFY(reports.shown().isEmpty());
-    QVERIFY(b.form->Timer1.isActive());
-    QVERIFY(b.form->timerShutDown.isActive());
+    QVERIFY(b.timer("Timer1")->isActive());
+    QVERIFY(b.timer("timerShutDown")->isActive());
 }
 
 void TestHelp::aboutBox_data()
@@ -239,8 +239,8 @@ void TestHelp::aboutBox()
     DataFolderFixture folder;
     ui::MessageBoxScript messages;
     Board b;
-    b.form->Timer1.start();
-    b.form->timerShutDown.start();
+    b.timer("Timer1")->start();
+    b.timer("timerShutDown")->start();
     std::optional<TimerStates> meanwhile;
     QTimer::singleShot(0, [&] {
         auto* open = qobject_cast<deskboard::AboutDialog*>(QApplication::activeModalWidget());
@@ -253,7 +253,7 @@ void TestHelp::aboutBox()
     QVERIFY(meanwhile);
     QVERIFY(!meanwhile->refresh);
     QVERIFY(meanwhile->shutDown);
-    QVERIFY(b.form->Timer1.isActive());
+    QVERIFY(b.timer("Timer1")->isActive());
 }
 
 void TestHelp::helpPagesHoldTheirTexts_data()
@@ -320,7 +320,7 @@ void TestHelp::quickListFollowsTheBoard()
     Board b;
     b.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
-    b.form->timerShutDown.start();
+    b.timer("timerShutDown")->start();
 
     // The board shows one department, as a double click on it does.
     const QRect cell = b.cellRect(QStringLiteral("Adam"), QStringLiteral("AM_PM"));
@@ -331,7 +331,7 @@ void TestHelp::quickListFollowsTheBoard()
     std::optional<TimerStates> meanwhile;
     reports.setOnShown(
         [&](const ui::ReportViewerScript::Shown&) { meanwhile = timersOf(*b.form); });
-    clickTab(b.form->PageControl1, 1);
+    clickTab(b.child<QTabWidget>("PageControl1"), 1);
     QCOMPARE(reports.titles(), QStringList{"Quick List Report"});
     const PageModel& list = reports.shown().first().model;
     QCOMPARE(listedNames(list), shown);
@@ -346,16 +346,16 @@ void TestHelp::quickListFollowsTheBoard()
     QVERIFY(meanwhile);
     QVERIFY(!meanwhile->shutDown);
     QVERIFY(meanwhile->refresh);
-    QCOMPARE(b.form->PageControl1->currentWidget(), b.form->Main);
-    QVERIFY(b.form->timerShutDown.isActive());
+    QCOMPARE(b.child<QTabWidget>("PageControl1")->currentWidget(), b.child<QWidget>("Main"));
+    QVERIFY(b.timer("timerShutDown")->isActive());
 
     // Choosing the tab again makes a fresh list of what the board shows now.
-    b.form->ShowEveryone1Click();
-    clickTab(b.form->PageControl1, 1);
+    b.choose("ShowEveryone1");
+    clickTab(b.child<QTabWidget>("PageControl1"), 1);
     QCOMPARE(reports.shown().size(), 2);
     QCOMPARE(listedNames(reports.shown().last().model), b.shownNames());
     QCOMPARE(listedNames(reports.shown().last().model).size(), 5);
-    QCOMPARE(b.form->PageControl1->currentWidget(), b.form->Main);
+    QCOMPARE(b.child<QTabWidget>("PageControl1")->currentWidget(), b.child<QWidget>("Main"));
 }
 
 void TestHelp::quickListWithNobody()
@@ -364,7 +364,7 @@ void TestHelp::quickListWithNobody()
     ui::MessageBoxScript messages;
     ui::ReportViewerScript reports;
     Board b;
-    b.form->PageControl1->setCurrentIndex(1);
+    b.child<QTabWidget>("PageControl1")->setCurrentIndex(1);
     QCOMPARE(reports.shown().size(), 1);
     const PageModel& list = reports.shown().first().model;
     QCOMPARE(list.pages.size(), 1);

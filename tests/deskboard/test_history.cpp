@@ -684,7 +684,7 @@ private slots:
                                               "No blank records found !"}));
         QVERIFY(driven);
         QVERIFY(!b.dm->end.isRequested());
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
         QCOMPARE(historyRows(), 1);
     }
 
@@ -861,9 +861,9 @@ private slots:
         }
         ui::MessageBoxScript script;
         Board b;
-        b.form->Timer1.start();
-        b.form->timerShutDown.start();
-        b.form->timerPreCheck.start();
+        b.timer("Timer1")->start();
+        b.timer("timerShutDown")->start();
+        b.timer("timerPreCheck")->start();
         QAction* logs = b.form->menuBar()->findChild<QAction*>(QStringLiteral("Logs1"));
         QVERIFY(logs && logs->isEnabled());
 
@@ -877,8 +877,9 @@ private slots:
                 return;
             watch.stop();
             title = w->windowTitle();
-            timersRested = !b.form->Timer1.isActive() && !b.form->timerShutDown.isActive() &&
-                           !b.form->timerPreCheck.isActive();
+            timersRested = !b.timer("Timer1")->isActive() &&
+                           !b.timer("timerShutDown")->isActive() &&
+                           !b.timer("timerPreCheck")->isActive();
             QTest::qWait(20);
             w->action(QStringLiteral("Close1"))->trigger();
         });
@@ -886,9 +887,9 @@ private slots:
         logs->trigger();
         QCOMPARE(title, QStringLiteral("Event Log"));
         QVERIFY(timersRested);
-        QVERIFY(b.form->Timer1.isActive());
-        QVERIFY(b.form->timerShutDown.isActive());
-        QVERIFY(b.form->timerPreCheck.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
+        QVERIFY(b.timer("timerShutDown")->isActive());
+        QVERIFY(b.timer("timerPreCheck")->isActive());
         QVERIFY(!b.dm->shortWorkConnection.isConnected());
         engine::Database db;
         QCOMPARE(core::Schema::outdatedIndexes(db).size(), 0);

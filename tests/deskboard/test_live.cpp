@@ -151,7 +151,7 @@ private slots:
         DataFolderFixture folder;
         folder.addNumberedPeople(5);
         Board b;
-        QVERIFY(b.form->Timer1.interval() > 1000);
+        QVERIFY(b.timer("Timer1")->interval() > 1000);
         QCOMPARE(shownSituation(b, "Person 03"), QStringLiteral("In"));
 
         changeElsewhere(QStringLiteral("PERSON 03"), core::Field::Situation,
@@ -169,7 +169,7 @@ private slots:
         b.form->resize(1000, 500);
         b.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         b.select("Person 02", core::Field::Job_Site);
         QScrollBar* scroll = b.grid()->verticalScrollBar();
         QVERIFY(scroll->maximum() > 0);
@@ -194,7 +194,7 @@ private slots:
         Board b;
         b.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         QTest::mouseClick(b.grid()->viewport(), Qt::LeftButton, {},
                           b.cellRect("Person 01", core::Field::Cell_Phone).center());
         QTest::keyClick(b.grid(), Qt::Key_F2);
@@ -204,14 +204,14 @@ private slots:
 
         changeElsewhere(QStringLiteral("PERSON 04"), core::Field::Situation,
                         QStringLiteral("Lunch"));
-        QTRY_VERIFY_WITH_TIMEOUT(b.form->liveRefresh->isPending(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(b.child<ui::LiveGridRefresh>("liveRefresh")->isPending(), 1000);
         QCOMPARE(b.grid()->gridDelegate()->openEditor(), editor);
         QCOMPARE(editor->text(), QStringLiteral("555-0101"));
         QCOMPARE(shownSituation(b, "Person 04"), QStringLiteral("In"));
 
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(shownSituation(b, "Person 04"), QStringLiteral("Lunch"), 1000);
-        QVERIFY(!b.form->liveRefresh->isPending());
+        QVERIFY(!b.child<ui::LiveGridRefresh>("liveRefresh")->isPending());
         QCOMPARE(folder.storedValue("Person 01", core::Field::Cell_Phone).toString(),
                  QStringLiteral("555-0101"));
     }

@@ -4,6 +4,7 @@
 #include "TableLock.h"
 #include <support/DataFolderFixture.h>
 
+#include <QHeaderView>
 #include <deskboard/AddNamesDialog.h>
 #include <deskboard/BoardWindow.h>
 #include <deskboard/DataModule.h>
@@ -74,7 +75,16 @@ struct Board
         dm.reset();
     }
     engine::Table& board() const { return dm->inOutTable; }
-    deskboard::NamesCommands& names() const { return *form->namesCommands; }
+    deskboard::NamesCommands& names() const
+    {
+        return *form->findChild<deskboard::NamesCommands*>(QStringLiteral("NamesCommands"));
+    }
+    ui::DataGrid* grid() const { return form->findChild<ui::DataGrid*>(QStringLiteral("theGrid")); }
+    // One of the board's timers by its objectName ("Timer1", "timerShutDown" ...).
+    QTimer* timer(const char* name) const
+    {
+        return form->findChild<QTimer*>(QString::fromLatin1(name));
+    }
 
     std::unique_ptr<deskboard::DataModule> dm;
     std::unique_ptr<deskboard::BoardWindow> form;
@@ -224,7 +234,7 @@ private slots:
         w.show();
         ui::MessageBoxScript script;
         if (fivePage) {
-            w.AddMoreNames();
+            w.showFivePage();
             fillRow(w, 2, "Ann Lee ", " alee", "  Sales ");
             script.expectYes().expectNo();
             w.btnAccept2->click();
@@ -368,7 +378,7 @@ private slots:
         w.edtLogon->setFocus();
         ui::MessageBoxScript script;
         script.expectYes().expectNo();
-        w.AddTheEmployee();
+        w.acceptOne();
         QCOMPARE(script.texts(), shown);
         QCOMPARE(storedPeople(), before + added);
         QCOMPARE(w.isVisible(), !closed);
@@ -416,7 +426,7 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.focusWidget(), w.edtName);
 
-        w.AddMoreNames();
+        w.showFivePage();
         fillRow(w, 0, "Dee Good", "dgood");
         w.edtNames[1]->setFocus();
         QTest::keyClick(w.edtNames[1], Qt::Key_V, Qt::ControlModifier);
@@ -439,16 +449,16 @@ private slots:
         w.edtLogon->setText("ANN");
         ui::MessageBoxScript script;
         script.expectNo();
-        w.AddTheEmployee();
+        w.acceptOne();
         QVERIFY(storedPeople().isEmpty());
         QVERIFY(w.isVisible());
         QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet1);
         QCOMPARE(w.edtName->text(), QStringLiteral("Ann"));
 
-        w.AddMoreNames();
+        w.showFivePage();
         fillRow(w, 0, "Bob", "BOB");
         script.expectNo();
-        w.btnAccept2Click();
+        w.acceptRows();
         QVERIFY(storedPeople().isEmpty());
         QCOMPARE(w.focusWidget(), w.edtNames[0]);
     }
@@ -468,7 +478,7 @@ private slots:
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.AddMoreNames();
+        w.showFivePage();
         QStringList expected;
         for (int r = 0; r < 5; ++r) {
             const QString name = QStringLiteral("Person %1").arg(r + 1);
@@ -481,7 +491,7 @@ private slots:
         }
         ui::MessageBoxScript script;
         script.expectYes().expectNo();
-        w.btnAccept2Click();
+        w.acceptRows();
         QCOMPARE(script.texts(),
                  (QStringList{everyoneCorrect, skipping.at(skipped), addMore, closingMessage}));
         QCOMPARE(storedPeople(), expected);
@@ -493,11 +503,11 @@ private slots:
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.AddMoreNames();
+        w.showFivePage();
         ui::MessageBoxScript script;
         // Five empty rows add nothing and go straight to the question.
         script.expectYes().expectYes();
-        w.btnAccept2Click();
+        w.acceptRows();
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore}));
         QVERIFY(storedPeople().isEmpty());
 
@@ -506,7 +516,7 @@ private slots:
         fillRow(w, 1, "", "ORPHAN", "Sales");
         fillRow(w, 3, "", "", "Sales");
         script.expectYes().expectNo();
-        w.btnAccept2Click();
+        w.acceptRows();
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore, closingMessage}));
         QVERIFY(storedPeople().isEmpty());
     }
@@ -529,7 +539,7 @@ private slots:
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.AddMoreNames();
+        w.showFivePage();
         fillRow(w, 0, "Ann", "ann");
         fillRow(w, 1, "Bobby", fault == QLatin1String("duplicate") ? "bob" : "bobby");
         fillRow(w, 2, "Cy", "cy");
@@ -548,7 +558,7 @@ private slots:
         }
         ui::MessageBoxScript script;
         script.expectYes();
-        w.btnAccept2Click();
+        w.acceptRows();
         if (lock)
             lock->release();
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, fiveRowError}));
@@ -569,7 +579,7 @@ private slots:
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.AddMoreNames();
+        w.showFivePage();
         fillRow(w, 0, "Ann", "ann");
         fillRow(w, 1, "Bobby", "bob", "Sales");
         fillRow(w, 2, "Cy", "cy");
@@ -604,7 +614,7 @@ private slots:
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.AddMoreNames();
+        w.showFivePage();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QLabel* title = nullptr;
         for (QLabel* label : w.TabSheet2->findChildren<QLabel*>())
@@ -709,20 +719,20 @@ private slots:
         DataFolderFixture folder;
         folder.addNumberedPeople(2);
         Board b;
-        b.form->Timer1.start();
+        b.timer("Timer1")->start();
         platform::setScreenDpiOverride(dpi);
         ui::MessageBoxScript script;
         bool looked = false;
         whileOpen<AddNamesDialog>(b.form.get(), [&](AddNamesDialog* w) {
             looked = true;
-            QVERIFY(!b.form->Timer1.isActive());
-            QVERIFY(!b.form->timerShutDown.isActive());
+            QVERIFY(!b.timer("Timer1")->isActive());
+            QVERIFY(!b.timer("timerShutDown")->isActive());
             QCOMPARE(w->windowTitle(), QStringLiteral("Adding New Names ..."));
             QCOMPARE(w->size(), size);
             QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
             QVERIFY(w->isModal());
         });
-        b.names().AddNamesManually1Click();
+        b.names().addNames();
         QVERIFY(looked);
         QCOMPARE(script.texts(),
                  (QStringList{"Adding names is an easy, 1 time task ...\r\rFor your convenience, "
@@ -731,8 +741,8 @@ private slots:
                               "When adding names you can also add the individual's phone "
                               "extension to their \"display name\" !\r\rAn example might be:  "
                               "John Smith-414"}));
-        QVERIFY(b.form->Timer1.isActive());
-        QVERIFY(b.form->timerShutDown.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
+        QVERIFY(b.timer("timerShutDown")->isActive());
         QVERIFY(!b.form->findChild<AddNamesDialog*>()); // freed when closed
     }
 
@@ -767,19 +777,20 @@ private slots:
         }
         ui::MessageBoxScript script;
         bool refreshOff = false;
-        script.setOnShown(
-            [&](const ui::MessageBoxScript::Shown&) { refreshOff = !b.form->Timer1.isActive(); });
+        script.setOnShown([&](const ui::MessageBoxScript::Shown&) {
+            refreshOff = !b.timer("Timer1")->isActive();
+        });
         if (answer == QLatin1String("no"))
             script.expectNo();
         else
             script.expectYes();
-        b.names().RemoveName1Click();
+        b.names().removeCurrentPerson();
         if (lock)
             lock->release();
         QCOMPARE(script.texts(), shown);
         QVERIFY(refreshOff);
-        QVERIFY(b.form->Timer1.isActive());
-        QCOMPARE(b.form->timerPreCheck.isActive(), scanRestarted);
+        QVERIFY(b.timer("Timer1")->isActive());
+        QCOMPARE(b.timer("timerPreCheck")->isActive(), scanRestarted);
         QCOMPARE(storedPeople().size(), removed ? 2 : 3);
         QCOMPARE(folder.storedValue("Bob", "Logon").toString(),
                  removed ? QStringLiteral("<no row>") : QStringLiteral("BOB"));
@@ -871,26 +882,26 @@ private slots:
         DataFolderFixture folder;
         folder.addPeople({{"Ann"}, {"Bob"}});
         Board b;
-        b.form->Timer1.start();
+        b.timer("Timer1")->start();
         bool looked = false;
         whileOpen<deskboard::EditNamesDialog>(b.form.get(), [&](deskboard::EditNamesDialog*) {
-            looked = !b.form->Timer1.isActive();
+            looked = !b.timer("Timer1")->isActive();
         });
-        b.names().EditCurrentNames1Click();
+        b.names().editNames();
         QVERIFY(looked);
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
 
         looked = false;
         whileOpen<deskboard::SearchDialog>(b.form.get(), [&](deskboard::SearchDialog* w) {
-            looked = !b.form->Timer1.isActive();
+            looked = !b.timer("Timer1")->isActive();
             QTest::keyClicks(w->wwIncrementalSearch1, "bo");
         });
-        b.names().Search1Click();
+        b.names().search();
         QVERIFY(looked);
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
         // The board stays on the person found, with its first column selected.
         QCOMPARE(b.board().asString("EmpName"), QStringLiteral("Bob"));
-        QCOMPARE(b.form->theGrid->selectedField(), QStringLiteral("EmpName"));
+        QCOMPARE(b.grid()->selectedField(), QStringLiteral("EmpName"));
     }
 
     void search_data()
@@ -937,8 +948,16 @@ private slots:
                           {"Jo Adams", "In", "Z"},
                           {"JOY", "In", "Y"}});
         Board b;
-        if (byDepartment)
-            b.form->theGridTitleButtonClick("AM_PM");
+        if (byDepartment) {
+            // The department column's title, clicked on the board as shown.
+            b.form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+            QHeaderView* titles = b.grid()->horizontalHeader();
+            const int section = b.dm->boardModel->columnOf(QStringLiteral("AM_PM"));
+            QTest::mouseClick(
+                titles->viewport(), Qt::LeftButton, {},
+                QPoint(titles->sectionViewportPosition(section) + 5, titles->height() / 2));
+        }
         b.board().first();
         deskboard::SearchDialog w(*b.dm, b.form.get());
         QCOMPARE(w.windowTitle(), QStringLiteral("Search Tool"));
@@ -949,8 +968,7 @@ private slots:
         QCOMPARE(w.wwIncrementalSearch1->text(), boxText);
         // The grid follows the cursor.
         const int nameColumn = b.dm->boardModel->columnOf("EmpName");
-        QCOMPARE(b.dm->boardModel->displayText(b.form->theGrid->currentIndex().row(), nameColumn),
-                 found);
+        QCOMPARE(b.dm->boardModel->displayText(b.grid()->currentIndex().row(), nameColumn), found);
         // Enter closes the window where the search left the board.
         QTest::keyClick(w.wwIncrementalSearch1, Qt::Key_Return);
         QVERIFY(!w.isVisible());

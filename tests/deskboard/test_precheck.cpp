@@ -66,17 +66,17 @@ private slots:
                 kMonday8am.addDays(-3).addSecs(8 * 3600 + 1800)); // Friday 16:30
         ui::MessageBoxScript script;
         Board b;
-        QVERIFY(!b.form->timerPreCheck.isActive());
+        QVERIFY(!b.timer("timerPreCheck")->isActive());
         QCOMPARE(shownStatus(b, "Bob"), QStringLiteral("In"));
 
-        b.form->Timer2Timer();
+        b.tick("Timer2");
         QCOMPARE(shownStatus(b, "Bob"), QStringLiteral("Vacation"));
         QCOMPARE(folder.storedValue("Bob", core::Field::Back_At).toString(),
                  QStringLiteral("01:30 PM"));
         QCOMPARE(plansLeft(), 0);
-        QVERIFY(b.form->timerPreCheck.isActive());
-        QCOMPARE(b.form->timerPreCheck.interval(), 180000);
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("timerPreCheck")->isActive());
+        QCOMPARE(b.timer("timerPreCheck")->interval(), 180000);
+        QVERIFY(b.timer("Timer1")->isActive());
         QVERIFY(!b.dm->preCheckBusy);
         const auto history = testsupport::tableRows(core::TableName::EventLog);
         QCOMPARE(history.size(), 1);
@@ -84,12 +84,12 @@ private slots:
                  kMonday8am.addDays(-3).addSecs(8 * 3600 + 1800));
 
         addPlan(QStringLiteral("Ann"), QStringLiteral("Training"), kMonday8am.addSecs(120));
-        b.form->timerPreCheckTimer();
+        b.tick("timerPreCheck");
         QCOMPARE(shownStatus(b, "Ann"), QStringLiteral("In"));
         core::Clock::advance(180);
-        b.form->timerPreCheckTimer();
+        b.tick("timerPreCheck");
         QCOMPARE(shownStatus(b, "Ann"), QStringLiteral("Training"));
-        QVERIFY(b.form->timerPreCheck.isActive());
+        QVERIFY(b.timer("timerPreCheck")->isActive());
         QVERIFY(script.texts().isEmpty());
     }
 
@@ -106,23 +106,23 @@ private slots:
         ui::MessageBoxScript script;
         {
             Board b;
-            b.form->Timer2.stop();
+            b.timer("Timer2")->stop();
             {
                 TableLock lock(folder.filePath("InOut.dat"));
                 QVERIFY(lock.ok());
-                b.form->timerPreCheckTimer();
+                b.tick("timerPreCheck");
                 QCOMPARE(script.texts(),
                          QStringList{QStringLiteral(
                              "An error is occuring in the receptionist \"DoPreCheckOuts\" "
                              "routine!")});
                 QCOMPARE(script.shown().at(0).kind, ui::MessageBox::Kind::Information);
                 QCOMPARE(plansLeft(), 1);
-                QVERIFY(b.form->Timer1.isActive());
-                QVERIFY(b.form->timerPreCheck.isActive());
+                QVERIFY(b.timer("Timer1")->isActive());
+                QVERIFY(b.timer("timerPreCheck")->isActive());
                 QVERIFY(!b.dm->end.isRequested());
                 QVERIFY(!b.dm->preCheckBusy);
             }
-            b.form->timerPreCheckTimer();
+            b.tick("timerPreCheck");
             QCOMPARE(script.texts().size(), 1);
             QCOMPARE(plansLeft(), 0);
             QCOMPARE(shownStatus(b, "Ann"), QStringLiteral("Lunch"));

@@ -842,19 +842,19 @@ private slots:
         folder.addPeople({{"Ann", "In", "Sales"}, {"Bob", "In", "Support"}});
         ui::MessageBoxScript script;
         Board b;
-        b.form->Timer1.start();
-        b.form->Timer2.start();
-        b.form->timerPreCheck.start();
-        b.form->timerShutDown.start();
+        b.timer("Timer1")->start();
+        b.timer("Timer2")->start();
+        b.timer("timerPreCheck")->start();
+        b.timer("timerShutDown")->start();
         bool checked = false;
         QTimer::singleShot(0, [&] {
             auto* w = qobject_cast<PreCheckManager*>(QApplication::activeModalWidget());
             QVERIFY(w);
             QCOMPARE(w->width(), 971);
-            QVERIFY(!b.form->Timer1.isActive());
-            QVERIFY(!b.form->Timer2.isActive());
-            QVERIFY(!b.form->timerPreCheck.isActive());
-            QVERIFY(!b.form->timerShutDown.isActive());
+            QVERIFY(!b.timer("Timer1")->isActive());
+            QVERIFY(!b.timer("Timer2")->isActive());
+            QVERIFY(!b.timer("timerPreCheck")->isActive());
+            QVERIFY(!b.timer("timerShutDown")->isActive());
             w->menuAction(QStringLiteral("AddNew1"))->trigger();
             PreCheckListModel* model = modelOf(*w);
             const auto set = [model](int column, const QVariant& value) {
@@ -880,10 +880,10 @@ private slots:
         QCOMPARE(folder.storedValue("Bob", Field::Situation).toString(),
                  QStringLiteral("Vacation"));
         QCOMPARE(testsupport::tableRows(core::TableName::EventLog).size(), 1);
-        QVERIFY(b.form->Timer1.isActive());
-        QVERIFY(b.form->timerPreCheck.isActive());
-        QVERIFY(b.form->timerShutDown.isActive());
-        QVERIFY(!b.form->Timer2.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
+        QVERIFY(b.timer("timerPreCheck")->isActive());
+        QVERIFY(b.timer("timerShutDown")->isActive());
+        QVERIFY(!b.timer("Timer2")->isActive());
         platform::setScreenDpiOverride(std::nullopt);
         core::Clock::reset();
     }

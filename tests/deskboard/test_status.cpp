@@ -8,6 +8,7 @@
 
 #include <core/Clock.h>
 #include <core/FixedTexts.h>
+#include <deskboard/BoardMenus.h>
 #include <deskboard/BoardWindow.h>
 #include <deskboard/DataModule.h>
 #include <deskboard/StatusCommands.h>
@@ -103,11 +104,11 @@ int historyCount(const DataFolderFixture& folder)
 
 QAction* popupEntry(const Board& b, int k)
 {
-    return b.form->popupEvents[k - 1];
+    return b.form->menuAction(deskboard::BoardMenus::popupEventName(k));
 }
 QAction* mainEntry(const Board& b, int k)
 {
-    return b.form->mainMenuEvents[k - 1];
+    return b.form->menuAction(deskboard::BoardMenus::mainEventName(k));
 }
 
 } // namespace
@@ -169,8 +170,8 @@ private slots:
         ui::MessageBoxScript script;
         Board b;
         b.select("Ann", "Cell_Phone");
-        b.form->Timer2Timer();
-        b.form->Timer1.stop();
+        b.tick("Timer2");
+        b.timer("Timer1")->stop();
         QAction* entry = popup ? popupEntry(b, event) : mainEntry(b, event);
         QVERIFY(entry->isEnabled());
         entry->trigger();
@@ -178,7 +179,7 @@ private slots:
         QVERIFY(script.texts().isEmpty());
         QCOMPARE(b.selectedField(), selected);
         QCOMPARE(b.board().asString(QStringLiteral("EmpName")), QStringLiteral("Ann"));
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
         QCOMPARE(folder.storedValue("Ann", "Situation").toString(), after);
         QCOMPARE(folder.storedValue("Ann", "SignOut").toDateTime(), friday4pm);
         QCOMPARE(folder.storedValue("Bob", "Situation").toString(), QStringLiteral("In"));
@@ -211,17 +212,17 @@ private slots:
         ui::MessageBoxScript script;
         Board b;
         b.select("Ann");
-        b.form->Timer1.start();
+        b.timer("Timer1")->start();
         bool refreshWhileAsked = true;
         script.setOnShown([&](const ui::MessageBoxScript::Shown&) {
-            refreshWhileAsked = b.form->Timer1.isActive();
+            refreshWhileAsked = b.timer("Timer1")->isActive();
         });
         clear ? script.expectYes() : script.expectNo();
-        b.commands().ChangeStatus(QStringLiteral("In"));
+        b.commands().changeStatus(QStringLiteral("In"));
 
         QCOMPARE(script.texts(), QStringList{notesQuestion});
         QVERIFY(!refreshWhileAsked);
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
         QCOMPARE(folder.storedValue("Ann", "Job_Site").toString(),
                  clear ? QString() : QStringLiteral("back after the dentist"));
         QCOMPARE(folder.storedValue("Ann", "Situation").toString(), QStringLiteral("In"));
@@ -316,7 +317,7 @@ private slots:
         popupEntry(b, event)->trigger();
         QCOMPARE(script.texts(), messages);
         QCOMPARE(folder.storedValue("Ann", "Situation").toString(), after);
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
     }
 
     void failedInOutWriteSwitchesRefreshBackOn()
@@ -341,7 +342,7 @@ private slots:
                      "This person was changed or removed by another user in the meantime, so "
                      "nothing was changed.\r\rPlease look at the person as they are now and try "
                      "again.")});
-        QVERIFY(b.form->Timer1.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
         QVERIFY(!b.board().isEditing());
     }
 
@@ -386,7 +387,7 @@ private slots:
             choices.setValue(QStringLiteral("EventName"), QStringLiteral("Site & Visit"));
             choices.post();
         }
-        QVERIFY(b.form->UpdateEventTitles());
+        QVERIFY(b.control().reloadEventTitles());
         QCOMPARE(b.form->eventTitle(5), QStringLiteral("Site & Visit"));
         QCOMPARE(popupEntry(b, 5)->text(), QStringLiteral("Site && Visit"));
         QCOMPARE(mainEntry(b, 5)->text(), QStringLiteral("Site && Visit"));
@@ -411,7 +412,7 @@ private slots:
         Board b;
         for (int k = 3; k <= 12; ++k)
             QCOMPARE(b.form->eventTitle(k), QStringLiteral("In Meeting"));
-        QVERIFY(b.form->Timer2.isActive());
+        QVERIFY(b.timer("Timer2")->isActive());
     }
 
     void changeStatusMenuOpens()
@@ -439,7 +440,7 @@ private slots:
         QVERIFY(folder.setStoredValue("Cid", "Job_Site", QStringLiteral("notes stay")));
         ui::MessageBoxScript script;
         Board b;
-        b.form->ShowOnlyWhosIn1Click(); // a view in force before the change
+        b.choose("ShowOnlyWhosIn1"); // a view in force before the change
         QVERIFY(b.board().isFiltered());
         b.select("Bob", "Cell_Phone");
         script.expectYes();
@@ -464,10 +465,10 @@ private slots:
         QCOMPARE(b.grid()->currentIndex().row(), 0);
         QCOMPARE(b.grid()->horizontalHeader()->visualIndex(b.grid()->currentIndex().column()), 0);
         QVERIFY(b.grid()->updatesEnabled());
-        QVERIFY(!b.form->state.everyoneChange);
+        QVERIFY(!b.form->state().everyoneChange);
         QVERIFY(!b.dm->statusChange().everyoneChangeFlag());
-        QVERIFY(b.form->Timer1.isActive());
-        QVERIFY(b.form->timerPreCheck.isActive());
+        QVERIFY(b.timer("Timer1")->isActive());
+        QVERIFY(b.timer("timerPreCheck")->isActive());
     }
 
     void everyoneGoneComesBack_data()
@@ -511,7 +512,7 @@ private slots:
         QCOMPARE(folder.storedValue("Cid", "Situation").toString(), QStringLiteral("Lunch"));
         QCOMPARE(folder.storedValue("Dan", "Situation").toString(), eventOne);
         QCOMPARE(history(folder).size(), 2);
-        QVERIFY(!b.form->state.everyoneChange);
+        QVERIFY(!b.form->state().everyoneChange);
     }
 
     void massChangeAnsweredNo_data()
@@ -527,7 +528,7 @@ private slots:
         folder.addPeople({{"Ann"}, {"Bob", "Gone For The Day"}});
         ui::MessageBoxScript script;
         Board b;
-        b.form->ShowOnlyWhosIn1Click();
+        b.choose("ShowOnlyWhosIn1");
         script.expectNo();
         b.form->menuAction(entry)->trigger();
         QCOMPARE(script.texts().size(), 1);
@@ -567,8 +568,8 @@ private slots:
         addHistory(folder, "Ann", "second");
         addHistory(folder, "Bob", "bob's");
         Board b;
-        QVERIFY(b.form->Timer2.isActive());
-        b.form->Timer1.start();
+        QVERIFY(b.timer("Timer2")->isActive());
+        b.timer("Timer1")->start();
         b.select("Ann", "Job_Site");
         QVERIFY(b.model()->setData(b.cell("Ann", "Job_Site"), notes, Qt::EditRole));
 
@@ -578,9 +579,9 @@ private slots:
         QCOMPARE(rows[1].notes, stored);
         QCOMPARE(rows[2].notes, QStringLiteral("bob's"));
         const bool copied = !notes.isEmpty();
-        QCOMPARE(b.form->Timer2.isActive(), !copied);
-        QVERIFY(b.form->Timer1.isActive());
-        QVERIFY(b.form->timerShutDown.isActive());
+        QCOMPARE(b.timer("Timer2")->isActive(), !copied);
+        QVERIFY(b.timer("Timer1")->isActive());
+        QVERIFY(b.timer("timerShutDown")->isActive());
     }
 
     void notesOfPersonWithoutHistoryTouchNothing()
@@ -616,8 +617,8 @@ private slots:
         ui::MessageBoxScript script;
         Board b;
         b.select("Ann");
-        b.form->timerShutDown.stop();
-        b.form->Email1->trigger();
+        b.timer("timerShutDown")->stop();
+        b.choose("Email1");
         QVERIFY(script.texts().isEmpty());
         QCOMPARE(opened.size(), 1);
         const QUrl url = opened.first();
@@ -627,7 +628,7 @@ private slots:
         QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 1);
         QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
                  QStringLiteral("Re: "));
-        QVERIFY(b.form->timerShutDown.isActive());
+        QVERIFY(b.timer("timerShutDown")->isActive());
     }
 
     void sendEmailWithoutAddress()
@@ -639,15 +640,15 @@ private slots:
         ui::MessageBoxScript script;
         Board b;
         b.select("Ann");
-        b.form->timerShutDown.stop();
-        b.form->Email1->trigger();
+        b.timer("timerShutDown")->stop();
+        b.choose("Email1");
         QCOMPARE(script.texts(),
                  QStringList{QStringLiteral(
                      "No email address has been added for this individual yet!\r\rPlease scroll "
                      "over to the  \"Email Address\"  column and enter an email address for "
                      "this\rindividual.   Please be accurate!")});
         QVERIFY(!opened);
-        QVERIFY(b.form->timerShutDown.isActive());
+        QVERIFY(b.timer("timerShutDown")->isActive());
     }
 };
 
