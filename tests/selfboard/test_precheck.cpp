@@ -1,3 +1,5 @@
+#include "SelfboardSession.h"
+
 #include <selfboard/DataModule.h>
 #include <selfboard/PreCheckWizard.h>
 #include <selfboard/Program.h>
@@ -109,16 +111,13 @@ void addPlan(const QString& name, const QString& logon, const QString& situation
 // One run of Selfboard for Anna Smith (ASMITH), with the wizard made the way
 // the main window makes it, but shown without a modal loop so the test can
 // drive it.
-struct Session
+struct Session : selfboardtest::Session
 {
-    DataFolderFixture folder;
-    ui::MessageBoxScript script;
-    Program program;
     std::unique_ptr<PreCheckWizard> wizard;
 
-    explicit Session(std::function<void()> prepare = {}) : folder(people()), program({})
+    explicit Session(std::function<void()> prepare = {})
+        : selfboardtest::Session(QStringLiteral("asmith"))
     {
-        platform::setLogonNameOverride(QStringLiteral("asmith"));
         // A new folder holds sample plans; each test brings its own.
         {
             engine::Database db;
@@ -131,13 +130,6 @@ struct Session
         }
         if (prepare)
             prepare();
-    }
-
-    static setup::SetupOptions people()
-    {
-        setup::SetupOptions o;
-        o.people = 3; // Anna Smith, Ben Larsen, Carla O'Brien
-        return o;
     }
 
     bool open()
