@@ -243,7 +243,8 @@ void SelfSession::storedRowChanged()
     engine::Table& inOut = m_dm.inOutTable;
     // A re-read would overwrite what the person is in the middle of.
     if (m_changingStatus || inOut.isEditing() || (m_changeMayShow && !m_changeMayShow())) {
-        m_rowWatcher->remindAtNextPoll();
+        if (m_rowWatcher)
+            m_rowWatcher->remindAtNextPoll();
         return;
     }
     const bool wasOpen = inOut.isActive();

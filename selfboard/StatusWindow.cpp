@@ -347,24 +347,6 @@ QWidget* StatusWindow::buildReturnDateGroup()
     return group;
 }
 
-void StatusWindow::showInLook()
-{
-    m_returnTimeBox->setStyleSheet(kInBoxStyle);
-    m_returnTimeBox->setEnabled(false);
-    m_returnDateLabel->hide();
-    m_returnDatePicker->setEnabled(false);
-    m_returnTimeGroup->setEnabled(false);
-}
-
-void StatusWindow::showOutLook()
-{
-    m_returnTimeBox->setStyleSheet(kOutBoxStyle);
-    m_returnTimeBox->setEnabled(true);
-    m_returnDateLabel->show();
-    m_returnTimeGroup->setEnabled(true);
-    m_returnDatePicker->setEnabled(true);
-}
-
 // ------------------------------------------------------------------ start-up
 
 void StatusWindow::startSession()

@@ -131,26 +131,6 @@ QAction* entry(const EveryoneWindow& e, const char* name)
     return child<QAction>(&e, QLatin1String(name));
 }
 
-explicit Session(setup::SetupOptions options = {}, const QList<Person>& people = kOffice)
-    : folder(options)
-{
-    if (!people.isEmpty())
-        setPeople(people);
-    platform::setLogonNameOverride(QStringLiteral("asmith"));
-    if (!program.start())
-        qFatal("Selfboard did not start");
-}
-
-StatusWindow& w()
-{
-    return *program.mainWindow();
-}
-selfboard::DataModule& dm()
-{
-    return *program.dataModule();
-}
-};
-
 // Opens the Everyone window from the menu and runs the body while it is open;
 // closes it afterwards if the body left it open. Gives up loudly rather than
 // leave the test waiting on a window nobody closes.

@@ -958,25 +958,26 @@ private slots:
         QVERIFY(s.program.start());
         selfboard::StatusWindow& main = *s.program.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(main.PreCheckOut1->isEnabled());
+        QVERIFY(s.preCheckOutEntry()->isEnabled());
         // Looked at while the wizard is open, checked after it closed: a
         // failed check must not leave the modal wizard waiting.
         QStringList seen;
         bool mainTimerStopped = false;
         whenModalOpens<PreCheckWizard>([&](PreCheckWizard& w) {
             seen << w.objectName() << w.windowTitle() << w.maker().name << w.maker().logon;
-            mainTimerStopped = !main.TimerMain.isActive();
+            mainTimerStopped = !s.idleTimer()->isActive();
             QTest::qWait(50);
             seen << (w.focusWidget() ? w.focusWidget()->objectName() : QString());
             clickMenu(w, w.Close1);
         });
         QMenuBar* bar = main.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main.PreCheckOut1).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(s.preCheckOutEntry()).center());
 
         QCOMPARE(seen, (QStringList{"TfrmPreCheckOut", "Pre Check Out Area", "Anna Smith", "ASMITH",
                                     "Topper"}));
         QVERIFY(mainTimerStopped);
-        QVERIFY(main.TimerMain.isActive());
+        QVERIFY(s.idleTimer()->isActive());
         QVERIFY(s.script.texts().isEmpty());
     }
 };
