@@ -55,7 +55,7 @@ bool SelfSession::start()
     m_endedDuringEveryone = false;
     m_running = true;
     m_userFound = false;
-    if (!m_dm.OpenTables()) {
+    if (!m_dm.openTables()) {
         endProgram();
         return false;
     }

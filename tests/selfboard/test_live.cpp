@@ -75,7 +75,6 @@ private slots:
     {
         QFETCH(bool, idle);
         Session s;
-        StatusWindow& w = s.w();
         QVERIFY(!s.inButton()->isChecked());
         if (idle)
             fire(s.idleTimer());
@@ -95,7 +94,6 @@ private slots:
     void typedReturnTimeIsNotOverwritten()
     {
         Session s;
-        StatusWindow& w = s.w();
         const QString notesBefore = s.messageField()->text();
         s.returnTimeBox()->setFocus();
         s.returnTimeBox()->selectAll();

@@ -514,7 +514,6 @@ private slots:
         setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Return_Date"),
                        QDate(2026, 12, 24));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         QString found;
         for (CommandRadioButton* b : s.events())
             if (b->isChecked())
@@ -534,7 +533,6 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         QVERIFY(s.idleTimer()->isActive());
         QCOMPARE(s.idleTimer()->interval(), 45000);
         QVERIFY(s.idleTimer()->isSingleShot());
@@ -563,7 +561,6 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         fire(s.idleTimer());
         {
             engine::Database db;
@@ -634,7 +631,6 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         QVERIFY(s.inButton()->isChecked());
 
         click(s.inButton()); // already In: nothing happens
@@ -771,7 +767,6 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         const QString before = personRow(QStringLiteral("BLARSEN")).value("Back_At").toString();
         fire(s.idleTimer()); // typing also works after the idle disconnect
         s.returnTimeBox()->selectAll();
@@ -793,7 +788,6 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         QCOMPARE(s.returnTimeBox()->maxLength(),
                  s.dm().inOutTable.fieldDef(QStringLiteral("Back_At")).size);
         s.returnTimeBox()->selectAll();
@@ -844,7 +838,6 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         click(s.event(QStringLiteral("Lunch")));
         QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("?"));
         // Meanwhile the receptionist gives the return time.
@@ -913,7 +906,6 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
 
         cancelMemo();
         s.postButton()->click();
@@ -933,7 +925,6 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         click(s.event(QStringLiteral("Lunch")));
         click(s.event(QStringLiteral("In Meeting")));
         // Another person's later row must not receive the message.
@@ -1034,7 +1025,6 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         fire(s.idleTimer());
 
         QProcess other;
@@ -1058,7 +1048,6 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         QProcess locker;
         const QString message = QStringLiteral("Gone to the bank");
         whenMemoDialogOpens([&](ui::MemoDialog& d) {
@@ -1094,7 +1083,6 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         const QString before = personRow(QStringLiteral("BLARSEN")).value("Back_At").toString();
         s.returnTimeBox()->clear();
         QTest::keyClicks(s.returnTimeBox(), QStringLiteral("4 PM"));
@@ -1302,7 +1290,6 @@ private slots:
         QFETCH(QString, action);
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         const auto act = [&](QWidget* control) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
             QVERIFY(face && face->actionInterface());
