@@ -94,6 +94,8 @@ public:
     void releaseTables();
     // Reads the row again after another program held a table.
     void retryAfterBusy();
+    // Reads the row again a little later (objectName BusyRetry), as often as it
+    // is still held.
     void retryLater() { m_busyRetryTimer.start(); }
     // A change another program wrote to InOut.
     void storedRowChanged();
