@@ -68,10 +68,10 @@ void UpgradeWindow::buildUi()
     grid->setColumnStretch(1, 1);
     addStatusRow(0, m_namesLabel, QStringLiteral("Transfer Display Names"), m_namesBar, m_namesTick,
                  QStringLiteral("1"));
-    addStatusRow(1, m_programsLabel, QStringLiteral("Upgrade Program Files"), m_programsBar, m_programsTick,
-                 QStringLiteral("3"));
-    addStatusRow(2, m_oldFilesLabel, QStringLiteral("Deleting Unused Files"), m_oldFilesBar, m_oldFilesTick,
-                 QStringLiteral("4"));
+    addStatusRow(1, m_programsLabel, QStringLiteral("Upgrade Program Files"), m_programsBar,
+                 m_programsTick, QStringLiteral("3"));
+    addStatusRow(2, m_oldFilesLabel, QStringLiteral("Deleting Unused Files"), m_oldFilesBar,
+                 m_oldFilesTick, QStringLiteral("4"));
     m_programsBar->setRange(0, UpgradeProcedure::kProgramFilesSteps);
     m_oldFilesBar->setRange(0, 100);
     outer->addWidget(m_statusBox, 1);

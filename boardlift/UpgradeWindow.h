@@ -61,18 +61,18 @@ private:
     bool m_ran = false;
     QElapsedTimer m_sincePaint;
 
-    QToolButton* m_startButton = nullptr;   // objectName SpeedButton1
-    QLabel* m_folderIcon = nullptr;         // Image5
-    QGroupBox* m_statusBox = nullptr;       // GroupBox1
-    QLabel* m_namesLabel = nullptr;         // Label1
-    QProgressBar* m_namesBar = nullptr;     // ProgressBar1
-    QLabel* m_namesTick = nullptr;          // Image1
-    QLabel* m_programsLabel = nullptr;      // Label3
-    QProgressBar* m_programsBar = nullptr;  // ProgressBar3
-    QLabel* m_programsTick = nullptr;       // Image3
-    QLabel* m_oldFilesLabel = nullptr;      // Label4
-    QProgressBar* m_oldFilesBar = nullptr;  // ProgressBar4
-    QLabel* m_oldFilesTick = nullptr;       // Image4
+    QToolButton* m_startButton = nullptr;  // objectName SpeedButton1
+    QLabel* m_folderIcon = nullptr;        // Image5
+    QGroupBox* m_statusBox = nullptr;      // GroupBox1
+    QLabel* m_namesLabel = nullptr;        // Label1
+    QProgressBar* m_namesBar = nullptr;    // ProgressBar1
+    QLabel* m_namesTick = nullptr;         // Image1
+    QLabel* m_programsLabel = nullptr;     // Label3
+    QProgressBar* m_programsBar = nullptr; // ProgressBar3
+    QLabel* m_programsTick = nullptr;      // Image3
+    QLabel* m_oldFilesLabel = nullptr;     // Label4
+    QProgressBar* m_oldFilesBar = nullptr; // ProgressBar4
+    QLabel* m_oldFilesTick = nullptr;      // Image4
 };
 
 } // namespace boardlift

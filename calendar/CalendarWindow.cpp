@@ -80,8 +80,8 @@ void CalendarWindow::buildUi()
     ui::setTextColour(m_loadingLabel, Qt::red, ui::DisabledText::SameColour);
     m_loadingLabel->adjustSize();
 
-    m_skipPrompt = new ClickablePanel(u"Double click on day to see  ALL  of the entries for that day!"_s,
-                                this);
+    m_skipPrompt = new ClickablePanel(
+        u"Double click on day to see  ALL  of the entries for that day!"_s, this);
     m_skipPrompt->setObjectName(u"Panel9"_s);
     m_skipPrompt->setFont(ui::formFont(13, true));
     m_skipPrompt->setAutoFillBackground(true);
@@ -118,18 +118,13 @@ void CalendarWindow::buildUi()
     c->setIncreaseYearCaption(u"        Year  >"_s);
     c->hide();
     layout->addWidget(c);
-    connect(c, &wallcalendar::WallCalendar::changeMonth, this,
-            &CalendarWindow::monthChanged);
-    connect(c, &wallcalendar::WallCalendar::changeYear, this,
-            &CalendarWindow::monthChanged);
-    connect(c, &wallcalendar::WallCalendar::increaseCalendar, this,
-            &CalendarWindow::monthChanged);
-    connect(c, &wallcalendar::WallCalendar::decreaseCalendar, this,
-            &CalendarWindow::monthChanged);
+    connect(c, &wallcalendar::WallCalendar::changeMonth, this, &CalendarWindow::monthChanged);
+    connect(c, &wallcalendar::WallCalendar::changeYear, this, &CalendarWindow::monthChanged);
+    connect(c, &wallcalendar::WallCalendar::increaseCalendar, this, &CalendarWindow::monthChanged);
+    connect(c, &wallcalendar::WallCalendar::decreaseCalendar, this, &CalendarWindow::monthChanged);
     connect(c, &wallcalendar::WallCalendar::doubleClickCalendar, this,
             &CalendarWindow::dayDoubleClicked);
-    connect(c, &wallcalendar::WallCalendar::clickCalendar, this,
-            &CalendarWindow::calendarTouched);
+    connect(c, &wallcalendar::WallCalendar::clickCalendar, this, &CalendarWindow::calendarTouched);
     c->viewport()->installEventFilter(this);
     // The weekday labels sit over the weekday row and follow its columns.
     connect(c->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -208,8 +203,9 @@ void CalendarWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     m_loadingLabel->move((width() - m_loadingLabel->width()) / 2,
-                 height() / 2 - m_skipPrompt->height() - m_loadingLabel->height());
-    m_skipPrompt->move((width() - m_skipPrompt->width()) / 2, (height() - m_skipPrompt->height()) / 2);
+                         height() / 2 - m_skipPrompt->height() - m_loadingLabel->height());
+    m_skipPrompt->move((width() - m_skipPrompt->width()) / 2,
+                       (height() - m_skipPrompt->height()) / 2);
     placeWeekdayPanels();
 }
 

@@ -80,7 +80,7 @@ private:
     QLabel* m_loadingLabel = nullptr;                 // objectName Label1
     ClickablePanel* m_skipPrompt = nullptr;           // Panel9
     wallcalendar::WallCalendar* m_calendar = nullptr; // WallCalendar1
-    QList<QLabel*> m_weekdayPanels; // Panel1 .. Panel8, in column order
+    QList<QLabel*> m_weekdayPanels;                   // Panel1 .. Panel8, in column order
     // Children of the window, so they are found by name like its controls.
     QTimer m_promptTimer{this};    // Timer1
     QTimer m_fillTimer{this};      // Timer2

@@ -82,8 +82,8 @@ void ReminderDialog::buildUi()
     QFont statusFont = m_statusLabel->font();
     statusFont.setBold(true);
     m_statusLabel->setFont(statusFont);
-    m_okHint = label("Label3",
-                   QStringLiteral("- Click  \"OK\"  to have the Reminder check you back  \"In\""));
+    m_okHint = label(
+        "Label3", QStringLiteral("- Click  \"OK\"  to have the Reminder check you back  \"In\""));
     m_cancelHint = label("Label4", QStringLiteral("- Click  \"Cancel\"  to remain checked out"));
     // Each hint is one phrase: it keeps to one line, in a smaller font where
     // the window's fixed width asks for it, rather than wrap in the middle.
@@ -238,9 +238,9 @@ void ReminderDialog::giveUp()
 
 void ReminderDialog::answerUnattended()
 {
-    const QString asked =
-        QStringList{m_heading->text(), m_statusLabel->text(), m_okHint->text(), m_cancelHint->text()}.join(
-            QLatin1Char('\n'));
+    const QString asked = QStringList{m_heading->text(), m_statusLabel->text(), m_okHint->text(),
+                                      m_cancelHint->text()}
+                              .join(QLatin1Char('\n'));
     std::fprintf(stderr, "message: OkCancel: %s\nanswered: Cancel\n", qPrintable(asked));
     std::fflush(stderr);
     cancelChosen();
@@ -249,7 +249,8 @@ void ReminderDialog::answerUnattended()
 void ReminderDialog::showEvent(QShowEvent* event)
 {
     if (m_questionIcon->pixmap().isNull())
-        m_questionIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+        m_questionIcon->setPixmap(
+            style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     QDialog::showEvent(event);
 }
 

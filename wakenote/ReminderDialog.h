@@ -55,12 +55,12 @@ private:
     void giveUp();
 
     DataModule& m_dm;
-    QFrame* m_panel = nullptr;        // objectName Panel1
-    QLabel* m_questionIcon = nullptr; // Image1
-    QLabel* m_heading = nullptr;      // Label1
-    QLabel* m_statusLabel = nullptr;  // Label2
-    QLabel* m_okHint = nullptr;       // Label3
-    QLabel* m_cancelHint = nullptr;   // Label4
+    QFrame* m_panel = nullptr;             // objectName Panel1
+    QLabel* m_questionIcon = nullptr;      // Image1
+    QLabel* m_heading = nullptr;           // Label1
+    QLabel* m_statusLabel = nullptr;       // Label2
+    QLabel* m_okHint = nullptr;            // Label3
+    QLabel* m_cancelHint = nullptr;        // Label4
     QPushButton* m_okButton = nullptr;     // BitBtn2
     QPushButton* m_cancelButton = nullptr; // BitBtn1
     QTimer* m_timeLimit = nullptr;         // Timer1

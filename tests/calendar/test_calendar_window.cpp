@@ -203,7 +203,7 @@ private slots:
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
 
-        QComboBox* list = f.calendar().monthList();
+        QComboBox* list = f.calendar().findChild<QComboBox*>(QStringLiteral("MonthList"));
         QTest::mouseClick(list, Qt::LeftButton);
         QAbstractItemView* view = list->view();
         QTRY_VERIFY(view->isVisible());
@@ -220,7 +220,7 @@ private slots:
         f.plan(QStringLiteral("Cy Poe"), QStringLiteral("Out"), QDate(2027, 3, 16), {},
                QDate(2027, 3, 17));
         f.openAndFill();
-        auto* field = f.calendar().yearField();
+        auto* field = f.calendar().findChild<wallcalendar::YearField*>(QStringLiteral("YearField"));
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QStringLiteral("2027"));
