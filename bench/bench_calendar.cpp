@@ -49,16 +49,17 @@ void CalendarWindow_FillMonthOf500Plans(benchmark::State& state)
     engine::Database db(folder.filePath(QString()));
     calendar::CalendarWindow window(db, calendar::CalendarSettings::deskboard());
     window.show();
-    window.Panel9Click();
+    // The prompt clicked: the calendar shows, filled.
+    QMetaObject::invokeMethod(window.findChild<QObject*>(QStringLiteral("Panel9")), "clicked");
+    auto* calendar = window.findChild<wallcalendar::WallCalendar*>(QStringLiteral("WallCalendar1"));
     for (auto _ : state) {
-        window.calendar()->layoutMonth();
-        window.WallCalendar1ChangeMonth();
+        calendar->layoutMonth();
+        emit calendar->changeMonth(calendar->calendarMonth());
     }
     int entries = 0;
     for (int week = 0; week < 6; ++week)
         for (int column = 0; column < 7; ++column)
-            entries +=
-                window.calendar()->dayCell(column, week)->text().count(QStringLiteral("Until"));
+            entries += calendar->dayCell(column, week)->text().count(QStringLiteral("Until"));
     state.counters["entries"] = entries;
 }
 

@@ -134,7 +134,7 @@ int runWriter(int index, int changes, const QString& journalPath, quint32 seed, 
             if (!inOut.locate(core::Field::EmpName, who.name))
                 throw std::runtime_error("person not found");
             if (style == kWakeStyle) {
-                reminderReturn.UpdateTableOutin();
+                reminderReturn.returnToIn();
             } else if (status == titles.first()) {
                 rules.checkIn();
             } else {

@@ -4,7 +4,7 @@ namespace boardlift {
 
 DataModule::DataModule(QObject* parent) : QObject(parent)
 {
-    end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
+    end.routeErrorsTo([this](const std::exception& e) { endAfterError(e); });
 }
 
 DataModule::~DataModule()
@@ -12,7 +12,7 @@ DataModule::~DataModule()
     mainConnection.closeQuietly();
 }
 
-void DataModule::AppException(const std::exception& error)
+void DataModule::endAfterError(const std::exception& error)
 {
     end.endAfterError(error);
 }

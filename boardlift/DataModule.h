@@ -22,7 +22,7 @@ public:
     engine::Database mainConnection;
 
     // The application-wide error handler: the error's own text, then the end.
-    void AppException(const std::exception& error);
+    void endAfterError(const std::exception& error);
 
     ui::ProgramEnd end{&mainConnection};
 };

@@ -133,22 +133,22 @@ UpgradeProcedure::Outcome UpgradeProcedure::run()
 
 UpgradeProcedure::Outcome UpgradeProcedure::runSteps()
 {
-    if (CheckIfNetFilesExist())
+    if (warnOfHeldPresenceFiles())
         return Outcome::InUse;
     if (!oldFilesPresent())
         return Outcome::OldFileMissing;
-    if (!CopyChoices1_ToChoices() || !CopyInOut1_ToInOut())
+    if (!copyChoices() || !copyNames())
         return Outcome::CopyFailed;
-    if (QFileInfo::exists(folder().filePath(kPreCheckOld)) && !CopyPreCheck1_ToPreCheck())
+    if (QFileInfo::exists(folder().filePath(kPreCheckOld)) && !copyPlans())
         return Outcome::CopyFailed;
     {
         ui::BusyCursor hourglass;
-        DoUpgradeProgramFiles();
+        showProgramFilesProgress();
         m_db.disconnect();
-        if (!DeleteNewExtraFiles())
+        if (!moveOldFilesAway())
             return Outcome::OldFilesLeft;
     }
-    if (!FixTimeStamps())
+    if (!clearStaleSignOutTimes())
         return Outcome::TimeStampsFailed;
     reportAlteredValues();
     ui::MessageBox::information(
@@ -156,7 +156,7 @@ UpgradeProcedure::Outcome UpgradeProcedure::runSteps()
     return Outcome::Completed;
 }
 
-bool UpgradeProcedure::CheckIfNetFilesExist()
+bool UpgradeProcedure::warnOfHeldPresenceFiles()
 {
     bool inUse = false;
     for (const QString& name : presenceFileNames()) {
@@ -204,7 +204,7 @@ void UpgradeProcedure::copyErrorMessage(const QString& destinationFile)
         core::FixedTexts::SupportEmail);
 }
 
-bool UpgradeProcedure::CopyChoices1_ToChoices()
+bool UpgradeProcedure::copyChoices()
 {
     try {
         OldTable old(folder(), kChoicesOld);
@@ -229,7 +229,7 @@ bool UpgradeProcedure::CopyChoices1_ToChoices()
     }
 }
 
-bool UpgradeProcedure::CopyInOut1_ToInOut()
+bool UpgradeProcedure::copyNames()
 {
     try {
         OldTable old(folder(), core::Files::InOutOld);
@@ -251,7 +251,7 @@ bool UpgradeProcedure::CopyInOut1_ToInOut()
     }
 }
 
-bool UpgradeProcedure::CopyPreCheck1_ToPreCheck()
+bool UpgradeProcedure::copyPlans()
 {
     try {
         OldTable old(folder(), kPreCheckOld);
@@ -264,7 +264,7 @@ bool UpgradeProcedure::CopyPreCheck1_ToPreCheck()
     }
 }
 
-void UpgradeProcedure::DoUpgradeProgramFiles()
+void UpgradeProcedure::showProgramFilesProgress()
 {
     // A display only: the programs are the ones placed in the folder.
     for (int step = 1; step <= kProgramFilesSteps; ++step)
@@ -274,7 +274,7 @@ void UpgradeProcedure::DoUpgradeProgramFiles()
         m_progress->programFilesDone();
 }
 
-bool UpgradeProcedure::DeleteNewExtraFiles()
+bool UpgradeProcedure::moveOldFilesAway()
 {
     OldFilesBackup backup(folder());
     m_backupFolderName = backup.backupFolderName(core::Clock::today());
@@ -340,7 +340,7 @@ QString UpgradeProcedure::writeAlteredList() const
     return m_backupFolderName + QLatin1Char('/') + kAlteredListFile;
 }
 
-bool UpgradeProcedure::FixTimeStamps()
+bool UpgradeProcedure::clearStaleSignOutTimes()
 {
     ui::BusyCursor hourglass;
     try {

@@ -50,7 +50,7 @@ public:
     UpgradeProcedure(const UpgradeProcedure&) = delete;
     UpgradeProcedure& operator=(const UpgradeProcedure&) = delete;
 
-    // The whole procedure in its order (SpeedButton1Click without the window).
+    // The whole procedure in its order (what the window's one command runs).
     Outcome run();
 
     // What run() would copy, move and clear, changing nothing.
@@ -58,15 +58,17 @@ public:
 
     // Warns about every presence file that a running program holds; removes
     // those nobody holds (left by a crash). True when any is held.
-    bool CheckIfNetFilesExist();
+    bool warnOfHeldPresenceFiles();
     // Each returns false after showing its error.
-    bool CopyChoices1_ToChoices();
-    bool CopyInOut1_ToInOut();
-    bool CopyPreCheck1_ToPreCheck();
-    void DoUpgradeProgramFiles();
+    bool copyChoices(); // "Choices1.dat" into "Choices.dat"
+    bool copyNames();   // "InOut1.dat" into "InOut.dat": names and status
+    bool copyPlans();   // "PreCheck1.dat" into "PreCheck.dat"
+    // Moves the program files' bar through its steps: the programs are the
+    // ones placed in the folder, so there is nothing to copy.
+    void showProgramFilesProgress();
     // Returns false after saying that the folder is still blocked.
-    bool DeleteNewExtraFiles();
-    bool FixTimeStamps();
+    bool moveOldFilesAway();
+    bool clearStaleSignOutTimes();
 
     static QStringList presenceFileNames();
 

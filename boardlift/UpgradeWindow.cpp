@@ -1,6 +1,7 @@
 #include "UpgradeWindow.h"
 
 #include <platform/ScreenDpi.h>
+#include <ui/TextColour.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,9 +28,9 @@ QPixmap tickPicture(const QWidget* w)
 
 UpgradeWindow::UpgradeWindow(engine::Database& db, QWidget* parent) : QWidget(parent), m_db(db)
 {
-    setObjectName(QStringLiteral("TfrmUpgrade"));
+    setObjectName(QStringLiteral("frmUpgrade"));
     buildUi();
-    FormCreate();
+    sizeForScreen();
 }
 
 UpgradeWindow::~UpgradeWindow() = default;
@@ -40,57 +41,57 @@ void UpgradeWindow::buildUi()
     auto* outer = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("Click To Begin Repair / Update !"));
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    SpeedButton1->setIconSize(QSize(32, 32));
-    SpeedButton1->setAutoRaise(true);
-    QFont bold = SpeedButton1->font();
+    m_startButton = new QToolButton(this);
+    m_startButton->setObjectName(QStringLiteral("SpeedButton1"));
+    m_startButton->setText(QStringLiteral("Click To Begin Repair / Update !"));
+    m_startButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_startButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_startButton->setIconSize(QSize(32, 32));
+    m_startButton->setAutoRaise(true);
+    QFont bold = m_startButton->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.4);
-    SpeedButton1->setFont(bold);
-    connect(SpeedButton1, &QToolButton::clicked, this, &UpgradeWindow::SpeedButton1Click);
-    Image5 = new QLabel(this);
-    Image5->setObjectName(QStringLiteral("Image5"));
-    Image5->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
+    m_startButton->setFont(bold);
+    connect(m_startButton, &QToolButton::clicked, this, &UpgradeWindow::runUpgrade);
+    m_folderIcon = new QLabel(this);
+    m_folderIcon->setObjectName(QStringLiteral("Image5"));
+    m_folderIcon->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
     top->addStretch();
-    top->addWidget(Image5);
-    top->addWidget(SpeedButton1);
+    top->addWidget(m_folderIcon);
+    top->addWidget(m_startButton);
     top->addStretch();
     outer->addLayout(top);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("  Update  Status  "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* grid = new QGridLayout(GroupBox1);
+    m_statusBox = new QGroupBox(QStringLiteral("  Update  Status  "), this);
+    m_statusBox->setObjectName(QStringLiteral("GroupBox1"));
+    auto* grid = new QGridLayout(m_statusBox);
     grid->setColumnStretch(1, 1);
-    addStatusRow(0, Label1, QStringLiteral("Transfer Display Names"), ProgressBar1, Image1,
+    addStatusRow(0, m_namesLabel, QStringLiteral("Transfer Display Names"), m_namesBar, m_namesTick,
                  QStringLiteral("1"));
-    addStatusRow(1, Label3, QStringLiteral("Upgrade Program Files"), ProgressBar3, Image3,
-                 QStringLiteral("3"));
-    addStatusRow(2, Label4, QStringLiteral("Deleting Unused Files"), ProgressBar4, Image4,
-                 QStringLiteral("4"));
-    ProgressBar3->setRange(0, UpgradeProcedure::kProgramFilesSteps);
-    ProgressBar4->setRange(0, 100);
-    outer->addWidget(GroupBox1, 1);
+    addStatusRow(1, m_programsLabel, QStringLiteral("Upgrade Program Files"), m_programsBar,
+                 m_programsTick, QStringLiteral("3"));
+    addStatusRow(2, m_oldFilesLabel, QStringLiteral("Deleting Unused Files"), m_oldFilesBar,
+                 m_oldFilesTick, QStringLiteral("4"));
+    m_programsBar->setRange(0, UpgradeProcedure::kProgramFilesSteps);
+    m_oldFilesBar->setRange(0, 100);
+    outer->addWidget(m_statusBox, 1);
 }
 
 void UpgradeWindow::addStatusRow(int row, QLabel*& label, const QString& text, QProgressBar*& bar,
                                  QLabel*& tick, const QString& name)
 {
-    auto* grid = static_cast<QGridLayout*>(GroupBox1->layout());
-    label = new QLabel(text, GroupBox1);
+    auto* grid = static_cast<QGridLayout*>(m_statusBox->layout());
+    label = new QLabel(text, m_statusBox);
     label->setObjectName(QStringLiteral("Label") + name);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
-    label->setStyleSheet(QStringLiteral("color: red;"));
-    bar = new QProgressBar(GroupBox1);
+    ui::setTextColour(label, Qt::red, ui::DisabledText::SameColour);
+    bar = new QProgressBar(m_statusBox);
     bar->setObjectName(QStringLiteral("ProgressBar") + name);
     bar->setValue(0);
     bar->setTextVisible(false);
-    tick = new QLabel(GroupBox1);
+    tick = new QLabel(m_statusBox);
     tick->setObjectName(QStringLiteral("Image") + name);
     tick->setPixmap(tickPicture(this));
     tick->setFixedSize(28, 28);
@@ -104,7 +105,7 @@ void UpgradeWindow::addStatusRow(int row, QLabel*& label, const QString& text, Q
     grid->addWidget(tick, row, 2);
 }
 
-void UpgradeWindow::FormCreate()
+void UpgradeWindow::sizeForScreen()
 {
     if (platform::isMoreThan96Dpi())
         resize(770, 475);
@@ -112,12 +113,12 @@ void UpgradeWindow::FormCreate()
         resize(646, 375);
 }
 
-void UpgradeWindow::SpeedButton1Click()
+void UpgradeWindow::runUpgrade()
 {
     if (m_ran)
         return;
     m_ran = true;
-    SpeedButton1->setEnabled(false);
+    m_startButton->setEnabled(false);
     UpgradeProcedure procedure(m_db, this);
     m_outcome = procedure.run();
     close();
@@ -142,41 +143,41 @@ void UpgradeWindow::repaintNowAndThen(bool force)
 void UpgradeWindow::namesStarted(int rows)
 {
     // An empty old table still fills its bar when done.
-    ProgressBar1->setRange(0, qMax(rows, 1));
-    ProgressBar1->setValue(0);
+    m_namesBar->setRange(0, qMax(rows, 1));
+    m_namesBar->setValue(0);
     repaintNowAndThen(true);
 }
 
 void UpgradeWindow::nameCopied(int done)
 {
-    ProgressBar1->setValue(done);
-    emit nameProgress(done, ProgressBar1->maximum());
+    m_namesBar->setValue(done);
+    emit nameProgress(done, m_namesBar->maximum());
     repaintNowAndThen();
 }
 
 void UpgradeWindow::namesDone()
 {
-    ProgressBar1->setValue(ProgressBar1->maximum());
-    Image1->show();
+    m_namesBar->setValue(m_namesBar->maximum());
+    m_namesTick->show();
     repaintNowAndThen(true);
 }
 
 void UpgradeWindow::programFilesStep(int value)
 {
-    ProgressBar3->setValue(value);
+    m_programsBar->setValue(value);
     repaintNowAndThen();
 }
 
 void UpgradeWindow::programFilesDone()
 {
-    Image3->show();
+    m_programsTick->show();
     repaintNowAndThen(true);
 }
 
 void UpgradeWindow::oldFilesDone()
 {
-    ProgressBar4->setValue(ProgressBar4->maximum());
-    Image4->show();
+    m_oldFilesBar->setValue(m_oldFilesBar->maximum());
+    m_oldFilesTick->show();
     repaintNowAndThen(true);
 }
 

@@ -24,9 +24,6 @@ public:
     explicit UpgradeWindow(engine::Database& db, QWidget* parent = nullptr);
     ~UpgradeWindow() override;
 
-    void FormCreate();
-    void SpeedButton1Click();
-
     UpgradeProcedure::Outcome outcome() const { return m_outcome; }
 
     // UpgradeProgress
@@ -49,6 +46,10 @@ protected:
 
 private:
     void buildUi();
+    // Larger on screens of more than 96 DPI, where the texts are larger.
+    void sizeForScreen();
+    // The one command: runs the upgrade once, then closes the window.
+    void runUpgrade();
     void addStatusRow(int row, QLabel*& label, const QString& text, QProgressBar*& bar,
                       QLabel*& tick, const QString& name);
     // Lets the window paint now and then during a long step, never so often
@@ -60,18 +61,18 @@ private:
     bool m_ran = false;
     QElapsedTimer m_sincePaint;
 
-    QToolButton* SpeedButton1 = nullptr;
-    QLabel* Image5 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QProgressBar* ProgressBar3 = nullptr;
-    QLabel* Image3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QProgressBar* ProgressBar4 = nullptr;
-    QLabel* Image4 = nullptr;
+    QToolButton* m_startButton = nullptr;  // objectName SpeedButton1
+    QLabel* m_folderIcon = nullptr;        // Image5
+    QGroupBox* m_statusBox = nullptr;      // GroupBox1
+    QLabel* m_namesLabel = nullptr;        // Label1
+    QProgressBar* m_namesBar = nullptr;    // ProgressBar1
+    QLabel* m_namesTick = nullptr;         // Image1
+    QLabel* m_programsLabel = nullptr;     // Label3
+    QProgressBar* m_programsBar = nullptr; // ProgressBar3
+    QLabel* m_programsTick = nullptr;      // Image3
+    QLabel* m_oldFilesLabel = nullptr;     // Label4
+    QProgressBar* m_oldFilesBar = nullptr; // ProgressBar4
+    QLabel* m_oldFilesTick = nullptr;      // Image4
 };
 
 } // namespace boardlift

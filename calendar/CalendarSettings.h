@@ -8,24 +8,26 @@ namespace calendar {
 // leaves the window open until it is closed.
 struct CalendarSettings
 {
-    int timer1Interval = 2000; // Timer1
-    bool timer1Fills = true;   // Timer1 shows and fills the calendar; else it hides the prompt
-    int timer2Interval = 0;    // Timer2 shows and fills; 0 = no such timer
-    int shutDownInterval = 0;  // timerShutDown; 0 = the window never closes itself
+    // Timer1 ends the loading prompt: by showing and filling the calendar,
+    // or only by hiding the prompt.
+    int promptInterval = 2000;
+    bool promptTimerFills = true;
+    int fillInterval = 0;      // Timer2 shows and fills; 0 = no such timer
+    int idleCloseInterval = 0; // timerShutDown; 0 = the window never closes itself
 
     static CalendarSettings deskboard()
     {
-        return {.timer1Interval = 2000,
-                .timer1Fills = true,
-                .timer2Interval = 0,
-                .shutDownInterval = 3600000};
+        return {.promptInterval = 2000,
+                .promptTimerFills = true,
+                .fillInterval = 0,
+                .idleCloseInterval = 3600000};
     }
     static CalendarSettings selfboard()
     {
-        return {.timer1Interval = 3000,
-                .timer1Fills = false,
-                .timer2Interval = 2000,
-                .shutDownInterval = 0};
+        return {.promptInterval = 3000,
+                .promptTimerFills = false,
+                .fillInterval = 2000,
+                .idleCloseInterval = 0};
     }
 };
 

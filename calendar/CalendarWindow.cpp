@@ -9,7 +9,9 @@
 #include <engine/TableChangeWatcher.h>
 #include <platform/ScreenDpi.h>
 #include <ui/BusyCursor.h>
+#include <ui/Fonts.h>
 #include <ui/MessageBox.h>
+#include <ui/TextColour.h>
 #include <wallcalendar/DayCell.h>
 
 #include <QCloseEvent>
@@ -17,7 +19,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
-#include <ui/Fonts.h>
 
 using namespace Qt::StringLiterals;
 
@@ -38,12 +39,12 @@ const QString HintsText =
 CalendarWindow::CalendarWindow(engine::Database& db, const CalendarSettings& settings,
                                QWidget* parent)
     : QDialog(parent), m_db(db), m_settings(settings),
-      preCheckTable(db, core::TableName::PreCheck, core::Files::PreCheckIdx)
+      m_plans(db, core::TableName::PreCheck, core::Files::PreCheckIdx)
 {
     setObjectName(u"frmCalendar"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildUi();
-    FormCreate();
+    startLoading();
 }
 
 CalendarWindow::~CalendarWindow() = default;
@@ -65,33 +66,33 @@ void CalendarWindow::buildUi()
     menuBar->setObjectName(u"MainMenu1"_s);
     m_menu.addTo(menuBar, {{.objectName = u"Return1"_s,
                             .caption = u"Return"_s,
-                            .handler = ui::handlerOf(this, &CalendarWindow::Return1Click)},
+                            .handler = ui::handlerOf(this, &CalendarWindow::returnChosen)},
                            {.objectName = u"HelpfulHints1"_s,
                             .caption = u"    Helpful Hints"_s,
-                            .handler = ui::handlerOf(this, &CalendarWindow::HelpfulHints1Click)}});
+                            .handler = ui::handlerOf(this, &CalendarWindow::hintsChosen)}});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(menuBar);
 
-    Label1 = new QLabel(u"Loading  calendar . . ."_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setFont(ui::formFont(16, true));
-    Label1->setStyleSheet(u"color: red;"_s);
-    Label1->adjustSize();
+    m_loadingLabel = new QLabel(u"Loading  calendar . . ."_s, this);
+    m_loadingLabel->setObjectName(u"Label1"_s);
+    m_loadingLabel->setFont(ui::formFont(16, true));
+    ui::setTextColour(m_loadingLabel, Qt::red, ui::DisabledText::SameColour);
+    m_loadingLabel->adjustSize();
 
-    Panel9 = new ClickablePanel(u"Double click on day to see  ALL  of the entries for that day!"_s,
-                                this);
-    Panel9->setObjectName(u"Panel9"_s);
-    Panel9->setFont(ui::formFont(13, true));
-    Panel9->setAutoFillBackground(true);
-    QPalette prompt = Panel9->palette();
+    m_skipPrompt = new ClickablePanel(
+        u"Double click on day to see  ALL  of the entries for that day!"_s, this);
+    m_skipPrompt->setObjectName(u"Panel9"_s);
+    m_skipPrompt->setFont(ui::formFont(13, true));
+    m_skipPrompt->setAutoFillBackground(true);
+    QPalette prompt = m_skipPrompt->palette();
     prompt.setColor(QPalette::Window, QColor(0xFA, 0xF4, 0xC5));
-    Panel9->setPalette(prompt);
-    Panel9->setFixedSize(417, 65);
-    connect(Panel9, &ClickablePanel::clicked, this, &CalendarWindow::Panel9Click);
+    m_skipPrompt->setPalette(prompt);
+    m_skipPrompt->setFixedSize(417, 65);
+    connect(m_skipPrompt, &ClickablePanel::clicked, this, &CalendarWindow::promptClicked);
 
     auto* c = new wallcalendar::WallCalendar(this);
-    WallCalendar1 = c;
+    m_calendar = c;
     c->setObjectName(u"WallCalendar1"_s);
     c->setFixedColor(QColor(0xC0, 0xC0, 0xC0));
     c->setDayCellWidth(111);
@@ -117,18 +118,13 @@ void CalendarWindow::buildUi()
     c->setIncreaseYearCaption(u"        Year  >"_s);
     c->hide();
     layout->addWidget(c);
-    connect(c, &wallcalendar::WallCalendar::changeMonth, this,
-            &CalendarWindow::WallCalendar1ChangeMonth);
-    connect(c, &wallcalendar::WallCalendar::changeYear, this,
-            &CalendarWindow::WallCalendar1ChangeMonth);
-    connect(c, &wallcalendar::WallCalendar::increaseCalendar, this,
-            &CalendarWindow::WallCalendar1ChangeMonth);
-    connect(c, &wallcalendar::WallCalendar::decreaseCalendar, this,
-            &CalendarWindow::WallCalendar1ChangeMonth);
+    connect(c, &wallcalendar::WallCalendar::changeMonth, this, &CalendarWindow::monthChanged);
+    connect(c, &wallcalendar::WallCalendar::changeYear, this, &CalendarWindow::monthChanged);
+    connect(c, &wallcalendar::WallCalendar::increaseCalendar, this, &CalendarWindow::monthChanged);
+    connect(c, &wallcalendar::WallCalendar::decreaseCalendar, this, &CalendarWindow::monthChanged);
     connect(c, &wallcalendar::WallCalendar::doubleClickCalendar, this,
-            &CalendarWindow::WallCalendar1DoubleClickCalendar);
-    connect(c, &wallcalendar::WallCalendar::clickCalendar, this,
-            &CalendarWindow::WallCalendar1ClickCalendar);
+            &CalendarWindow::dayDoubleClicked);
+    connect(c, &wallcalendar::WallCalendar::clickCalendar, this, &CalendarWindow::calendarTouched);
     c->viewport()->installEventFilter(this);
     // The weekday labels sit over the weekday row and follow its columns.
     connect(c->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -149,34 +145,34 @@ void CalendarWindow::buildUi()
         label->setAutoFillBackground(true);
         QPalette pal = label->palette();
         pal.setColor(QPalette::Window, QColor(0x00, 0x54, 0xA8));
-        pal.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(pal);
+        ui::setTextColour(label, Qt::white, ui::DisabledText::SameColour);
         label->resize(111, 25);
         label->hide();
         m_weekdayPanels << label;
     }
 
-    Timer1.setObjectName(u"Timer1"_s);
-    Timer1.setInterval(m_settings.timer1Interval);
-    connect(&Timer1, &QTimer::timeout, this, &CalendarWindow::Timer1Timer);
-    Timer2.setObjectName(u"Timer2"_s);
-    Timer2.setInterval(m_settings.timer2Interval);
-    connect(&Timer2, &QTimer::timeout, this, &CalendarWindow::Timer2Timer);
-    timerShutDown.setObjectName(u"timerShutDown"_s);
-    timerShutDown.setInterval(m_settings.shutDownInterval);
-    connect(&timerShutDown, &QTimer::timeout, this, &CalendarWindow::timerShutDownTimer);
+    m_promptTimer.setObjectName(u"Timer1"_s);
+    m_promptTimer.setInterval(m_settings.promptInterval);
+    connect(&m_promptTimer, &QTimer::timeout, this, &CalendarWindow::promptTimerTick);
+    m_fillTimer.setObjectName(u"Timer2"_s);
+    m_fillTimer.setInterval(m_settings.fillInterval);
+    connect(&m_fillTimer, &QTimer::timeout, this, &CalendarWindow::fillTimerTick);
+    m_idleCloseTimer.setObjectName(u"timerShutDown"_s);
+    m_idleCloseTimer.setInterval(m_settings.idleCloseInterval);
+    connect(&m_idleCloseTimer, &QTimer::timeout, this, &CalendarWindow::idleCloseTick);
 }
 
-void CalendarWindow::FormCreate()
+void CalendarWindow::startLoading()
 {
-    WallCalendar1->gotoDate(core::Clock::today());
-    preCheckTable.open();
+    m_calendar->gotoDate(core::Clock::today());
+    m_plans.open();
     m_loaded = false;
-    Timer1.start();
-    if (m_settings.timer2Interval > 0)
-        Timer2.start();
-    if (m_settings.shutDownInterval > 0)
-        timerShutDown.start();
+    m_promptTimer.start();
+    if (m_settings.fillInterval > 0)
+        m_fillTimer.start();
+    if (m_settings.idleCloseInterval > 0)
+        m_idleCloseTimer.start();
     // A plan saved or applied by another program shows while the calendar is
     // open, as on the board.
     m_planWatcher = new engine::TableChangeWatcher(m_db.folder(), {core::Files::PreCheck}, this);
@@ -190,51 +186,52 @@ void CalendarWindow::plansChanged()
     // Before the month is first filled there is nothing to bring up to date.
     if (!m_loaded)
         return;
-    const QDate selected = WallCalendar1->selectedDate();
-    WallCalendar1->layoutMonth();
+    const QDate selected = m_calendar->selectedDate();
+    m_calendar->layoutMonth();
     m_loaded = false;
     try {
-        SynchTheCalendar();
+        fillMonth();
     } catch (const std::exception&) {
         // Another program holds the table: the next change, or the next
         // month shown, fills it again.
     }
     if (selected.isValid())
-        WallCalendar1->selectDate(selected);
+        m_calendar->selectDate(selected);
 }
 
 void CalendarWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    Label1->move((width() - Label1->width()) / 2,
-                 height() / 2 - Panel9->height() - Label1->height());
-    Panel9->move((width() - Panel9->width()) / 2, (height() - Panel9->height()) / 2);
+    m_loadingLabel->move((width() - m_loadingLabel->width()) / 2,
+                         height() / 2 - m_skipPrompt->height() - m_loadingLabel->height());
+    m_skipPrompt->move((width() - m_skipPrompt->width()) / 2,
+                       (height() - m_skipPrompt->height()) / 2);
     placeWeekdayPanels();
 }
 
 void CalendarWindow::placeWeekdayPanels()
 {
-    const QPoint origin = WallCalendar1->viewport()->mapTo(this, QPoint(0, 0));
+    const QPoint origin = m_calendar->viewport()->mapTo(this, QPoint(0, 0));
     for (int column = 0; column < m_weekdayPanels.size(); ++column) {
-        const QRect cell = WallCalendar1->cellRect(column, wallcalendar::WallCalendar::WeekdayRow);
+        const QRect cell = m_calendar->cellRect(column, wallcalendar::WallCalendar::WeekdayRow);
         m_weekdayPanels[column]->setGeometry(cell.translated(origin).adjusted(0, 0, -1, -1));
     }
 }
 
 void CalendarWindow::showCalendar()
 {
-    Label1->hide();
-    Panel9->hide();
-    WallCalendar1->show();
+    m_loadingLabel->hide();
+    m_skipPrompt->hide();
+    m_calendar->show();
     placeWeekdayPanels();
     for (QLabel* panel : m_weekdayPanels) {
         panel->show();
         panel->raise();
     }
-    SynchTheCalendar();
+    fillMonth();
 }
 
-QString CalendarWindow::CalculateDays(const QDate& returnDate)
+QString CalendarWindow::returnDayText(const QDate& returnDate)
 {
     // A plan may leave its return open; the entry says so rather than
     // showing a made-up day.
@@ -248,16 +245,16 @@ QString CalendarWindow::entryText(const QString& name, const QString& situation,
                                   const QDate& returnDate)
 {
     return QLatin1Char('\n') + name + u"\n("_s + situation + u")\nUntil "_s +
-           CalculateDays(returnDate) + QLatin1Char('\n');
+           returnDayText(returnDate) + QLatin1Char('\n');
 }
 
-void CalendarWindow::SynchTheCalendar()
+void CalendarWindow::fillMonth()
 {
     if (m_loaded)
         return;
     ui::BusyCursor busy;
-    const int year = WallCalendar1->calendarYear();
-    const int month = WallCalendar1->calendarMonth() + 1;
+    const int year = m_calendar->calendarYear();
+    const int month = m_calendar->calendarMonth() + 1;
     const QDate first(year, month, 1);
     // Only the displayed month's plans, in the order of "ixPrChck.ind", so
     // several plans of one day stack as the table orders them.
@@ -274,90 +271,86 @@ void CalendarWindow::SynchTheCalendar()
         int column = 0;
         int week = 0;
         if (depart.year() != year || depart.month() != month ||
-            !WallCalendar1->findDateCell(depart, column, week))
+            !m_calendar->findDateCell(depart, column, week))
             continue;
         const QDate back =
             QDate::fromString(q.value(core::Field::Return_Date).toString(), Qt::ISODate);
-        auto* cell = WallCalendar1->dayCell(column, week);
+        auto* cell = m_calendar->dayCell(column, week);
         cell->setText(cell->text() + entryText(q.value(core::Field::EmpName).toString(),
                                                q.value(core::Field::Situation).toString(), back));
     }
     m_loaded = true;
 }
 
-void CalendarWindow::Timer1Timer()
+void CalendarWindow::promptTimerTick()
 {
-    if (m_settings.timer1Fills)
+    if (m_settings.promptTimerFills)
         showCalendar();
     else
-        Panel9->hide();
+        m_skipPrompt->hide();
 }
 
-void CalendarWindow::Timer2Timer()
+void CalendarWindow::fillTimerTick()
 {
     showCalendar();
 }
 
-void CalendarWindow::Panel9Click()
+void CalendarWindow::promptClicked()
 {
     showCalendar();
 }
 
-void CalendarWindow::WallCalendar1ChangeMonth()
+void CalendarWindow::monthChanged()
 {
     m_loaded = false;
-    SynchTheCalendar();
+    fillMonth();
 }
 
-void CalendarWindow::WallCalendar1DoubleClickCalendar(int column, int week, const QDate&)
+void CalendarWindow::dayDoubleClicked(int column, int week, const QDate&)
 {
-    ui::MessageBox::information(WallCalendar1->dayCell(column, week)->text());
+    ui::MessageBox::information(m_calendar->dayCell(column, week)->text());
 }
 
-void CalendarWindow::WallCalendar1ClickCalendar()
+// Any click on the calendar counts as use: the idle close starts over.
+void CalendarWindow::calendarTouched()
 {
-    if (m_settings.shutDownInterval > 0)
-        timerShutDown.start();
-}
-
-void CalendarWindow::WallCalendar1MouseUp()
-{
-    WallCalendar1ClickCalendar();
+    if (m_settings.idleCloseInterval > 0)
+        m_idleCloseTimer.start();
 }
 
 bool CalendarWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == WallCalendar1->viewport() && event->type() == QEvent::MouseButtonRelease)
-        WallCalendar1MouseUp();
+    if (watched == m_calendar->viewport() && event->type() == QEvent::MouseButtonRelease)
+        calendarTouched();
     return QDialog::eventFilter(watched, event);
 }
 
-void CalendarWindow::timerShutDownTimer()
+void CalendarWindow::idleCloseTick()
 {
-    timerShutDown.stop();
+    m_idleCloseTimer.stop();
     close();
 }
 
-void CalendarWindow::HelpfulHints1Click()
+void CalendarWindow::hintsChosen()
 {
-    const bool idleClose = timerShutDown.isActive();
-    timerShutDown.stop();
+    const bool idleClose = m_idleCloseTimer.isActive();
+    m_idleCloseTimer.stop();
     ui::MessageBox::information(HintsText);
     if (idleClose)
-        timerShutDown.start();
+        m_idleCloseTimer.start();
 }
 
-void CalendarWindow::Return1Click()
+void CalendarWindow::returnChosen()
 {
     close();
 }
 
 void CalendarWindow::closeEvent(QCloseEvent* event)
 {
-    Timer1.stop();
-    Timer2.stop();
-    timerShutDown.stop();
-    preCheckTable.close();
+    m_promptTimer.stop();
+    m_fillTimer.stop();
+    m_idleCloseTimer.stop();
+    m_plans.close();
     QDialog::closeEvent(event);
 }
 

@@ -38,28 +38,11 @@ public:
     static void open(engine::Database& db, const CalendarSettings& settings,
                      QWidget* parent = nullptr);
 
-    wallcalendar::WallCalendar* calendar() const { return WallCalendar1; }
-    bool isLoaded() const { return m_loaded; }
-
     // The entry lines of one plan, as written under the day number.
     static QString entryText(const QString& name, const QString& situation,
                              const QDate& returnDate);
     // "Mar 9"; "?" when the plan has no return date.
-    static QString CalculateDays(const QDate& returnDate);
-
-    void SynchTheCalendar();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Panel9Click();
-    // Every navigation of the calendar (month or year changed, a month
-    // button) comes here: the cells are empty again, so the new month is
-    // written.
-    void WallCalendar1ChangeMonth();
-    void timerShutDownTimer();
-    void HelpfulHints1Click();
-    void Return1Click();
-    // Another program changed the plans: the month shown is written again.
-    void plansChanged();
+    static QString returnDayText(const QDate& returnDate);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -68,27 +51,40 @@ protected:
 
 private:
     void buildUi();
-    void FormCreate();
+    void startLoading();
     void showCalendar();
     void placeWeekdayPanels();
-    void WallCalendar1DoubleClickCalendar(int column, int week, const QDate& date);
-    void WallCalendar1ClickCalendar();
-    void WallCalendar1MouseUp();
+    // Writes the plans of the month shown into its cells, once per month.
+    void fillMonth();
+    void promptTimerTick();
+    void fillTimerTick();
+    void promptClicked();
+    // Every navigation of the calendar (month or year changed, a month
+    // button) comes here: the cells are empty again, so the new month is
+    // written.
+    void monthChanged();
+    // Another program changed the plans: the month shown is written again.
+    void plansChanged();
+    void dayDoubleClicked(int column, int week, const QDate& date);
+    void calendarTouched();
+    void idleCloseTick();
+    void hintsChosen();
+    void returnChosen();
 
     engine::Database& m_db;
     CalendarSettings m_settings;
-    engine::Table preCheckTable;
+    engine::Table m_plans; // "PreCheck.dat" by departure, read only
     bool m_loaded = false;
 
     ui::MenuTable m_menu;
-    QLabel* Label1 = nullptr;
-    ClickablePanel* Panel9 = nullptr;
-    wallcalendar::WallCalendar* WallCalendar1 = nullptr;
-    QList<QLabel*> m_weekdayPanels; // Panel1 .. Panel8, in column order
+    QLabel* m_loadingLabel = nullptr;                 // objectName Label1
+    ClickablePanel* m_skipPrompt = nullptr;           // Panel9
+    wallcalendar::WallCalendar* m_calendar = nullptr; // WallCalendar1
+    QList<QLabel*> m_weekdayPanels;                   // Panel1 .. Panel8, in column order
     // Children of the window, so they are found by name like its controls.
-    QTimer Timer1{this};
-    QTimer Timer2{this};
-    QTimer timerShutDown{this};
+    QTimer m_promptTimer{this};    // Timer1
+    QTimer m_fillTimer{this};      // Timer2
+    QTimer m_idleCloseTimer{this}; // timerShutDown
     engine::TableChangeWatcher* m_planWatcher = nullptr;
 };
 

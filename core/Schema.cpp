@@ -20,15 +20,6 @@ void declareRowIdentities()
     engine::TableFile::declareIdentityFields(TableName::InOut, {Field::Logon});
 }
 
-namespace {
-// Also when the library is loaded with the schema, for the tools and tests
-// that open tables without a program's start.
-[[maybe_unused]] const bool rowIdentitiesDeclared = [] {
-    declareRowIdentities();
-    return true;
-}();
-} // namespace
-
 engine::TableDef inOut()
 {
     return {TableName::InOut,

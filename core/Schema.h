@@ -26,8 +26,8 @@ engine::IndexDef preCheckIndex(); // "ixPrChck.ind": PreCheck by departure
 QList<engine::IndexDef> indexes();
 
 // Tells the engine which fields, besides the index keys, make a row the row
-// a cursor read (see engine::TableFile::declareIdentityFields). Every program
-// does so before it opens a table.
+// a cursor read (see engine::TableFile::declareIdentityFields). Runs once in
+// every process that includes this header, before main(): see the end of it.
 void declareRowIdentities();
 
 // Makes every table file and index file that the folder lacks; never touches
@@ -98,5 +98,15 @@ inline const QString Comment = QStringLiteral("Comment");
 // manager, the person in the wizard). Older PreCheck files lack the field.
 inline const QString MadeBy = QStringLiteral("MadeBy");
 } // namespace Field
+
+namespace Schema::detail {
+// Every program, tool and test that names a table includes this header, so
+// this one declaration reaches them all before main(), and with it before any
+// table opens. A static object in Schema.cpp would not: a program that uses
+// only the names above never links that file, and would open the board
+// without the log-on name in its row guard. Defined after the names it uses,
+// so they are made first.
+[[maybe_unused]] inline const bool rowIdentitiesDeclared = (declareRowIdentities(), true);
+} // namespace Schema::detail
 
 } // namespace core

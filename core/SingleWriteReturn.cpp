@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "FixedTexts.h"
-#include "HistoryRow.h"
 #include "Schema.h"
 
 #include <engine/Table.h>
@@ -16,18 +15,16 @@ SingleWriteReturn::SingleWriteReturn(engine::Table& inOut, engine::Table& eventL
 {
 }
 
-void SingleWriteReturn::UpdateEventLog()
+HistoryRow::Stored SingleWriteReturn::appendHistoryRow()
 {
-    HistoryRow row{.timeOut = Clock::now(), .status = FixedTexts::In};
-    try {
-        row.name = m_inOut.value(Field::EmpName).toString();
-        row.department = m_inOut.value(Field::AM_PM).toString();
-    } catch (const std::exception&) {
-    }
-    row.append(m_eventLog);
+    const HistoryRow row{.name = m_inOut.value(Field::EmpName).toString(),
+                         .timeOut = Clock::now(),
+                         .status = FixedTexts::In,
+                         .department = m_inOut.value(Field::AM_PM).toString()};
+    return row.append(m_eventLog);
 }
 
-void SingleWriteReturn::UpdateTableOutin()
+HistoryRow::Stored SingleWriteReturn::returnToIn()
 {
     // Empty text counts as no comments: there is nothing to ask about.
     const bool hasComments = !m_inOut.value(Field::Job_Site).toString().isEmpty();
@@ -36,7 +33,7 @@ void SingleWriteReturn::UpdateTableOutin()
         m_dialog.askYesNo(QStringLiteral("Would you like to have your  \"Comments\"  cleared ?"));
     try {
         engine::Transaction write({&m_eventLog, &m_inOut});
-        UpdateEventLog();
+        const HistoryRow::Stored history = appendHistoryRow();
         m_inOut.edit();
         m_inOut.setValue(Field::Situation, FixedTexts::In);
         m_inOut.clear(Field::Back_At);
@@ -46,6 +43,7 @@ void SingleWriteReturn::UpdateTableOutin()
         m_inOut.setValue(Field::SignOut, Clock::now());
         m_inOut.post();
         write.commit();
+        return history;
     } catch (...) {
         dropPendingEdit(m_inOut);
         throw;

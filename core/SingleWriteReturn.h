@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryRow.h"
 #include "UserDialog.h"
 
 namespace engine {
@@ -18,14 +19,17 @@ class SingleWriteReturn
 public:
     SingleWriteReturn(engine::Table& inOut, engine::Table& eventLog, UserDialog& dialog);
 
-    // Asks about clearing the comments, then writes the history row
-    // (UpdateEventLog) and the row as In together. A question withdrawn by
-    // the time limit counts as unanswered: the comments stay and the return
-    // goes ahead, as the user asked with "Ok".
-    void UpdateTableOutin();
+    // Asks about clearing the comments, then writes the history row and the
+    // row as In together. A question withdrawn by the time limit counts as
+    // unanswered: the comments stay and the return goes ahead, as the user
+    // asked with "Ok". Tells whether the history row is stored: the guard
+    // leaves out a row without a name, and the person is still back In.
+    HistoryRow::Stored returnToIn();
 
 private:
-    void UpdateEventLog();
+    // Throws when the person's name cannot be read: a history row never
+    // goes out without one because a read failed.
+    HistoryRow::Stored appendHistoryRow();
 
     engine::Table& m_inOut;
     engine::Table& m_eventLog;

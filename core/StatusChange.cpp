@@ -76,14 +76,6 @@ QDate returnDateFor(const QString& status, const StatusRules& rules, const QDate
     return gone ? nextWorkingDay(today) : today;
 }
 
-void installNamelessHistoryGuard(engine::Table& eventLog)
-{
-    eventLog.onBeforePost = [](engine::Table& t) {
-        return t.asString(Field::Logon).isEmpty() ? engine::Table::Decision::Cancel
-                                                  : engine::Table::Decision::Proceed;
-    };
-}
-
 StatusChange::StatusChange(StatusRules rules, engine::Table& inOut, engine::Table& eventLog,
                            UserDialog& dialog)
     : m_rules(rules), m_inOut(inOut), m_eventLog(eventLog), m_dialog(dialog),
@@ -169,7 +161,9 @@ CheckOutOutcome StatusChange::checkOut(const QString& status)
         reportHistoryFailure(false);
         return {.inOutWriteFailed = !m_preCheck};
     }
-    bool historyWritten = false;
+    // Past the history step: its row stored, or a nameless one left out by
+    // the guard. A failure after it is the person's row's.
+    bool pastHistory = false;
     try {
         std::optional<engine::Transaction> write;
         if (m_preCheck)
@@ -177,7 +171,7 @@ CheckOutOutcome StatusChange::checkOut(const QString& status)
         else
             write.emplace(std::initializer_list<engine::Table*>{&m_eventLog, &m_inOut});
         row.append(m_eventLog);
-        historyWritten = true;
+        pastHistory = true;
         if (m_preCheck) {
             write->commit();
             return {};
@@ -189,7 +183,7 @@ CheckOutOutcome StatusChange::checkOut(const QString& status)
         dropPendingEdit(m_inOut);
         if (reportedAsBusyOrReplaced(e))
             return {.inOutWriteFailed = !m_preCheck};
-        if ((!historyWritten && !failedOn(e, m_inOut)) || m_preCheck) {
+        if ((!pastHistory && !failedOn(e, m_inOut)) || m_preCheck) {
             reportHistoryFailure(false);
         } else {
             const auto* engineError = dynamic_cast<const engine::EngineError*>(&e);
@@ -224,6 +218,10 @@ bool StatusChange::checkIn()
         row.name = m_inOut.value(Field::EmpName).toString();
         row.department = m_inOut.value(Field::AM_PM).toString();
     } catch (const std::exception&) {
+        // Without the name the history row would go out nameless: the
+        // return is a failed history write, as for a check-out.
+        reportHistoryFailure(true);
+        return false;
     }
 
     bool rowGone = false;
@@ -245,7 +243,9 @@ bool StatusChange::checkIn()
         return false;
     }
 
-    bool historyWritten = false;
+    // Past the history step: its row stored, or a nameless one left out by
+    // the guard. A failure after it is the person's row's.
+    bool pastHistory = false;
     try {
         std::optional<engine::Transaction> write;
         if (rowGone)
@@ -253,7 +253,7 @@ bool StatusChange::checkIn()
         else
             write.emplace(std::initializer_list<engine::Table*>{&m_eventLog, &m_inOut});
         row.append(m_eventLog);
-        historyWritten = true;
+        pastHistory = true;
         if (!rowGone) {
             // What the receptionist was typing into the row is stored with it.
             m_inOut.edit();
@@ -271,7 +271,7 @@ bool StatusChange::checkIn()
         dropPendingEdit(m_inOut);
         if (reportedAsBusyOrReplaced(e))
             return false;
-        if ((!historyWritten && !failedOn(e, m_inOut)) || rowGone)
+        if ((!pastHistory && !failedOn(e, m_inOut)) || rowGone)
             reportHistoryFailure(true);
         else
             reportInOutFailure(true, QString::fromUtf8(e.what()));

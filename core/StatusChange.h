@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryRow.h" // installNamelessHistoryGuard
 #include "StatusRules.h"
 #include "UserDialog.h"
 
@@ -18,9 +19,6 @@ namespace core {
 QDate nextWorkingDay(const QDate& today);
 // The return date a check-out writes for a status under a program's rules.
 QDate returnDateFor(const QString& status, const StatusRules& rules, const QDate& today);
-
-// The before-post guard of a history cursor: a row without a name is not stored.
-void installNamelessHistoryGuard(engine::Table& eventLog);
 
 // What a check-out did to the person's row, for the window that asked for it.
 struct CheckOutOutcome

@@ -2,8 +2,6 @@
 
 #include "ui/ProgramEnd.h"
 
-#include <core/Schema.h>
-
 #include <QApplication>
 
 #include <memory>
@@ -42,7 +40,6 @@ protected:
     // Makes the data module; from now on its end decides the exit code.
     DataModule& makeDataModule()
     {
-        core::Schema::declareRowIdentities(); // before the data module opens a table
         m_dm = std::make_unique<DataModule>();
         m_end = &m_dm->end;
         return *m_dm;

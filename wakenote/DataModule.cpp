@@ -2,7 +2,6 @@
 
 #include <core/Schema.h>
 #include <core/SingleWriteReturn.h>
-#include <core/StatusChange.h>
 #include <ui/Application.h>
 #include <ui/LockWaitCursor.h>
 #include <ui/MessageBox.h>
@@ -16,7 +15,7 @@ DataModule::DataModule(QObject* parent)
     : QObject(parent), inOutTable(mainConnection, core::TableName::InOut),
       eventLogTable(mainConnection, core::TableName::EventLog)
 {
-    DataModuleCreate();
+    installHandlers();
 }
 
 DataModule::~DataModule()
@@ -24,15 +23,15 @@ DataModule::~DataModule()
     closeAll();
 }
 
-void DataModule::DataModuleCreate()
+void DataModule::installHandlers()
 {
     ui::showBusyWhileWaitingForLocks();
-    end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
-    // tblEventLogBeforePost: a history row without a name is not stored.
+    end.routeErrorsTo([this](const std::exception& e) { endAfterError(e); });
+    // A history row without a name is not stored.
     core::installNamelessHistoryGuard(eventLogTable);
 }
 
-void DataModule::AppException(const std::exception& error)
+void DataModule::endAfterError(const std::exception& error)
 {
     end.endAfterError(error);
 }
@@ -48,17 +47,17 @@ bool DataModule::locateUser()
     return inOutTable.locate(core::Field::Logon, key);
 }
 
-void DataModule::CheckUserIn()
+std::optional<core::HistoryRow::Stored> DataModule::checkUserIn()
 {
     m_checkingIn = true;
     const auto done = qScopeGuard([this] { m_checkingIn = false; });
     // The row may have been removed, or its Logon changed, while the window
     // waited: then nothing is written.
     if (!locateUser())
-        return;
+        return std::nullopt;
     ui::MessageBoxDialog dialog;
     core::SingleWriteReturn change(inOutTable, eventLogTable, dialog);
-    change.UpdateTableOutin();
+    return change.returnToIn();
 }
 
 void DataModule::closeAll()

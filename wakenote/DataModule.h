@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/HistoryRow.h>
 #include <engine/Database.h>
 #include <engine/Table.h>
 #include <ui/ProgramEnd.h>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace wakenote {
 
@@ -18,7 +20,8 @@ class DataModule : public QObject
 {
     Q_OBJECT
 public:
-    // Runs DataModuleCreate. Nothing is opened yet: the window opens InOut.
+    // Routes errors to the error handler and guards the history. Nothing is
+    // opened yet: the window opens InOut.
     explicit DataModule(QObject* parent = nullptr);
     ~DataModule() override;
 
@@ -38,20 +41,17 @@ public:
     // Makes the person's InOut row current; false when there is none.
     bool locateUser();
 
-    void DataModuleCreate();
     // The application-wide error handler: the error's own text in the error
     // box, then the end of the program.
-    void AppException(const std::exception& error);
+    void endAfterError(const std::exception& error);
 
     // "Ok": finds the person again and, if still there, checks them back In
     // by the single-write return (the comments question only when there are
     // comments; then the history row and the row in one write). A failure of
-    // either write is thrown to the caller, and nothing is stored.
-    void CheckUserIn();
+    // either write is thrown to the caller, and nothing is stored. Empty when
+    // the person was no longer on the board and nothing was written.
+    std::optional<core::HistoryRow::Stored> checkUserIn();
     bool isCheckingIn() const { return m_checkingIn; }
-    // Set by the time limit while the comments question is open. The question
-    // then counts as unanswered: the comments stay and the return completes.
-    bool timeRanOut = false;
 
     // Closes both tables, dropping an unstored change, and disconnects; never
     // throws.
@@ -61,6 +61,8 @@ public:
     ui::ProgramEnd end{&mainConnection};
 
 private:
+    void installHandlers();
+
     bool m_checkingIn = false;
 };
 

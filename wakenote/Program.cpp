@@ -43,7 +43,7 @@ bool Program::start()
     try {
         m_window = std::make_unique<ReminderDialog>(*m_dm);
     } catch (const std::exception& e) {
-        m_dm->AppException(e);
+        m_dm->endAfterError(e);
         return false;
     }
     if (m_dm->end.isRequested())
@@ -117,7 +117,7 @@ int Program::exec()
     // does, so the tables are closed and their presence files go away.
     platform::SessionEndWatcher sessionEnd;
     QObject::connect(&sessionEnd, &platform::SessionEndWatcher::sessionEnding, m_window.get(),
-                     &ReminderDialog::WMQueryEndSession);
+                     &ReminderDialog::sessionEnding);
     return ProgramShell::exec();
 }
 

@@ -40,7 +40,7 @@ void fitOnOneLine(QLabel* label, int width)
 ReminderDialog::ReminderDialog(DataModule& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     buildUi();
-    FormCreate();
+    openAndFindUser();
 }
 
 ReminderDialog::~ReminderDialog() = default;
@@ -54,81 +54,81 @@ void ReminderDialog::buildUi()
                    Qt::WindowStaysOnTopHint);
     setFixedSize(316, 167);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Raised);
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setFrameShape(QFrame::Panel);
+    m_panel->setFrameShadow(QFrame::Raised);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(Panel1);
+    outer->addWidget(m_panel);
 
     // The icon is drawn only when the window is shown: a user who is In never
     // pays for it.
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(32, 32);
+    m_questionIcon = new QLabel(m_panel);
+    m_questionIcon->setObjectName(QStringLiteral("Image1"));
+    m_questionIcon->setFixedSize(32, 32);
 
     const auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(Panel1);
+        auto* l = new QLabel(m_panel);
         l->setObjectName(QString::fromLatin1(name));
         l->setTextFormat(Qt::PlainText);
         l->setText(text);
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("You are currently signed out as :"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label2 = label("Label2", QString());
-    Label2->setAlignment(Qt::AlignCenter);
-    QFont statusFont = Label2->font();
+    m_heading = label("Label1", QStringLiteral("You are currently signed out as :"));
+    m_heading->setAlignment(Qt::AlignCenter);
+    m_statusLabel = label("Label2", QString());
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    QFont statusFont = m_statusLabel->font();
     statusFont.setBold(true);
-    Label2->setFont(statusFont);
-    Label3 = label("Label3",
-                   QStringLiteral("- Click  \"OK\"  to have the Reminder check you back  \"In\""));
-    Label4 = label("Label4", QStringLiteral("- Click  \"Cancel\"  to remain checked out"));
+    m_statusLabel->setFont(statusFont);
+    m_okHint = label(
+        "Label3", QStringLiteral("- Click  \"OK\"  to have the Reminder check you back  \"In\""));
+    m_cancelHint = label("Label4", QStringLiteral("- Click  \"Cancel\"  to remain checked out"));
     // Each hint is one phrase: it keeps to one line, in a smaller font where
     // the window's fixed width asks for it, rather than wrap in the middle.
-    const int room = width() - 2 * kMargin - 2 * Panel1->frameWidth();
-    for (QLabel* hint : {Label3, Label4})
+    const int room = width() - 2 * kMargin - 2 * m_panel->frameWidth();
+    for (QLabel* hint : {m_okHint, m_cancelHint})
         fitOnOneLine(hint, room);
 
-    BitBtn2 = new QPushButton(QStringLiteral("Ok"), Panel1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setDefault(true);
-    BitBtn1 = new QPushButton(QStringLiteral("Cancel"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    setTabOrder(BitBtn2, BitBtn1);
-    connect(BitBtn2, &QPushButton::clicked, this, &ReminderDialog::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &ReminderDialog::BitBtn1Click);
+    m_okButton = new QPushButton(QStringLiteral("Ok"), m_panel);
+    m_okButton->setObjectName(QStringLiteral("BitBtn2"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_panel);
+    m_cancelButton->setObjectName(QStringLiteral("BitBtn1"));
+    setTabOrder(m_okButton, m_cancelButton);
+    connect(m_okButton, &QPushButton::clicked, this, &ReminderDialog::okChosen);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ReminderDialog::cancelChosen);
 
     auto* heading = new QHBoxLayout;
-    heading->addWidget(Image1, 0, Qt::AlignTop);
-    heading->addWidget(Label1, 1);
+    heading->addWidget(m_questionIcon, 0, Qt::AlignTop);
+    heading->addWidget(m_heading, 1);
     heading->addSpacing(32); // keeps the heading centred on the window
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(m_okButton);
     buttons->addSpacing(16);
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(m_cancelButton);
     buttons->addStretch();
-    auto* column = new QVBoxLayout(Panel1);
+    auto* column = new QVBoxLayout(m_panel);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     column->addLayout(heading);
-    column->addWidget(Label2);
-    column->addWidget(Label3);
-    column->addWidget(Label4);
+    column->addWidget(m_statusLabel);
+    column->addWidget(m_okHint);
+    column->addWidget(m_cancelHint);
     column->addStretch();
     column->addLayout(buttons);
 
     // The question is not left open for ever: after two minutes the program
     // ends and the user stays signed out.
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTimeLimitMs);
-    connect(Timer1, &QTimer::timeout, this, &ReminderDialog::Timer1Timer);
-    Timer1->start();
+    m_timeLimit = new QTimer(this);
+    m_timeLimit->setObjectName(QStringLiteral("Timer1"));
+    m_timeLimit->setInterval(kTimeLimitMs);
+    connect(m_timeLimit, &QTimer::timeout, this, &ReminderDialog::timeLimitReached);
+    m_timeLimit->start();
 }
 
-QString ReminderDialog::WinUserName()
+QString ReminderDialog::readLogonName()
 {
     const QString name = platform::logonName();
     // The name is read into room for 24 characters; a longer one does not
@@ -138,13 +138,13 @@ QString ReminderDialog::WinUserName()
     return name;
 }
 
-void ReminderDialog::FormCreate()
+void ReminderDialog::openAndFindUser()
 {
     ui::restoreNormalCursor();
     try {
         m_dm.inOutTable.open();
     } catch (const std::exception&) {
-        Timer1->stop();
+        m_timeLimit->stop();
         ui::MessageBox::information(QStringLiteral(
             "Error opening  InOut.dat  database table\r\r1. Make sure the \"Wakenote.exe\" file is "
             "in the Whereboard folder\r2. Make sure users have full network permissions to all of "
@@ -153,22 +153,22 @@ void ReminderDialog::FormCreate()
         m_dm.end.request(1);
         return;
     }
-    FindTheUser();
+    findTheUser();
 }
 
-void ReminderDialog::FindTheUser()
+void ReminderDialog::findTheUser()
 {
-    m_dm.logonName = WinUserName().toUpper();
+    m_dm.logonName = readLogonName().toUpper();
     if (m_dm.locateUser()) {
-        Label2->setText(m_dm.inOutTable.asString(core::Field::Situation).toUpper());
+        m_statusLabel->setText(m_dm.inOutTable.asString(core::Field::Situation).toUpper());
         m_dm.displayName = m_dm.inOutTable.asString(core::Field::EmpName);
         // Already In: the program ends without a word.
-        if (Label2->text() == QLatin1String("IN"))
+        if (m_statusLabel->text() == QLatin1String("IN"))
             closeWindow();
         return;
     }
     hide();
-    Timer1->stop();
+    m_timeLimit->stop();
     ui::MessageBox::information(QStringLiteral(
         "The \"Reminder\" cannot find this individual's name !\r\rPlease make sure this employee "
         "has been added to the receptionist's program !"));
@@ -176,24 +176,26 @@ void ReminderDialog::FindTheUser()
     m_dm.end.request(1);
 }
 
-void ReminderDialog::BitBtn2Click()
+void ReminderDialog::okChosen()
 {
     if (m_dm.isCheckingIn() || m_dm.end.isRequested())
         return;
     try {
-        m_dm.CheckUserIn();
+        // Stored, or a nameless history row left out by the guard, or the
+        // person gone from the board meanwhile: either way the program ends.
+        m_dm.checkUserIn();
     } catch (const std::exception& e) {
         // The return could not be stored: the error handler says so and
         // ends the program; neither the history row nor the row was written.
-        Timer1->stop();
+        m_timeLimit->stop();
         hide();
-        m_dm.AppException(e);
+        m_dm.endAfterError(e);
         return;
     }
     closeWindow();
 }
 
-void ReminderDialog::BitBtn1Click()
+void ReminderDialog::cancelChosen()
 {
     closeWindow();
 }
@@ -201,22 +203,22 @@ void ReminderDialog::BitBtn1Click()
 void ReminderDialog::closeWindow()
 {
     hide();
-    FormClose();
+    closeTablesAndEnd();
 }
 
-void ReminderDialog::FormClose()
+void ReminderDialog::closeTablesAndEnd()
 {
-    Timer1->stop();
+    m_timeLimit->stop();
     m_dm.closeAll();
     m_dm.end.request(0);
 }
 
-void ReminderDialog::Timer1Timer()
+void ReminderDialog::timeLimitReached()
 {
     giveUp();
 }
 
-void ReminderDialog::WMQueryEndSession()
+void ReminderDialog::sessionEnding()
 {
     giveUp();
 }
@@ -228,7 +230,6 @@ void ReminderDialog::giveUp()
     if (m_dm.isCheckingIn()) {
         // The comments question is open. Withdraw it; the return to In then
         // completes with the comments kept, and "Ok" ends the program.
-        m_dm.timeRanOut = true;
         ui::MessageBox::withdrawOpenQuestion();
         return;
     }
@@ -237,24 +238,25 @@ void ReminderDialog::giveUp()
 
 void ReminderDialog::answerUnattended()
 {
-    const QString asked =
-        QStringList{Label1->text(), Label2->text(), Label3->text(), Label4->text()}.join(
-            QLatin1Char('\n'));
+    const QString asked = QStringList{m_heading->text(), m_statusLabel->text(), m_okHint->text(),
+                                      m_cancelHint->text()}
+                              .join(QLatin1Char('\n'));
     std::fprintf(stderr, "message: OkCancel: %s\nanswered: Cancel\n", qPrintable(asked));
     std::fflush(stderr);
-    BitBtn1Click();
+    cancelChosen();
 }
 
 void ReminderDialog::showEvent(QShowEvent* event)
 {
-    if (Image1->pixmap().isNull())
-        Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    if (m_questionIcon->pixmap().isNull())
+        m_questionIcon->setPixmap(
+            style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     QDialog::showEvent(event);
 }
 
 void ReminderDialog::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    closeTablesAndEnd();
     event->accept();
 }
 

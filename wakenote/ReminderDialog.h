@@ -13,7 +13,7 @@ class DataModule;
 
 // The reminder's only window: tells the user what they are signed out as and
 // offers to check them back In. Creating it opens InOut and looks the user up
-// (FormCreate); a user who is In, or who is not on the board, ends the program
+// (openAndFindUser); a user who is In, or who is not on the board, ends the program
 // before the window is ever shown.
 class ReminderDialog : public QDialog
 {
@@ -29,16 +29,10 @@ public:
 
     // The logged-on user's name; empty when it is longer than the room given
     // for it, so such a user is treated as not found.
-    static QString WinUserName();
+    static QString readLogonName();
 
-    void FormCreate();
-    void FindTheUser();
-    void BitBtn2Click(); // "Ok"
-    void BitBtn1Click(); // "Cancel"
-    void FormClose();
-    void Timer1Timer();
     // The session is ending: as when the time runs out, nothing is written.
-    void WMQueryEndSession();
+    void sessionEnding();
 
     // Nobody will answer (WHEREBOARD_UNATTENDED): prints what the window
     // would ask to the error stream, then acts as "Cancel".
@@ -51,19 +45,25 @@ protected:
 
 private:
     void buildUi();
+    void openAndFindUser();
+    void findTheUser();
+    void okChosen();
+    void cancelChosen();
+    void timeLimitReached();
     void closeWindow();
+    void closeTablesAndEnd();
     void giveUp();
 
     DataModule& m_dm;
-    QFrame* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QFrame* m_panel = nullptr;             // objectName Panel1
+    QLabel* m_questionIcon = nullptr;      // Image1
+    QLabel* m_heading = nullptr;           // Label1
+    QLabel* m_statusLabel = nullptr;       // Label2
+    QLabel* m_okHint = nullptr;            // Label3
+    QLabel* m_cancelHint = nullptr;        // Label4
+    QPushButton* m_okButton = nullptr;     // BitBtn2
+    QPushButton* m_cancelButton = nullptr; // BitBtn1
+    QTimer* m_timeLimit = nullptr;         // Timer1
 };
 
 } // namespace wakenote

@@ -194,8 +194,6 @@ public:
     DayCell* dayCell(int column, int week) const;
     // The date of the selected cell, invalid when it has none.
     QDate selectedDate() const;
-    QComboBox* monthList() const { return m_monthList; }
-    YearField* yearField() const { return m_yearField; }
     // Where a navigation button or a day cell is, in viewport coordinates.
     QRect cellRect(int column, int row) const;
     // The weekday names in column order.

@@ -520,7 +520,7 @@ private slots:
         f.touch(core::Files::InOut, QByteArray(4096, 'z'));
         MessageBoxScript script;
         UpgradeProcedure procedure{QDir(f.path())};
-        QVERIFY(!procedure.FixTimeStamps());
+        QVERIFY(!procedure.clearStaleSignOutTimes());
         QCOMPARE(script.texts().size(), 1);
         QVERIFY(script.texts().first().startsWith(
             "An error occured while clearing old sign-out times in the \"InOut.dat\" table!"));

@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     calendar::CalendarWindow window(db, calendar::CalendarSettings::deskboard());
     window.show();
     QTest::qWait(100);
-    window.Panel9Click();
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("Panel9")), Qt::LeftButton);
     QTest::qWait(200);
     return window.grab().save(output) ? 0 : 1;
 }

@@ -68,7 +68,17 @@ struct CalendarFixture
         QTest::mouseClick(prompt, Qt::LeftButton);
     }
 
-    WallCalendar& calendar() const { return *window->calendar(); }
+    WallCalendar& calendar() const
+    {
+        return *window->findChild<WallCalendar*>(QStringLiteral("WallCalendar1"));
+    }
+    // A timer of the window runs out, as it would when its time is up.
+    void fire(const QString& timerName) const
+    {
+        auto* timer = window->findChild<QTimer*>(timerName);
+        QVERIFY2(timer, qPrintable(timerName));
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    }
     QString cellText(const QDate& date) const
     {
         int column = 0;
@@ -193,7 +203,7 @@ private slots:
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
 
-        QComboBox* list = f.calendar().monthList();
+        QComboBox* list = f.calendar().findChild<QComboBox*>(QStringLiteral("MonthList"));
         QTest::mouseClick(list, Qt::LeftButton);
         QAbstractItemView* view = list->view();
         QTRY_VERIFY(view->isVisible());
@@ -210,7 +220,7 @@ private slots:
         f.plan(QStringLiteral("Cy Poe"), QStringLiteral("Out"), QDate(2027, 3, 16), {},
                QDate(2027, 3, 17));
         f.openAndFill();
-        auto* field = f.calendar().yearField();
+        auto* field = f.calendar().findChild<wallcalendar::YearField*>(QStringLiteral("YearField"));
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QStringLiteral("2027"));
@@ -235,11 +245,11 @@ private slots:
         CalendarWindow& w = f.open();
         QVERIFY(!f.calendar().isVisible());
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());
-        w.Timer1Timer();
+        f.fire(QStringLiteral("Timer1"));
         QCOMPARE(f.calendar().isVisible(), !selfboard);
         QVERIFY(!w.findChild<QWidget*>(QStringLiteral("Panel9"))->isVisible());
         if (selfboard)
-            w.Timer2Timer();
+            f.fire(QStringLiteral("Timer2"));
         QVERIFY(f.calendar().isVisible());
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("Panel8"))->isVisible());
         QCOMPARE(f.cellText(QDate(2026, 3, 12)),
@@ -256,7 +266,7 @@ private slots:
         auto* idle = w.findChild<QTimer*>(QStringLiteral("timerShutDown"));
         QVERIFY(idle->isActive());
         QCOMPARE(idle->interval(), 3600000);
-        w.timerShutDownTimer();
+        f.fire(QStringLiteral("timerShutDown"));
         QVERIFY(!w.isVisible());
 
         CalendarFixture s(CalendarSettings::selfboard());
@@ -302,7 +312,7 @@ private slots:
     {
         CalendarFixture f;
         CalendarWindow& w = f.open();
-        w.Panel9Click();
+        QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("Panel9")), Qt::LeftButton);
         for (int width : {797, 1100}) {
             w.resize(width, 599);
             QCoreApplication::processEvents();

@@ -59,9 +59,38 @@ struct Board
     QList<QVariantMap> history() { return testsupport::tableRows(core::TableName::EventLog); }
 };
 
+// A board whose InOut table has lost its name field (damaged, or made by a
+// tool that got it wrong): the person's name cannot be read, the rest of the
+// row can. Ann is out to lunch.
+struct BoardWithoutNames
+{
+    DataFolderFixture folder;
+    engine::Database db;
+    Table inOut{db, core::TableName::InOut};
+    Table eventLog{db, core::TableName::EventLog, core::Files::LogonIdx};
+    testsupport::UserDialogScript dialog;
+
+    BoardWithoutNames()
+    {
+        QFile::remove(folder.filePath(core::Files::InOut));
+        engine::TableDef layout = core::Schema::inOut();
+        layout.fields.removeIf(
+            [](const engine::FieldDef& f) { return f.name == core::Field::EmpName; });
+        db.createTable(layout);
+        inOut.open();
+        inOut.append();
+        inOut.setValue(core::Field::Logon, QStringLiteral("ASMITH"));
+        inOut.setValue(core::Field::AM_PM, QStringLiteral("Sales"));
+        inOut.setValue(core::Field::Situation, QStringLiteral("Lunch"));
+        inOut.post();
+        inOut.first();
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(core::StatusRules)
+Q_DECLARE_METATYPE(core::HistoryRow::Stored)
 
 class TestStatusChange : public QObject
 {
@@ -328,7 +357,7 @@ private slots:
         if (questions)
             b.dialog.answers << true;
         core::SingleWriteReturn change(b.inOut, b.eventLog, b.dialog);
-        change.UpdateTableOutin();
+        QCOMPARE(change.returnToIn(), core::HistoryRow::Stored::Written);
         QCOMPARE(b.dialog.questions, questions);
         QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("In"));
         QVERIFY(b.inOut.isNull(core::Field::Job_Site)); // no comments are stored as no value
@@ -353,6 +382,10 @@ private slots:
                 << program << "person row fails" << false;
             QTest::addRow("%s, history write fails", program)
                 << program << "history fails" << false;
+            // The history cursor declines a row that has a name: as failed a
+            // write as one the disk refused.
+            QTest::addRow("%s, history row refused", program)
+                << program << "history row refused" << false;
         }
     }
     void statusChangeIsAllOrNothing()
@@ -381,12 +414,14 @@ private slots:
                 throw engine::EngineError(engine::ErrorKind::Other, QStringLiteral("EventLog.dat"),
                                           QStringLiteral("the disk went away"));
             };
+        } else if (ending == QLatin1String("history row refused")) {
+            b.eventLog.onBeforePost = [](Table&) { return Table::Decision::Cancel; };
         }
         bool thrown = false;
         if (program == QLatin1String("Wakenote")) {
             core::SingleWriteReturn change(b.inOut, b.eventLog, b.dialog);
             try {
-                change.UpdateTableOutin();
+                change.returnToIn();
             } catch (const engine::EngineError&) {
                 thrown = true; // the reminder's error handler reports it
             }
@@ -529,6 +564,105 @@ private slots:
                      .value(core::Field::Situation)
                      .toString(),
                  returning ? QStringLiteral("In") : QStringLiteral("Lunch"));
+    }
+
+    // A check-out whose history row the cursor declines is a failed history
+    // write: the person's row stays as it was and the user hears the
+    // history's failure, never a board that says "out" with no history.
+    void checkOutWithARefusedHistoryRowStoresNothing_data()
+    {
+        QTest::addColumn<StatusRules>("rules");
+        QTest::newRow("Deskboard") << StatusRules::deskboard();
+        QTest::newRow("Selfboard") << StatusRules::selfboard();
+    }
+    void checkOutWithARefusedHistoryRowStoresNothing()
+    {
+        QFETCH(StatusRules, rules);
+        Board b;
+        b.eventLog.onBeforePost = [](Table&) { return Table::Decision::Cancel; };
+        StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
+        const core::CheckOutOutcome outcome = change.checkOut(QStringLiteral("Lunch"));
+        QVERIFY(outcome.inOutWriteFailed);
+        QVERIFY(!outcome.returnDate);
+        QVERIFY2(!b.dialog.shown.isEmpty() &&
+                     b.dialog.shown.first().contains(QStringLiteral("\"EventLog\" database table")),
+                 qPrintable(b.dialog.shown.join(QLatin1Char('|'))));
+        b.eventLog.onBeforePost = nullptr;
+        QVERIFY(b.history().isEmpty());
+        QCOMPARE(testsupport::tableRows(core::TableName::InOut)
+                     .first()
+                     .value(core::Field::Situation)
+                     .toString(),
+                 QStringLiteral("In"));
+    }
+
+    // A name that cannot be read fails the change: no history row goes out
+    // without a name, and the person's row stays as it was.
+    void unreadableNameStoresNothing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("Wakenote return") << "Wakenote return";
+        QTest::newRow("Deskboard return") << "Deskboard return";
+        QTest::newRow("Selfboard return") << "Selfboard return";
+        QTest::newRow("Deskboard check-out") << "Deskboard check-out";
+    }
+    void unreadableNameStoresNothing()
+    {
+        QFETCH(QString, change);
+        BoardWithoutNames b;
+        if (change == QLatin1String("Wakenote return")) {
+            core::SingleWriteReturn reminder(b.inOut, b.eventLog, b.dialog);
+            // The reminder's error handler reports what is thrown.
+            QVERIFY_THROWS_EXCEPTION(engine::EngineError, reminder.returnToIn());
+        } else {
+            StatusChange status(change.startsWith(QLatin1String("Deskboard"))
+                                    ? StatusRules::deskboard()
+                                    : StatusRules::selfboard(),
+                                b.inOut, b.eventLog, b.dialog);
+            status.setLogonName(QStringLiteral("ASMITH"));
+            if (change.endsWith(QLatin1String("return")))
+                QVERIFY(!status.checkIn());
+            else
+                QVERIFY(status.checkOut(QStringLiteral("Out")).inOutWriteFailed);
+            // The history's own failure message.
+            QVERIFY2(!b.dialog.shown.isEmpty() &&
+                         b.dialog.shown.first().contains(QStringLiteral("EventLog")),
+                     qPrintable(b.dialog.shown.join(QLatin1Char('|'))));
+        }
+        QVERIFY(!b.inOut.isEditing());
+        QVERIFY(testsupport::tableRows(core::TableName::EventLog).isEmpty());
+        QCOMPARE(testsupport::tableRows(core::TableName::InOut)
+                     .first()
+                     .value(core::Field::Situation)
+                     .toString(),
+                 QStringLiteral("Lunch"));
+    }
+
+    // The reminder's guard keeps a nameless row out of the history; the
+    // return tells its caller so instead of "written", and the person is
+    // still back In.
+    void reminderIsToldWhatBecameOfTheHistoryRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<core::HistoryRow::Stored>("stored");
+        QTest::addColumn<int>("historyRows");
+        QTest::newRow("named") << "Ann Smith" << core::HistoryRow::Stored::Written << 1;
+        QTest::newRow("nameless") << "" << core::HistoryRow::Stored::LeftOutNameless << 0;
+    }
+    void reminderIsToldWhatBecameOfTheHistoryRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(core::HistoryRow::Stored, stored);
+        QFETCH(int, historyRows);
+        Board b;
+        core::installNamelessHistoryGuard(b.eventLog);
+        b.setField(core::Field::EmpName, name);
+        b.setField(core::Field::Situation, QStringLiteral("Lunch"));
+        core::SingleWriteReturn change(b.inOut, b.eventLog, b.dialog);
+        QCOMPARE(change.returnToIn(), stored);
+        QCOMPARE(b.history().size(), historyRows);
+        QVERIFY(b.dialog.shown.isEmpty());
+        QCOMPARE(b.inOut.asString(core::Field::Situation), QStringLiteral("In"));
     }
 
     void namelessHistoryRowIsNotStored()

@@ -142,6 +142,20 @@ struct Board
     }
 };
 
+// "Ok" clicked, found by its object name as a person's screen reader finds it.
+void clickOk(QWidget* form)
+{
+    form->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+}
+
+// The two-minute limit falls: its timer fires as it would when the time is up.
+void timeLimitFalls(QWidget* form)
+{
+    auto* limit = form->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(limit);
+    QVERIFY(QMetaObject::invokeMethod(limit, "timeout"));
+}
+
 // Starts the real reminder in the folder for a log-on name and waits for it
 // to end by itself; one that is still running after a minute is waiting for a
 // person and is stopped. True when it ended by itself.
@@ -398,7 +412,7 @@ private slots:
         Program program;
         QVERIFY(program.start());
         core::Clock::advance(30);
-        program.mainWindow()->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+        clickOk(program.mainWindow());
 
         QVERIFY(script.allAnswersUsed());
         QCOMPARE(script.texts(), answer < 0 ? QStringList() : QStringList{kCommentsQuestion});
@@ -439,7 +453,7 @@ private slots:
         MessageBoxScript script;
         Program program;
         QVERIFY(program.start());
-        program.mainWindow()->BitBtn2Click();
+        clickOk(program.mainWindow());
         QVERIFY(script.shown().isEmpty());
         QVERIFY(b.history().isEmpty());
         QCOMPARE(b.person(QStringLiteral("BLARSEN"))["Situation"].toString(), QStringLiteral("In"));
@@ -469,9 +483,9 @@ private slots:
         if (how == QLatin1String("Cancel"))
             form->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
         else if (how == QLatin1String("Timer1"))
-            form->Timer1Timer();
+            timeLimitFalls(form);
         else if (how == QLatin1String("session"))
-            form->WMQueryEndSession();
+            form->sessionEnding();
         else
             form->close();
 
@@ -493,8 +507,8 @@ private slots:
         Program program;
         QVERIFY(program.start());
         auto* form = program.mainWindow();
-        script.setOnShown([&](const MessageBoxScript::Shown&) { form->Timer1Timer(); });
-        form->BitBtn2Click();
+        script.setOnShown([&](const MessageBoxScript::Shown&) { timeLimitFalls(form); });
+        clickOk(form);
 
         QCOMPARE(script.shown().size(), 1);
         QVERIFY(script.shown().first().withdrawn);
@@ -524,7 +538,7 @@ private slots:
             t.remove();
         }
         const QByteArray before = b.fingerprint();
-        program.mainWindow()->BitBtn2Click();
+        clickOk(program.mainWindow());
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(b.fingerprint(), before);
         QVERIFY(b.history().isEmpty());
@@ -545,7 +559,7 @@ private slots:
         SQLite::Database other(b.folder.filePath(QStringLiteral("InOut.dat")).toStdString(),
                                SQLite::OPEN_READWRITE);
         other.exec("BEGIN IMMEDIATE");
-        program.mainWindow()->BitBtn2Click();
+        clickOk(program.mainWindow());
         other.exec("ROLLBACK");
 
         QCOMPARE(script.shown().size(), 1);

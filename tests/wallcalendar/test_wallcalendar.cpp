@@ -17,6 +17,16 @@ using Day = wallcalendar::WallCalendar::DayOfWeek;
 
 namespace {
 
+// The control's own parts, found as a person's screen reader finds them.
+QComboBox* monthList(const WallCalendar& c)
+{
+    return c.findChild<QComboBox*>(QStringLiteral("MonthList"));
+}
+wallcalendar::YearField* yearField(const WallCalendar& c)
+{
+    return c.findChild<wallcalendar::YearField*>(QStringLiteral("YearField"));
+}
+
 // A calendar shown in its own window, so real mouse and key events reach it,
 // with every event it fires recorded in order.
 struct ShownCalendar
@@ -123,8 +133,8 @@ private slots:
         QCOMPARE(c.size(), QSize(550, 445));
         QCOMPARE(c.weekdayNames().first(), QStringLiteral("Sunday"));
         QCOMPARE(c.dayCell(6, 0)->text(), QStringLiteral("1"));
-        QCOMPARE(c.monthList()->currentText(), QStringLiteral("January"));
-        QCOMPARE(c.yearField()->text(), QStringLiteral("2000"));
+        QCOMPARE(monthList(c)->currentText(), QStringLiteral("January"));
+        QCOMPARE(yearField(c)->text(), QStringLiteral("2000"));
     }
 
     void layout_data()
@@ -331,7 +341,7 @@ private slots:
             c.setFocus();
             QTest::keyClick(&c, Qt::Key_PageUp);
         } else if (action.startsWith(QLatin1String("list "))) {
-            QComboBox* list = c.monthList();
+            QComboBox* list = monthList(c);
             QTest::mouseClick(list, Qt::LeftButton);
             QAbstractItemView* view = list->view();
             QTRY_VERIFY(view->isVisible());
@@ -341,10 +351,10 @@ private slots:
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                               view->visualRect(item).center());
         } else if (action == QLatin1String("key Up in year")) {
-            QTest::mouseClick(c.yearField(), Qt::LeftButton);
-            QTest::keyClick(c.yearField(), Qt::Key_Up);
+            QTest::mouseClick(yearField(c), Qt::LeftButton);
+            QTest::keyClick(yearField(c), Qt::Key_Up);
         } else if (action.startsWith(QLatin1String("year "))) {
-            wallcalendar::YearField* field = c.yearField();
+            wallcalendar::YearField* field = yearField(c);
             QTest::mouseClick(field, Qt::LeftButton);
             QTRY_VERIFY(field->hasFocus());
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -359,8 +369,8 @@ private slots:
         }
         QCOMPARE(s.month(), shown);
         QCOMPARE(s.fired, fired);
-        QCOMPARE(c.monthList()->currentIndex(), int(c.calendarMonth()));
-        QCOMPARE(c.yearField()->text(), QString::number(c.calendarYear()));
+        QCOMPARE(monthList(c)->currentIndex(), int(c.calendarMonth()));
+        QCOMPARE(yearField(c)->text(), QString::number(c.calendarYear()));
     }
 
     void yearButtons()
@@ -487,7 +497,7 @@ private slots:
         QCOMPARE(c.width(), 7 * 100 + 8 + 3);
         c.setShowCalendarHeader(false);
         QCOMPARE(c.rowHeight(0), 0);
-        QVERIFY(c.monthList()->isHidden());
+        QVERIFY(monthList(c)->isHidden());
     }
 
     // The month's picture lies behind the day cells; a month without one
