@@ -1,6 +1,7 @@
 // Adding, removing, renaming and finding people on Deskboard's board, driven
 // through the windows' widgets and the MessageBox seam.
 
+#include "ChildByName.h"
 #include "TableLock.h"
 #include <support/DataFolderFixture.h>
 
@@ -821,10 +822,12 @@ private slots:
         deskboard::EditNamesDialog w(*b.dm, b.form.get());
         QCOMPARE(w.windowTitle(), QStringLiteral("  Edit Employee Names"));
         QCOMPARE(w.size(), size);
-        QCOMPARE(w.wwDBGrid1->size(), gridSize);
-        QCOMPARE(w.btnClose->y(), closeTop);
+        auto* grid = childNamed<ui::DataGrid>(w, "wwDBGrid1");
+        auto* close = childNamed<QPushButton>(w, "btnClose");
+        QCOMPARE(grid->size(), gridSize);
+        QCOMPARE(close->y(), closeTop);
 
-        ui::TableModel* m = w.dsNames;
+        ui::TableModel* m = childNamed<ui::TableModel>(w, "dsNames");
         QCOMPARE(m->columnCount(), 2);
         QCOMPARE(m->column(0).field, QStringLiteral("EmpName"));
         QCOMPARE(m->column(1).field, QStringLiteral("Logon"));
@@ -841,11 +844,11 @@ private slots:
 
         // A new name is saved when the row changes, and on closing.
         QVERIFY(m->setData(m->index(0, 0), QStringLiteral("Ann Lee")));
-        w.wwDBGrid1->setCurrentIndex(m->index(1, 0));
+        grid->setCurrentIndex(m->index(1, 0));
         QCOMPARE(folder.storedValue("Ann Lee", "Logon").toString(), QStringLiteral("ANN"));
         QVERIFY(m->setData(m->index(1, 0), QStringLiteral("Bob Ray")));
         w.show();
-        w.btnClose->click();
+        close->click();
         QCOMPARE(folder.storedValue("Bob Ray", "Logon").toString(), QStringLiteral("BOB"));
         QCOMPARE(folder.storedValue("Ann Lee", "Logon").toString(), QStringLiteral("ANN"));
     }
@@ -864,14 +867,15 @@ private slots:
         folder.addPeople({{"Ann"}, {"Bob"}});
         Board b;
         deskboard::EditNamesDialog w(*b.dm, b.form.get());
+        auto* grid = childNamed<ui::DataGrid>(w, "wwDBGrid1");
         w.show();
-        w.wwDBGrid1->setCurrentIndex(w.dsNames->index(1, 0));
+        grid->setCurrentIndex(childNamed<ui::TableModel>(w, "dsNames")->index(1, 0));
         ui::MessageBoxScript script;
         if (yes)
             script.expectYes();
         else
             script.expectNo();
-        QTest::keyClick(w.wwDBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Delete record?")});
         QCOMPARE(storedPeople(),
                  yes ? QStringList{"Ann|ANN|In|"} : (QStringList{"Ann|ANN|In|", "Bob|BOB|In|"}));
@@ -894,7 +898,7 @@ private slots:
         looked = false;
         whileOpen<deskboard::SearchDialog>(b.form.get(), [&](deskboard::SearchDialog* w) {
             looked = !b.timer("Timer1")->isActive();
-            QTest::keyClicks(w->wwIncrementalSearch1, "bo");
+            QTest::keyClicks(childNamed<QLineEdit>(*w, "wwIncrementalSearch1"), "bo");
         });
         b.names().search();
         QVERIFY(looked);
@@ -961,16 +965,17 @@ private slots:
         b.board().first();
         deskboard::SearchDialog w(*b.dm, b.form.get());
         QCOMPARE(w.windowTitle(), QStringLiteral("Search Tool"));
-        QVERIFY(w.btnCancel->isDefault());
+        QVERIFY(childNamed<QPushButton>(w, "btnCancel")->isDefault());
+        auto* box = childNamed<ui::IncrementalSearchBox>(w, "wwIncrementalSearch1");
         w.show();
-        QTest::keyClicks(w.wwIncrementalSearch1, typed);
+        QTest::keyClicks(box, typed);
         QCOMPARE(b.board().asString("EmpName"), found);
-        QCOMPARE(w.wwIncrementalSearch1->text(), boxText);
+        QCOMPARE(box->text(), boxText);
         // The grid follows the cursor.
         const int nameColumn = b.dm->boardModel->columnOf("EmpName");
         QCOMPARE(b.dm->boardModel->displayText(b.grid()->currentIndex().row(), nameColumn), found);
         // Enter closes the window where the search left the board.
-        QTest::keyClick(w.wwIncrementalSearch1, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!w.isVisible());
         QCOMPARE(b.board().asString("EmpName"), found);
     }
