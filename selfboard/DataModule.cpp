@@ -28,7 +28,7 @@ DataModule::~DataModule()
     closeAll();
 }
 
-bool DataModule::OpenTables()
+bool DataModule::openTables()
 {
     mainConnection.connect();
     try {

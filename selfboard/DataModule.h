@@ -20,7 +20,7 @@ class DataModule : public QObject
     Q_OBJECT
 public:
     // Installs the module as the application-wide error handler. Connects
-    // nothing yet: the main window's OpenTables does that.
+    // nothing yet: the session's start does that.
     explicit DataModule(QObject* parent = nullptr);
     ~DataModule() override;
 
@@ -35,7 +35,7 @@ public:
     // Connects and opens InOut and Choices. When InOut cannot be opened the
     // two messages are shown and the program ends; returns false then. A
     // failure to open Choices is left to the application-wide error handler.
-    bool OpenTables();
+    bool openTables();
 
     // The status changes of the user's own InOut row, by Selfboard's rules.
     // The main window gives it the title of event 1 and the log-on name by

@@ -11,6 +11,7 @@
 #include <platform/SessionEnd.h>
 #include <ui/BusyCursor.h>
 #include <ui/DataGrid.h>
+#include <ui/Fonts.h>
 #include <ui/LiveGridRefresh.h>
 #include <ui/MessageBox.h>
 #include <ui/OutOnlyStyle.h>
@@ -40,10 +41,7 @@ constexpr int kTallFromRows = 23;
 
 QFont gridFont()
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    return f;
+    return ui::formFont(12, true);
 }
 
 } // namespace
@@ -52,63 +50,62 @@ EveryoneWindow::EveryoneWindow(DataModule& dataModule, bool& closeAfterEveryone,
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
-      dm(dataModule), m_closeAfterEveryone(closeAfterEveryone)
+      m_dm(dataModule), m_closeAfterEveryone(closeAfterEveryone)
 {
     setObjectName(QStringLiteral("frmSummary"));
     setWindowTitle(QStringLiteral("  Summary"));
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(20000);
-    Timer3.setObjectName(QStringLiteral("Timer3"));
-    Timer3.setInterval(4 * 60 * 60 * 1000);
-    connect(&Timer1, &QTimer::timeout, this, &EveryoneWindow::Timer1Timer);
-    connect(&Timer3, &QTimer::timeout, this, &EveryoneWindow::Timer3Timer);
+    m_refreshTimer.setObjectName(QStringLiteral("Timer1"));
+    m_refreshTimer.setInterval(20000);
+    m_idleCloseTimer.setObjectName(QStringLiteral("Timer3"));
+    m_idleCloseTimer.setInterval(4 * 60 * 60 * 1000);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &EveryoneWindow::refreshTick);
+    connect(&m_idleCloseTimer, &QTimer::timeout, this, &EveryoneWindow::idleCloseTick);
 
     buildUi();
 
     m_sessionWatcher = new platform::SessionEndWatcher(this);
+    m_sessionWatcher->setObjectName(QStringLiteral("sessionEndWatcher"));
     connect(m_sessionWatcher, &platform::SessionEndWatcher::sessionEnding, this,
-            &EveryoneWindow::WMQueryEndSession);
+            &EveryoneWindow::sessionEnding);
     connect(&m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
 
     try {
-        FormCreate();
+        openList();
     } catch (const std::exception& error) {
-        dm.AppException(error);
+        m_dm.AppException(error);
     }
 }
 
 EveryoneWindow::~EveryoneWindow()
 {
-    FormClose();
+    closeList();
 }
 
 // ---------------------------------------------------------------- the window
 
 void EveryoneWindow::buildUi()
 {
-    QFont windowFont(QStringLiteral("Arial"));
-    windowFont.setPixelSize(13);
-    setFont(windowFont);
+    setFont(ui::formFont(13));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildMenu();
-    layout->setMenuBar(MainMenu1);
+    layout->setMenuBar(m_menuBar);
 
-    theGrid = new ui::DataGrid(this);
-    theGrid->setObjectName(QStringLiteral("theGrid"));
-    theGrid->setAccessibleName(QStringLiteral("Everyone"));
+    m_grid = new ui::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("theGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Everyone"));
     const QFont font = gridFont();
-    theGrid->setFont(font);
-    theGrid->horizontalHeader()->setFont(font);
-    theGrid->horizontalHeader()->setSectionsMovable(false);
-    theGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QPalette palette = theGrid->palette();
+    m_grid->setFont(font);
+    m_grid->horizontalHeader()->setFont(font);
+    m_grid->horizontalHeader()->setSectionsMovable(false);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette palette = m_grid->palette();
     palette.setColor(QPalette::Base, kSilver);
-    theGrid->setPalette(palette);
-    theGrid->setRowHeightPercent(115);
-    layout->addWidget(theGrid);
+    m_grid->setPalette(palette);
+    m_grid->setRowHeightPercent(115);
+    layout->addWidget(m_grid);
 
     const auto column = [](const QString& field, const QString& title, int width,
                            Qt::Alignment alignment) {
@@ -131,79 +128,80 @@ void EveryoneWindow::buildUi()
         column(core::Field::Cell_Phone, QStringLiteral("Phone"), 13, Qt::AlignHCenter)};
     columns[4].wordWrap = true;
 
-    dssummaryTblInOut1 = new ui::TableModel(dm.everyoneTable, columns, this);
-    dssummaryTblInOut1->setObjectName(QStringLiteral("dssummaryTblInOut1"));
+    m_model = new ui::TableModel(m_dm.everyoneTable, columns, this);
+    m_model->setObjectName(QStringLiteral("dssummaryTblInOut1"));
     ui::CellStyle base;
     base.font = font;
-    dssummaryTblInOut1->setBaseStyle(base);
-    dssummaryTblInOut1->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
-        theGridCalcCellColors(row, field, style);
+    m_model->setBaseStyle(base);
+    m_model->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
+        styleCell(row, field, style);
     });
     // The out colour, in words for a screen reader.
-    dssummaryTblInOut1->setRowNote([this](int row) {
-        const QString situation = dm.everyoneTable.valueAt(row, core::Field::Situation).toString();
+    m_model->setRowNote([this](int row) {
+        const QString situation =
+            m_dm.everyoneTable.valueAt(row, core::Field::Situation).toString();
         const bool in = situation == core::FixedTexts::In || situation == core::FixedTexts::InUpper;
         return in ? QString() : QStringLiteral("out: ") + situation;
     });
-    theGrid->setTableModel(dssummaryTblInOut1);
+    m_grid->setTableModel(m_model);
 
-    connect(theGrid, &ui::DataGrid::cellDoubleClicked, this, [this](const QString& field) {
+    connect(m_grid, &ui::DataGrid::cellDoubleClicked, this, [this](const QString& field) {
         if (field == core::Field::Job_Site)
             showNotes();
-        theGridDblClick();
+        gridDoubleClicked();
     });
-    connect(theGrid, &ui::DataGrid::titleButtonClicked, this,
-            &EveryoneWindow::theGridTitleButtonClick);
-    theGrid->viewport()->installEventFilter(this);
-    theGrid->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(m_grid, &ui::DataGrid::titleButtonClicked, this, &EveryoneWindow::titleClicked);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->horizontalHeader()->viewport()->installEventFilter(this);
 }
 
 void EveryoneWindow::buildMenu()
 {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
     const auto item = [](auto* owner, const char* name, const QString& caption) {
         QAction* a = owner->addAction(caption);
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    Return1 = item(MainMenu1, "Return1", QStringLiteral("R&eturn"));
-    Top1 = item(MainMenu1, "Top1", QStringLiteral("  T&op"));
-    Bottom1 = item(MainMenu1, "Bottom1", QStringLiteral("   Bo&ttom"));
-    Views1 = MainMenu1->addMenu(QStringLiteral("   Views"));
-    Views1->setObjectName(QStringLiteral("Views1"));
-    ShowOnlyWhosIn1 = item(Views1, "ShowOnlyWhosIn1", QStringLiteral("Show  IN only"));
-    WhosNotIn1 = item(Views1, "WhosNotIn1", QStringLiteral("Show  OUT  only"));
-    Views1->addSeparator();
-    ShowEveryone1 = item(Views1, "ShowEveryone1", QStringLiteral("Show  Everyone"));
-    Views1->addSeparator();
-    ShowThisDept1 = item(Views1, "ShowThisDept1", QStringLiteral("Show A Selected Dept Only"));
-    ShowAllDepartments1 =
-        item(Views1, "ShowAllDepartments1", QStringLiteral("Show All Departments !"));
-    Views1->addSeparator();
-    GoToFirstName1 = item(Views1, "GoToFirstName1", QStringLiteral("Go To First Name"));
-    GoToLastName1 = item(Views1, "GoToLastName1", QStringLiteral("Go To Last Name"));
+    m_returnAction = item(m_menuBar, "Return1", QStringLiteral("R&eturn"));
+    m_topAction = item(m_menuBar, "Top1", QStringLiteral("  T&op"));
+    m_bottomAction = item(m_menuBar, "Bottom1", QStringLiteral("   Bo&ttom"));
+    m_viewsMenu = m_menuBar->addMenu(QStringLiteral("   Views"));
+    m_viewsMenu->setObjectName(QStringLiteral("Views1"));
+    m_inOnlyAction = item(m_viewsMenu, "ShowOnlyWhosIn1", QStringLiteral("Show  IN only"));
+    m_outOnlyAction = item(m_viewsMenu, "WhosNotIn1", QStringLiteral("Show  OUT  only"));
+    m_viewsMenu->addSeparator();
+    m_everyoneAction = item(m_viewsMenu, "ShowEveryone1", QStringLiteral("Show  Everyone"));
+    m_viewsMenu->addSeparator();
+    m_departmentAction =
+        item(m_viewsMenu, "ShowThisDept1", QStringLiteral("Show A Selected Dept Only"));
+    m_allDepartmentsAction =
+        item(m_viewsMenu, "ShowAllDepartments1", QStringLiteral("Show All Departments !"));
+    m_viewsMenu->addSeparator();
+    m_firstNameAction = item(m_viewsMenu, "GoToFirstName1", QStringLiteral("Go To First Name"));
+    m_lastNameAction = item(m_viewsMenu, "GoToLastName1", QStringLiteral("Go To Last Name"));
 
-    connect(Return1, &QAction::triggered, this, &QWidget::close);
-    connect(Top1, &QAction::triggered, this, &EveryoneWindow::Top1Click);
-    connect(GoToFirstName1, &QAction::triggered, this, &EveryoneWindow::Top1Click);
-    connect(Bottom1, &QAction::triggered, this, &EveryoneWindow::Bottom1Click);
-    connect(GoToLastName1, &QAction::triggered, this, &EveryoneWindow::Bottom1Click);
-    connect(ShowOnlyWhosIn1, &QAction::triggered, this, &EveryoneWindow::ShowOnlyWhosIn1Click);
-    connect(WhosNotIn1, &QAction::triggered, this, &EveryoneWindow::WhosNotIn1Click);
-    connect(ShowEveryone1, &QAction::triggered, this, &EveryoneWindow::ShowEveryone1Click);
-    connect(ShowThisDept1, &QAction::triggered, this, &EveryoneWindow::ShowThisDept1Click);
-    connect(ShowAllDepartments1, &QAction::triggered, this,
-            &EveryoneWindow::ShowAllDepartments1Click);
+    connect(m_returnAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_topAction, &QAction::triggered, this, &EveryoneWindow::goToFirst);
+    connect(m_firstNameAction, &QAction::triggered, this, &EveryoneWindow::goToFirst);
+    connect(m_bottomAction, &QAction::triggered, this, &EveryoneWindow::goToLast);
+    connect(m_lastNameAction, &QAction::triggered, this, &EveryoneWindow::goToLast);
+    connect(m_inOnlyAction, &QAction::triggered, this, &EveryoneWindow::showInOnly);
+    connect(m_outOnlyAction, &QAction::triggered, this, &EveryoneWindow::showOutOnly);
+    connect(m_everyoneAction, &QAction::triggered, this, &EveryoneWindow::showEveryone);
+    connect(m_departmentAction, &QAction::triggered, this, &EveryoneWindow::explainDepartmentView);
+    connect(m_allDepartmentsAction, &QAction::triggered, this,
+            &EveryoneWindow::explainAllDepartments);
 }
 
 // ------------------------------------------------------- opening and showing
 
-void EveryoneWindow::FormCreate()
+void EveryoneWindow::openList()
 {
-    outView = true;
-    running = true;
-    engine::Table& everyone = dm.everyoneTable;
+    m_outView = true;
+    m_running = true;
+    engine::Table& everyone = m_dm.everyoneTable;
     if (!everyone.isActive()) {
         try {
             everyone.open();
@@ -220,31 +218,31 @@ void EveryoneWindow::FormCreate()
         everyone.setFiltered(false);
     // On a cursor that could not be opened this fails, and the program ends.
     everyone.first();
-    Timer1.start();
-    if (!everyoneWatcher) {
-        everyoneWatcher =
-            new engine::TableChangeWatcher(dm.mainConnection.folder(), {everyone.fileName()}, this);
-        liveRefresh = new ui::LiveGridRefresh(
-            theGrid, everyoneWatcher, [this] { everyoneTableChanged(); }, {}, this);
+    m_refreshTimer.start();
+    if (!m_changeWatcher) {
+        m_changeWatcher = new engine::TableChangeWatcher(m_dm.mainConnection.folder(),
+                                                         {everyone.fileName()}, this);
+        m_liveRefresh = new ui::LiveGridRefresh(
+            m_grid, m_changeWatcher, [this] { changedElsewhere(); }, {}, this);
     }
-    everyoneWatcher->start();
+    m_changeWatcher->start();
 }
 
-void EveryoneWindow::everyoneTableChanged()
+void EveryoneWindow::changedElsewhere()
 {
-    if (!running || m_closed || !dm.everyoneTable.isActive())
+    if (!m_running || m_closed || !m_dm.everyoneTable.isActive())
         return;
     try {
-        dm.everyoneTable.refresh();
+        m_dm.everyoneTable.refresh();
     } catch (const std::exception&) {
         // Unlike the timed refresh this one says nothing: the person did not
         // ask for it, and the timed refresh still reports a lasting fault.
     }
 }
 
-void EveryoneWindow::FormShow()
+void EveryoneWindow::placeOnScreen()
 {
-    engine::Table& everyone = dm.everyoneTable;
+    engine::Table& everyone = m_dm.everyoneTable;
     const int rows = everyone.isActive() ? everyone.recordCount() : 0;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int height =
@@ -261,33 +259,33 @@ void EveryoneWindow::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         m_announcement.announce();
-        FormShow();
+        placeOnScreen();
     }
     QDialog::showEvent(event);
 }
 
 // --------------------------------------------------------- refresh and idle
 
-void EveryoneWindow::Timer1Timer()
+void EveryoneWindow::refreshTick()
 {
     try {
         // A re-read applies the filter in force to the fresh rows and keeps
         // the reader's place.
-        dm.everyoneTable.refresh();
+        m_dm.everyoneTable.refresh();
     } catch (const std::exception&) {
         // No second message piles up behind this one; the next tick tries again.
-        Timer1.stop();
+        m_refreshTimer.stop();
         ui::MessageBox::information(
             QStringLiteral("An error occured in Timer 1 execution on the \"Everyone\" screen."));
-        if (running && !m_closed)
-            Timer1.start();
+        if (m_running && !m_closed)
+            m_refreshTimer.start();
     }
 }
 
 void EveryoneWindow::restartIdleTimer()
 {
-    Timer3.stop();
-    Timer3.start();
+    m_idleCloseTimer.stop();
+    m_idleCloseTimer.start();
 }
 
 void EveryoneWindow::resizeEvent(QResizeEvent* event)
@@ -296,7 +294,7 @@ void EveryoneWindow::resizeEvent(QResizeEvent* event)
     restartIdleTimer();
 }
 
-void EveryoneWindow::theGridMouseUp()
+void EveryoneWindow::gridMouseReleased()
 {
     restartIdleTimer();
 }
@@ -304,20 +302,20 @@ void EveryoneWindow::theGridMouseUp()
 bool EveryoneWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
-        (watched == theGrid->viewport() || watched == theGrid->horizontalHeader()->viewport()))
-        theGridMouseUp();
+        (watched == m_grid->viewport() || watched == m_grid->horizontalHeader()->viewport()))
+        gridMouseReleased();
     return QDialog::eventFilter(watched, event);
 }
 
-void EveryoneWindow::Timer3Timer()
+void EveryoneWindow::idleCloseTick()
 {
-    Timer3.stop();
-    Timer1.stop();
-    if (everyoneWatcher)
-        everyoneWatcher->stop();
+    m_idleCloseTimer.stop();
+    m_refreshTimer.stop();
+    if (m_changeWatcher)
+        m_changeWatcher->stop();
     try {
-        dm.everyoneTable.close();
-        dm.mainConnection.disconnect();
+        m_dm.everyoneTable.close();
+        m_dm.mainConnection.disconnect();
     } catch (const std::exception&) {
         // Closing anyway; the main window reconnects from scratch.
     }
@@ -326,9 +324,9 @@ void EveryoneWindow::Timer3Timer()
 
 // ---------------------------------------------------------------- the grid
 
-void EveryoneWindow::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)
+void EveryoneWindow::styleCell(int row, const QString& field, ui::CellStyle& style)
 {
-    engine::Table& everyone = dm.everyoneTable;
+    engine::Table& everyone = m_dm.everyoneTable;
     QString situation;
     try {
         situation = everyone.valueAt(row, core::Field::Situation).toString();
@@ -344,39 +342,39 @@ void EveryoneWindow::theGridCalcCellColors(int row, const QString& field, ui::Ce
         style.font.setBold(true);
         style.foreground = Qt::black;
     }
-    if (outView && everyone.isFiltered())
+    if (m_outView && everyone.isFiltered())
         ui::applyOutOnlyStyle(style);
 }
 
-void EveryoneWindow::theGridDblClick()
+void EveryoneWindow::gridDoubleClicked()
 {
-    engine::Table& everyone = dm.everyoneTable;
-    if (theGrid->selectedField() != core::Field::AM_PM || !everyone.isActive())
+    engine::Table& everyone = m_dm.everyoneTable;
+    if (m_grid->selectedField() != core::Field::AM_PM || !everyone.isActive())
         return;
     if (everyone.isFiltered()) {
         everyone.setFiltered(false);
         return;
     }
-    Timer1.stop();
+    m_refreshTimer.stop();
     everyone.setFilter(core::BoardViews::departmentFilter(everyone.asString(core::Field::AM_PM)));
     everyone.setFiltered(true);
-    Timer1.start();
-    outView = false;
-    theGrid->selectVisualColumn(0);
+    m_refreshTimer.start();
+    m_outView = false;
+    m_grid->selectVisualColumn(0);
 }
 
 void EveryoneWindow::showNotes()
 {
-    const engine::Table& everyone = dm.everyoneTable;
+    const engine::Table& everyone = m_dm.everyoneTable;
     if (!everyone.isActive() || everyone.rowId() < 0)
         return;
     ui::MemoDialog::view(everyone.asString(core::Field::Job_Site),
                          everyone.asString(core::Field::EmpName), this);
 }
 
-void EveryoneWindow::theGridTitleButtonClick(const QString& field)
+void EveryoneWindow::titleClicked(const QString& field)
 {
-    engine::Table& everyone = dm.everyoneTable;
+    engine::Table& everyone = m_dm.everyoneTable;
     if (!everyone.isActive())
         return;
     if (field == core::Field::AM_PM)
@@ -387,24 +385,24 @@ void EveryoneWindow::theGridTitleButtonClick(const QString& field)
 
 // ---------------------------------------------------------------- the menu
 
-void EveryoneWindow::Top1Click()
+void EveryoneWindow::goToFirst()
 {
-    dm.everyoneTable.first();
+    m_dm.everyoneTable.first();
 }
 
-void EveryoneWindow::Bottom1Click()
+void EveryoneWindow::goToLast()
 {
-    dm.everyoneTable.last();
+    m_dm.everyoneTable.last();
 }
 
 void EveryoneWindow::applyView(std::optional<bool> outViewFlag, const QString& filterText)
 {
     ui::BusyCursor busy;
-    Timer1.stop();
+    m_refreshTimer.stop();
     try {
         if (outViewFlag)
-            outView = *outViewFlag;
-        engine::Table& everyone = dm.everyoneTable;
+            m_outView = *outViewFlag;
+        engine::Table& everyone = m_dm.everyoneTable;
         everyone.setIndexName(core::Files::NamesIdx);
         if (filterText.isEmpty()) {
             everyone.setFiltered(false);
@@ -412,31 +410,31 @@ void EveryoneWindow::applyView(std::optional<bool> outViewFlag, const QString& f
             everyone.setFilter(filterText);
             everyone.setFiltered(true);
         }
-        theGrid->setFocus();
-        theGrid->selectVisualColumn(0);
+        m_grid->setFocus();
+        m_grid->selectVisualColumn(0);
     } catch (const std::exception&) {
         // A view that cannot be had leaves the list as it is; nothing to tell.
     }
-    theGrid->viewport()->update(); // the out-only colours follow the flag
-    Timer1.start();
+    m_grid->viewport()->update(); // the out-only colours follow the flag
+    m_refreshTimer.start();
 }
 
-void EveryoneWindow::ShowOnlyWhosIn1Click()
+void EveryoneWindow::showInOnly()
 {
     applyView(false, core::BoardViews::InOnlyFilter);
 }
 
-void EveryoneWindow::WhosNotIn1Click()
+void EveryoneWindow::showOutOnly()
 {
     applyView(true, core::BoardViews::OutOnlyFilter);
 }
 
-void EveryoneWindow::ShowEveryone1Click()
+void EveryoneWindow::showEveryone()
 {
     applyView(std::nullopt, QString());
 }
 
-void EveryoneWindow::ShowThisDept1Click()
+void EveryoneWindow::explainDepartmentView()
 {
     ui::MessageBox::information(QStringLiteral(
         "To see everyone in a particular department:\r\r1. Simply double click on any department "
@@ -444,7 +442,7 @@ void EveryoneWindow::ShowThisDept1Click()
         "!\r\r(hint: make sure everyone has been assigned to a department)"));
 }
 
-void EveryoneWindow::ShowAllDepartments1Click()
+void EveryoneWindow::explainAllDepartments()
 {
     ui::MessageBox::information(
         QStringLiteral("Double click again in the \"Department\" column to show everyone !"));
@@ -452,44 +450,44 @@ void EveryoneWindow::ShowAllDepartments1Click()
 
 // ---------------------------------------------------------------- closing
 
-void EveryoneWindow::WMQueryEndSession()
+void EveryoneWindow::sessionEnding()
 {
-    if (!running)
+    if (!m_running)
         return;
     m_closeAfterEveryone = true;
-    Timer1.stop();
-    Timer3.stop();
-    for (engine::Table* t : {&dm.inOutTable, &dm.eventLogTable, &dm.choicesTable, &dm.preCheckTable,
-                             &dm.everyoneTable}) {
+    m_refreshTimer.stop();
+    m_idleCloseTimer.stop();
+    for (engine::Table* t : {&m_dm.inOutTable, &m_dm.eventLogTable, &m_dm.choicesTable,
+                             &m_dm.preCheckTable, &m_dm.everyoneTable}) {
         try {
             t->close();
         } catch (const std::exception&) {
         }
     }
     try {
-        dm.mainConnection.disconnect();
+        m_dm.mainConnection.disconnect();
     } catch (const std::exception&) {
     }
-    running = false;
+    m_running = false;
     close();
 }
 
 void EveryoneWindow::done(int result)
 {
-    FormClose();
+    closeList();
     QDialog::done(result);
 }
 
-void EveryoneWindow::FormClose()
+void EveryoneWindow::closeList()
 {
     if (m_closed)
         return;
     m_closed = true;
-    Timer1.stop();
-    Timer3.stop();
-    if (everyoneWatcher)
-        everyoneWatcher->stop();
-    engine::Table& everyone = dm.everyoneTable;
+    m_refreshTimer.stop();
+    m_idleCloseTimer.stop();
+    if (m_changeWatcher)
+        m_changeWatcher->stop();
+    engine::Table& everyone = m_dm.everyoneTable;
     const bool filtered = everyone.isFiltered();
     try {
         everyone.close();

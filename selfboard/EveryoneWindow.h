@@ -40,7 +40,7 @@ class EveryoneWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // Builds the window and runs FormCreate. When the cursor cannot be opened
+    // Builds the window and runs openList. When the cursor cannot be opened
     // the messages are shown, the application-wide error handler ends the
     // program and dm.end.isRequested() tells; the window must not be shown then.
     // closeAfterEveryone: the main window's flag, set when the session ends
@@ -48,53 +48,13 @@ public:
     EveryoneWindow(DataModule& dm, bool& closeAfterEveryone, QWidget* parent = nullptr);
     ~EveryoneWindow() override;
 
-    DataModule& dm;
-
-    QMenuBar* MainMenu1 = nullptr;
-    QAction* Return1 = nullptr;
-    QAction* Top1 = nullptr;
-    QAction* Bottom1 = nullptr;
-    QMenu* Views1 = nullptr;
-    QAction* ShowOnlyWhosIn1 = nullptr; // "Show  IN only"
-    QAction* WhosNotIn1 = nullptr;      // "Show  OUT  only"
-    QAction* ShowEveryone1 = nullptr;
-    QAction* ShowThisDept1 = nullptr; // "Show A Selected Dept Only"
-    QAction* ShowAllDepartments1 = nullptr;
-    QAction* GoToFirstName1 = nullptr;
-    QAction* GoToLastName1 = nullptr;
-    ui::DataGrid* theGrid = nullptr;
-    ui::TableModel* dssummaryTblInOut1 = nullptr;
-
-    QTimer Timer1; // refresh, the fallback of the watcher
-    // Sees other programs' changes to InOut within a fraction of a second.
-    engine::TableChangeWatcher* everyoneWatcher = nullptr;
-    ui::LiveGridRefresh* liveRefresh = nullptr;
-    QTimer Timer3; // idle close
-
-    bool running = false; // until the end-of-session step has run
-    bool outView = true;  // "Show  OUT  only" chose the filter in force
-
-    void FormCreate();
-    void FormShow();
-    void Timer1Timer();
-    // A change seen by the watcher: the rows are read again at once, quietly.
-    void everyoneTableChanged();
-    void Timer3Timer();
-    void theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style);
-    void theGridDblClick();
-    void theGridTitleButtonClick(const QString& field);
-    void theGridMouseUp();
-    void Top1Click();
-    void Bottom1Click();
-    void ShowOnlyWhosIn1Click();
-    void WhosNotIn1Click();
-    void ShowEveryone1Click();
-    void ShowThisDept1Click();
-    void ShowAllDepartments1Click();
-    void WMQueryEndSession();
-
     // Closing by any way (menu, close box, idle timer, session end) ends here.
     void done(int result) override;
+
+    // "Show  OUT  only" chose the filter in force, so out rows take its colours.
+    bool outColoursChosen() const { return m_outView; }
+    // From the opening until the end-of-session step has run.
+    bool isRunning() const { return m_running; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -102,6 +62,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openList();
+    void placeOnScreen();
+    void refreshTick();
+    // A change seen by the watcher: the rows are read again at once, quietly.
+    void changedElsewhere();
+    void idleCloseTick();
+    void styleCell(int row, const QString& field, ui::CellStyle& style);
+    void gridDoubleClicked();
+    void titleClicked(const QString& field);
+    void gridMouseReleased();
+    void goToFirst();
+    void goToLast();
+    void showInOnly();
+    void showOutOnly();
+    void showEveryone();
+    void explainDepartmentView();
+    void explainAllDepartments();
+    void sessionEnding();
     void buildUi();
     void buildMenu();
     void restartIdleTimer();
@@ -109,7 +87,36 @@ private:
     // filter (none when empty).
     void applyView(std::optional<bool> outViewFlag, const QString& filterText);
     void showNotes();
-    void FormClose();
+    void closeList();
+
+    DataModule& m_dm;
+
+    // The menu keeps its objectNames: MainMenu1, Return1, Top1, Bottom1, Views1,
+    // ShowOnlyWhosIn1, WhosNotIn1, ShowEveryone1, ShowThisDept1,
+    // ShowAllDepartments1, GoToFirstName1, GoToLastName1.
+    QMenuBar* m_menuBar = nullptr;
+    QAction* m_returnAction = nullptr;
+    QAction* m_topAction = nullptr;
+    QAction* m_bottomAction = nullptr;
+    QMenu* m_viewsMenu = nullptr;
+    QAction* m_inOnlyAction = nullptr;  // "Show  IN only"
+    QAction* m_outOnlyAction = nullptr; // "Show  OUT  only"
+    QAction* m_everyoneAction = nullptr;
+    QAction* m_departmentAction = nullptr; // "Show A Selected Dept Only"
+    QAction* m_allDepartmentsAction = nullptr;
+    QAction* m_firstNameAction = nullptr;
+    QAction* m_lastNameAction = nullptr;
+    ui::DataGrid* m_grid = nullptr;    // objectName theGrid
+    ui::TableModel* m_model = nullptr; // objectName dssummaryTblInOut1
+
+    QTimer m_refreshTimer{this}; // objectName Timer1: refresh, the fallback of the watcher
+    // Sees other programs' changes to InOut within a fraction of a second.
+    engine::TableChangeWatcher* m_changeWatcher = nullptr;
+    ui::LiveGridRefresh* m_liveRefresh = nullptr;
+    QTimer m_idleCloseTimer{this}; // objectName Timer3: idle close
+
+    bool m_running = false; // until the end-of-session step has run
+    bool m_outView = true;  // "Show  OUT  only" chose the filter in force
 
     bool& m_closeAfterEveryone;
     bool m_closed = false;

@@ -72,7 +72,7 @@ Program::Program(const QStringList& arguments) : m_arguments(arguments) {}
 
 Program::~Program() = default;
 
-bool Program::SingleInstanceTest()
+bool Program::noOtherInstanceOpen()
 {
     const QString mainMenu = core::RegistryName::MainMenu;
     const bool mainMenuOpen = platform::isWindowOpen(mainMenu);
@@ -96,7 +96,7 @@ bool Program::SingleInstanceTest()
     return false;
 }
 
-bool Program::FileChecks()
+bool Program::fileChecksPass()
 {
     const std::optional<core::FileCheck> failed =
         core::firstFailedCheck(QDir::current(), core::FileCheckOrder::selfboard(),
@@ -134,10 +134,10 @@ bool Program::start()
 {
     ui::ApplicationTitle::set(QStringLiteral("  Whereboard"));
     m_exitCode = 1; // until the window stands, ending is a failed start
-    if (!SingleInstanceTest())
+    if (!noOtherInstanceOpen())
         return false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!FileChecks()) {
+    if (!fileChecksPass()) {
         ui::restoreNormalCursor();
         return false;
     }

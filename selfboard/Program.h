@@ -27,10 +27,10 @@ public:
     // Deskboard window (TfrmSummary) is open; otherwise shows the two
     // messages, brings an open TfrmMainMenu forward when it is alone, and
     // returns false.
-    static bool SingleInstanceTest();
+    static bool noOtherInstanceOpen();
     // True when every file check passes in the current folder; otherwise
     // shows the messages of the first that fails.
-    static bool FileChecks();
+    static bool fileChecksPass();
 
 private:
     QStringList m_arguments;

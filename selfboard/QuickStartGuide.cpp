@@ -1,5 +1,8 @@
 #include "selfboard/QuickStartGuide.h"
 
+#include <ui/Fonts.h>
+#include <ui/TextColour.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,19 +23,8 @@ QLabel* label(const QString& text, const QColor& colour, QFont font, QWidget* pa
     l->setFont(font);
     // The disabled look stays the style's own, so a line about a switched-off
     // entry reads as such.
-    QPalette p = l->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        p.setColor(group, QPalette::WindowText, colour);
-    l->setPalette(p);
+    ui::setTextColour(l, colour, ui::DisabledText::StyleGrey);
     return l;
-}
-
-QFont arial(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
 }
 } // namespace
 
@@ -48,7 +40,8 @@ QuickStartGuide::QuickStartGuide(QWidget* parent) : QFrame(parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(18, 10, 18, 10);
-    auto* title = label(QStringLiteral("Quick Start Guide"), Qt::black, arial(20, true), this);
+    auto* title =
+        label(QStringLiteral("Quick Start Guide"), Qt::black, ui::formFont(20, true), this);
     title->setAlignment(Qt::AlignHCenter);
     outer->addWidget(title);
     m_lines = new QVBoxLayout;
@@ -93,11 +86,12 @@ QuickStartGuide::QuickStartGuide(QWidget* parent) : QFrame(parent)
     m_preCheckOutTo = children().size();
 
     outer->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("Return"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setFont(arial(13, true));
-    Button1->setFixedWidth(120);
-    outer->addWidget(Button1, 0, Qt::AlignHCenter);
+    auto* back = new QPushButton(QStringLiteral("Return"), this);
+    back->setObjectName(QStringLiteral("Button1"));
+    back->setFont(ui::formFont(13, true));
+    back->setFixedWidth(120);
+    outer->addWidget(back, 0, Qt::AlignHCenter);
+    connect(back, &QPushButton::clicked, this, &QuickStartGuide::returnChosen);
 }
 
 void QuickStartGuide::setPreCheckOutOffered(bool offered)
@@ -112,9 +106,9 @@ void QuickStartGuide::addHeading(const QString& text, const QString& aside)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(label(text, kRed, arial(15, true), this));
+    row->addWidget(label(text, kRed, ui::formFont(15, true), this));
     if (!aside.isEmpty()) {
-        QFont italic = arial(13);
+        QFont italic = ui::formFont(13);
         italic.setItalic(true);
         row->addWidget(label(aside, Qt::black, italic, this));
     }
@@ -129,7 +123,7 @@ void QuickStartGuide::addLine(const QString& before, const QString& keyWord, con
     row->setSpacing(4);
     // A line that continues a numbered one starts under its text.
     row->addSpacing(before.at(0).isDigit() ? 14 : 32);
-    const QFont plain = arial(13);
+    const QFont plain = ui::formFont(13);
     row->addWidget(label(before, kPurple, plain, this));
     if (!keyWord.isEmpty()) {
         QFont underlined = plain;

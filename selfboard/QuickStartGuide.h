@@ -2,7 +2,6 @@
 
 #include <QFrame>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace selfboard {
@@ -15,11 +14,13 @@ class QuickStartGuide : public QFrame
 public:
     explicit QuickStartGuide(QWidget* parent = nullptr);
 
-    QPushButton* Button1 = nullptr; // "Return"
-
     // Greys the lines about the pre-check-out entry while the menu entry is
     // switched off, so the guide does not send the user to a dead entry.
     void setPreCheckOutOffered(bool offered);
+
+signals:
+    // The "Return" button (objectName Button1) was clicked.
+    void returnChosen();
 
 private:
     void addHeading(const QString& text, const QString& aside = {});

@@ -2,6 +2,8 @@
 
 #include "selfboard/CommandRadioButton.h"
 
+#include <ui/Fonts.h>
+
 #include <QGridLayout>
 
 namespace selfboard {
@@ -39,9 +41,7 @@ ReturnTimeButtons::ReturnTimeButtons(QWidget* parent) : QWidget(parent)
     grid->setContentsMargins(6, 2, 6, 2);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(0);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    font.setBold(true);
+    const QFont font = ui::formFont(13, true);
     int row = 0;
     for (int hour : kHours) {
         int column = 0;
@@ -77,7 +77,7 @@ void ReturnTimeButtons::showWritten(const QString& text)
             b->setChecked(true);
 }
 
-void ReturnTimeButtons::ClearTimes()
+void ReturnTimeButtons::clearTimes()
 {
     for (CommandRadioButton* b : m_buttons)
         b->uncheck();

@@ -28,7 +28,7 @@ public:
     // Checks the button that writes text, once the row holds it.
     void showWritten(const QString& text);
     // Unchecks all 48 buttons.
-    void ClearTimes();
+    void clearTimes();
 
 signals:
     // A button was clicked or activated from the keyboard; text is what it

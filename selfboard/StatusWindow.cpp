@@ -6,20 +6,19 @@
 #include "selfboard/PreCheckWizard.h"
 #include "selfboard/QuickStartGuide.h"
 #include "selfboard/ReturnTimeButtons.h"
-#include <ui/DatePicker.h>
-#include <ui/MemoDialog.h>
+#include "selfboard/SelfSession.h"
 
 #include <core/Clock.h>
 #include <core/FixedTexts.h>
-#include <core/HistoryQueries.h>
 #include <core/Schema.h>
-#include <engine/EngineError.h>
-#include <engine/TableChangeWatcher.h>
-#include <platform/LogonName.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
 #include <ui/BusyCursor.h>
+#include <ui/DatePicker.h>
+#include <ui/Fonts.h>
+#include <ui/MemoDialog.h>
 #include <ui/MessageBox.h>
+#include <ui/TextColour.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +37,6 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -47,25 +45,12 @@ namespace selfboard {
 
 namespace {
 
-const QString& kLogon = core::Field::Logon;
-const QString& kEmpName = core::Field::EmpName;
-const QString& kSituation = core::Field::Situation;
-const QString& kBackAt = core::Field::Back_At;
-const QString& kNotes = core::Field::Job_Site;
-const QString& kReturnDate = core::Field::Return_Date;
-
 const QString kBusyText =
     QStringLiteral("Database is busy .....  please try again  .... if error persists have "
                    "Receptionist click \"Fix My Program\" !");
 const QString kCommentFailureText =
     QStringLiteral("An error has occurred ... possibly the receptionist was posting a comment at "
                    "the same time!\r\rPlease try again in a minute!");
-
-// Another program holds a table: worth another try, never the end of the program.
-bool isBusy(const std::exception& error)
-{
-    return engine::kindOf(error) == engine::ErrorKind::Locked;
-}
 
 const char* const kEventNames[12] = {"rbIN",      "rbLUNCH",    "rbTAKEmsg", "rbCUSTOMER",
                                      "rbMEDICAL", "rbVACATION", "rbOTHER",   "rbBREAK",
@@ -77,25 +62,6 @@ const QString kOutBoxStyle = QStringLiteral(
 const QString kInBoxStyle = QStringLiteral(
     "QLineEdit { background-color: #f0f0f0; color: #ffff00; border: 1px solid gray; }");
 
-QFont arial(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-// The disabled look stays the style's own, so a switched-off group reads as such.
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::WindowText, colour);
-        p.setColor(group, QPalette::ButtonText, colour);
-    }
-    w->setPalette(p);
-}
-
 QString shortDate(const QDate& date)
 {
     return QLocale().toString(date, QLocale::ShortFormat);
@@ -103,50 +69,55 @@ QString shortDate(const QDate& date)
 
 } // namespace
 
-StatusWindow::StatusWindow(DataModule& dataModule, const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), dm(dataModule), m_arguments(arguments)
+StatusWindow::StatusWindow(DataModule& dm, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("frmMainMenu"));
-    TimerMain.setObjectName(QStringLiteral("TimerMain"));
-    TimerMain.setInterval(45000);
-    TimerMain.setSingleShot(true);
-    Timer2.setObjectName(QStringLiteral("Timer2"));
-    Timer2.setInterval(2000);
-    Timer3.setObjectName(QStringLiteral("Timer3"));
-    Timer3.setInterval(3000);
-    BusyRetry.setObjectName(QStringLiteral("BusyRetry"));
-    BusyRetry.setInterval(3000);
-    BusyRetry.setSingleShot(true);
-    connect(&BusyRetry, &QTimer::timeout, this, &StatusWindow::BusyRetryTimer);
-    connect(&TimerMain, &QTimer::timeout, this, &StatusWindow::TimerMainTimer);
-    connect(&Timer2, &QTimer::timeout, this, &StatusWindow::Timer2Timer);
-    connect(&Timer3, &QTimer::timeout, this, &StatusWindow::Timer3Timer);
+    m_typedTimeTimer.setObjectName(QStringLiteral("Timer2"));
+    m_typedTimeTimer.setInterval(2000);
+    m_hintTimer.setObjectName(QStringLiteral("Timer3"));
+    m_hintTimer.setInterval(3000);
+    connect(&m_typedTimeTimer, &QTimer::timeout, this, &StatusWindow::saveTypedReturnTime);
+    connect(&m_hintTimer, &QTimer::timeout, this, &StatusWindow::hideHints);
 
     buildUi();
 
     m_sessionWatcher = new platform::SessionEndWatcher(this);
+    m_sessionWatcher->setObjectName(QStringLiteral("sessionEndWatcher"));
     connect(m_sessionWatcher, &platform::SessionEndWatcher::sessionEnding, this,
-            &StatusWindow::WMQueryEndSession);
+            &StatusWindow::sessionEnding);
     connect(&m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
 
-    connect(&dm.inOutTable, &engine::Table::currentChanged, this,
-            &StatusWindow::dsmainTblInOut1DataChange);
+    m_session = new SelfSession(m_dm, arguments, this);
+    connectSession();
 
     try {
-        FormCreate();
+        startSession();
     } catch (const std::exception& error) {
-        dm.AppException(error);
+        m_dm.AppException(error);
     }
 }
 
 StatusWindow::~StatusWindow() = default;
 
+void StatusWindow::connectSession()
+{
+    connect(m_session, &SelfSession::personFound, this, &StatusWindow::showPerson);
+    connect(m_session, &SelfSession::eventTitlesRead, this, &StatusWindow::showEventTitles);
+    connect(m_session, &SelfSession::rowRead, this, &StatusWindow::showRow);
+    connect(m_session, &SelfSession::tablesReleased, this, &StatusWindow::showReleased);
+    connect(m_session, &SelfSession::busyShown, this, &StatusWindow::showBusy);
+    connect(m_session, &SelfSession::readAgain, this, &StatusWindow::syncEventButtons);
+    connect(m_session, &SelfSession::ended, this, &StatusWindow::hideForEnd);
+    m_session->setChangeMayShow([this] { return changeMayShow(); });
+}
+
 // ---------------------------------------------------------------- the window
 
 void StatusWindow::buildUi()
 {
-    setFont(arial(13));
+    setFont(ui::formFont(13));
     buildMenu();
 
     m_clientArea = new QStackedWidget(this);
@@ -159,26 +130,26 @@ void StatusWindow::buildUi()
     column->setContentsMargins(8, 4, 8, 6);
     column->setSpacing(2);
 
-    pnlShowName = new QLabel(work);
-    pnlShowName->setObjectName(QStringLiteral("pnlShowName"));
-    pnlShowName->setFont(arial(22, true));
-    pnlShowName->setAlignment(Qt::AlignCenter);
-    pnlShowName->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    pnlShowName->setTextFormat(Qt::PlainText);
-    pnlShowName->setFixedHeight(36);
-    column->addWidget(pnlShowName);
+    m_nameLabel = new QLabel(work);
+    m_nameLabel->setObjectName(QStringLiteral("pnlShowName"));
+    m_nameLabel->setFont(ui::formFont(22, true));
+    m_nameLabel->setAlignment(Qt::AlignCenter);
+    m_nameLabel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_nameLabel->setTextFormat(Qt::PlainText);
+    m_nameLabel->setFixedHeight(36);
+    column->addWidget(m_nameLabel);
 
-    Label1 = new QLabel(kBusyText, work);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(arial(12, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    setTextColour(Label1, Qt::red);
-    Label1->setFixedHeight(16);
-    QSizePolicy keepRoom = Label1->sizePolicy();
+    m_busyLabel = new QLabel(kBusyText, work);
+    m_busyLabel->setObjectName(QStringLiteral("Label1"));
+    m_busyLabel->setFont(ui::formFont(12, true));
+    m_busyLabel->setAlignment(Qt::AlignCenter);
+    ui::setTextColour(m_busyLabel, Qt::red, ui::DisabledText::StyleGrey);
+    m_busyLabel->setFixedHeight(16);
+    QSizePolicy keepRoom = m_busyLabel->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
-    Label1->setSizePolicy(keepRoom);
-    Label1->hide();
-    column->addWidget(Label1);
+    m_busyLabel->setSizePolicy(keepRoom);
+    m_busyLabel->hide();
+    column->addWidget(m_busyLabel);
 
     auto* upper = new QHBoxLayout;
     upper->setSpacing(6);
@@ -188,7 +159,7 @@ void StatusWindow::buildUi()
     rule->setFrameShape(QFrame::VLine);
     rule->setFrameShadow(QFrame::Plain);
     rule->setLineWidth(2);
-    setTextColour(rule, QColor(192, 192, 192));
+    ui::setTextColour(rule, QColor(192, 192, 192), ui::DisabledText::StyleGrey);
     upper->addWidget(rule);
     upper->addWidget(buildReturnTimeGroup(), 1);
     column->addLayout(upper, 1);
@@ -201,469 +172,283 @@ void StatusWindow::buildUi()
     column->addLayout(lower);
 
     // Takes the focus so that no event button holds it; too small to be seen.
-    topper = new QLineEdit(work);
-    topper->setObjectName(QStringLiteral("topper"));
-    topper->setGeometry(0, 0, 2, 2);
-    topper->setFrame(false);
-    topper->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    m_focusSink = new QLineEdit(work);
+    m_focusSink->setObjectName(QStringLiteral("topper"));
+    m_focusSink->setGeometry(0, 0, 2, 2);
+    m_focusSink->setFrame(false);
+    m_focusSink->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     // Where the keys start: a screen reader says where to go from here.
-    topper->setAccessibleName(QStringLiteral("Status: press Tab for the event buttons"));
+    m_focusSink->setAccessibleName(QStringLiteral("Status: press Tab for the event buttons"));
 
     m_clientArea->addWidget(work);
-    pnlInstructions = new QuickStartGuide(m_clientArea);
-    m_clientArea->addWidget(pnlInstructions);
+    m_instructions = new QuickStartGuide(m_clientArea);
+    m_clientArea->addWidget(m_instructions);
     m_clientArea->setCurrentWidget(work);
-    connect(pnlInstructions->Button1, &QPushButton::clicked, this, &StatusWindow::Button1Click);
+    connect(m_instructions, &QuickStartGuide::returnChosen, this, &StatusWindow::instructionsLeft);
 }
 
 void StatusWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
-    bar->setFont(arial(13));
+    bar->setFont(ui::formFont(13));
     const auto item = [&](const char* name, const QString& caption) {
         QAction* a = bar->addAction(caption);
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    Exit1 = item("Exit1", QStringLiteral("E&xit"));
-    Summary1 = item("Summary1", QStringLiteral("     E&veryone"));
-    PreCheckOut1 = item("PreCheckOut1", QStringLiteral("  Pre-Check Out"));
-    QuickStartGuide1 = item("QuickStartGuide1", QStringLiteral("   Instructions"));
-    connect(Exit1, &QAction::triggered, this, &StatusWindow::Exit1Click);
-    connect(Summary1, &QAction::triggered, this, &StatusWindow::Summary1Click);
-    connect(PreCheckOut1, &QAction::triggered, this, &StatusWindow::PreCheckOut1Click);
-    connect(QuickStartGuide1, &QAction::triggered, this, &StatusWindow::QuickStartGuide1Click);
+    m_exitAction = item("Exit1", QStringLiteral("E&xit"));
+    m_everyoneAction = item("Summary1", QStringLiteral("     E&veryone"));
+    m_preCheckOutAction = item("PreCheckOut1", QStringLiteral("  Pre-Check Out"));
+    m_instructionsAction = item("QuickStartGuide1", QStringLiteral("   Instructions"));
+    connect(m_exitAction, &QAction::triggered, this, &StatusWindow::exitChosen);
+    connect(m_everyoneAction, &QAction::triggered, this, &StatusWindow::everyoneChosen);
+    connect(m_preCheckOutAction, &QAction::triggered, this, &StatusWindow::preCheckOutChosen);
+    connect(m_instructionsAction, &QAction::triggered, this, &StatusWindow::instructionsChosen);
 }
 
 QWidget* StatusWindow::buildEventGroup()
 {
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setFixedWidth(196);
-    auto* layout = new QVBoxLayout(GroupBox1);
+    auto* group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setFixedWidth(196);
+    auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(10, 6, 6, 6);
     layout->setSpacing(0);
     for (int k = 0; k < 12; ++k) {
-        auto* button = new CommandRadioButton(QString(), GroupBox1);
+        auto* button = new CommandRadioButton(QString(), group);
         button->setObjectName(QLatin1String(kEventNames[k]));
-        button->setFont(arial(12, true));
-        setTextColour(button, kMaroon);
+        button->setFont(ui::formFont(12, true));
+        ui::setTextColour(button, kMaroon, ui::DisabledText::StyleGrey);
         layout->addWidget(button);
-        events[k] = button;
+        m_eventButtons[k] = button;
         if (k == 0) {
-            connect(button, &CommandRadioButton::mouseDown, this, &StatusWindow::rbINMouseDown);
-            connect(button, &CommandRadioButton::activated, this, &StatusWindow::rbINMouseDown);
+            connect(button, &CommandRadioButton::mouseDown, this, &StatusWindow::inChosen);
+            connect(button, &CommandRadioButton::activated, this, &StatusWindow::inChosen);
         } else {
-            const auto act = [this, button] { eventMouseUp(button); };
+            const auto act = [this, button] { eventChosen(button); };
             connect(button, &CommandRadioButton::mouseUp, this, act);
             connect(button, &CommandRadioButton::activated, this, act);
         }
     }
-    rbIN = events[0];
-    return GroupBox1;
+    m_inButton = m_eventButtons[0];
+    return group;
 }
 
 QWidget* StatusWindow::buildReturnTimeGroup()
 {
-    GroupBox3 = new QGroupBox(QStringLiteral(" Return Time "), this);
-    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    GroupBox3->setFont(arial(13, true));
-    setTextColour(GroupBox3, kMaroon);
-    auto* layout = new QGridLayout(GroupBox3);
+    m_returnTimeGroup = new QGroupBox(QStringLiteral(" Return Time "), this);
+    m_returnTimeGroup->setObjectName(QStringLiteral("GroupBox3"));
+    m_returnTimeGroup->setFont(ui::formFont(13, true));
+    ui::setTextColour(m_returnTimeGroup, kMaroon, ui::DisabledText::StyleGrey);
+    auto* layout = new QGridLayout(m_returnTimeGroup);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setVerticalSpacing(4);
 
-    pnlShowTheTime = new QLineEdit(GroupBox3);
-    pnlShowTheTime->setObjectName(QStringLiteral("pnlShowTheTime"));
-    pnlShowTheTime->setFont(arial(32, true));
-    pnlShowTheTime->setAlignment(Qt::AlignCenter);
-    pnlShowTheTime->setMaxLength(8); // until the table tells the width of Back_At
-    pnlShowTheTime->setFixedHeight(44);
-    pnlShowTheTime->installEventFilter(this);
-    pnlShowTheTime->setAccessibleName(QStringLiteral("Return Time"));
-    layout->addWidget(pnlShowTheTime, 0, 0);
+    m_returnTimeBox = new QLineEdit(m_returnTimeGroup);
+    m_returnTimeBox->setObjectName(QStringLiteral("pnlShowTheTime"));
+    m_returnTimeBox->setFont(ui::formFont(32, true));
+    m_returnTimeBox->setAlignment(Qt::AlignCenter);
+    m_returnTimeBox->setMaxLength(8); // until the table tells the width of Back_At
+    m_returnTimeBox->setFixedHeight(44);
+    m_returnTimeBox->installEventFilter(this);
+    m_returnTimeBox->setAccessibleName(QStringLiteral("Return Time"));
+    layout->addWidget(m_returnTimeBox, 0, 0);
 
-    timeButtons = new ReturnTimeButtons(GroupBox3);
-    timeButtons->setObjectName(QStringLiteral("pnlTimes"));
-    setTextColour(timeButtons, Qt::black);
-    connect(timeButtons, &ReturnTimeButtons::timeChosen, this, &StatusWindow::ProcessReturnTime);
-    layout->addWidget(timeButtons, 1, 0);
+    m_timeButtons = new ReturnTimeButtons(m_returnTimeGroup);
+    m_timeButtons->setObjectName(QStringLiteral("pnlTimes"));
+    ui::setTextColour(m_timeButtons, Qt::black, ui::DisabledText::StyleGrey);
+    connect(m_timeButtons, &ReturnTimeButtons::timeChosen, this, &StatusWindow::returnTimeChosen);
+    layout->addWidget(m_timeButtons, 1, 0);
 
-    lblReturnTime = new QLabel(QStringLiteral("Click on or type in  a return time !"), GroupBox3);
-    lblReturnTime->setObjectName(QStringLiteral("lblReturnTime"));
-    lblReturnTime->setFont(arial(16, true));
-    lblReturnTime->setAutoFillBackground(true);
-    lblReturnTime->setFrameStyle(QFrame::Box);
-    lblReturnTime->setContentsMargins(8, 4, 8, 4);
-    setTextColour(lblReturnTime, Qt::red);
-    lblReturnTime->hide();
-    layout->addWidget(lblReturnTime, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
-    return GroupBox3;
+    m_returnTimeHint =
+        new QLabel(QStringLiteral("Click on or type in  a return time !"), m_returnTimeGroup);
+    m_returnTimeHint->setObjectName(QStringLiteral("lblReturnTime"));
+    m_returnTimeHint->setFont(ui::formFont(16, true));
+    m_returnTimeHint->setAutoFillBackground(true);
+    m_returnTimeHint->setFrameStyle(QFrame::Box);
+    m_returnTimeHint->setContentsMargins(8, 4, 8, 4);
+    ui::setTextColour(m_returnTimeHint, Qt::red, ui::DisabledText::StyleGrey);
+    m_returnTimeHint->hide();
+    layout->addWidget(m_returnTimeHint, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
+    return m_returnTimeGroup;
 }
 
 QWidget* StatusWindow::buildMessageGroup()
 {
-    GroupBox5 = new QGroupBox(QStringLiteral("  Post A Message "), this);
-    GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
-    GroupBox5->setFixedWidth(196);
-    GroupBox5->setFont(arial(13, true));
-    auto* layout = new QVBoxLayout(GroupBox5);
+    auto* group = new QGroupBox(QStringLiteral("  Post A Message "), this);
+    group->setObjectName(QStringLiteral("GroupBox5"));
+    group->setFixedWidth(196);
+    group->setFont(ui::formFont(13, true));
+    auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(6, 4, 6, 6);
     auto* buttons = new QHBoxLayout;
-    btnPost = new QPushButton(QStringLiteral(" Create or View"), GroupBox5);
-    btnPost->setObjectName(QStringLiteral("btnPost"));
-    BitBtn2 = new QPushButton(QStringLiteral(" Remove It "), GroupBox5);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* b : {btnPost, BitBtn2}) {
-        b->setFont(arial(12));
+    auto* post = new QPushButton(QStringLiteral(" Create or View"), group);
+    post->setObjectName(QStringLiteral("btnPost"));
+    auto* remove = new QPushButton(QStringLiteral(" Remove It "), group);
+    remove->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton* b : {post, remove}) {
+        b->setFont(ui::formFont(12));
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    boxComments = new QLineEdit(GroupBox5);
-    boxComments->setObjectName(QStringLiteral("boxComments"));
-    boxComments->setReadOnly(true);
-    boxComments->setAccessibleName(QStringLiteral("Message"));
-    boxComments->setEnabled(false);
-    boxComments->setFont(arial(13, true));
-    boxComments->setStyleSheet(QStringLiteral(
+    m_messageField = new QLineEdit(group);
+    m_messageField->setObjectName(QStringLiteral("boxComments"));
+    m_messageField->setReadOnly(true);
+    m_messageField->setAccessibleName(QStringLiteral("Message"));
+    m_messageField->setEnabled(false);
+    m_messageField->setFont(ui::formFont(13, true));
+    m_messageField->setStyleSheet(QStringLiteral(
         "QLineEdit { background-color: white; color: black; border: 1px solid gray; }"));
-    layout->addWidget(boxComments);
-    connect(btnPost, &QPushButton::clicked, this, &StatusWindow::btnPostClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &StatusWindow::BitBtn2Click);
-    return GroupBox5;
+    layout->addWidget(m_messageField);
+    connect(post, &QPushButton::clicked, this, &StatusWindow::editMessage);
+    connect(remove, &QPushButton::clicked, this, &StatusWindow::removeMessage);
+    return group;
 }
 
 QWidget* StatusWindow::buildReturnDateGroup()
 {
-    GroupBox4 = new QGroupBox(QStringLiteral(" Return Date "), this);
-    GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    GroupBox4->setFont(arial(13, true));
-    auto* layout = new QVBoxLayout(GroupBox4);
+    auto* group = new QGroupBox(QStringLiteral(" Return Date "), this);
+    group->setObjectName(QStringLiteral("GroupBox4"));
+    group->setFont(ui::formFont(13, true));
+    auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(6, 4, 6, 6);
 
     // Only the picker's drop-down button shows: the panel lies over the rest.
-    auto* stack = new QWidget(GroupBox4);
+    auto* stack = new QWidget(group);
     stack->setFixedSize(230, 34);
-    wwDBDateTimePicker1 = new ui::DatePicker(stack);
-    wwDBDateTimePicker1->setToday(&core::Clock::today);
-    wwDBDateTimePicker1->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
-    wwDBDateTimePicker1->setGeometry(0, 0, 230, 34);
-    wwDBDateTimePicker1->setFont(arial(13));
-    wwDBDateTimePicker1->setAccessibleName(QStringLiteral("Return Date"));
-    pnlReturnDate = new QLabel(stack);
-    pnlReturnDate->setObjectName(QStringLiteral("pnlReturnDate"));
-    pnlReturnDate->setGeometry(0, 0, 210, 34);
-    pnlReturnDate->setAlignment(Qt::AlignCenter);
-    pnlReturnDate->setFont(arial(27, true));
-    pnlReturnDate->setTextFormat(Qt::PlainText);
-    pnlReturnDate->setStyleSheet(QStringLiteral("background-color: #0000ff; color: #ffff00;"));
-    pnlReturnDate->raise();
-    connect(wwDBDateTimePicker1, &ui::DatePicker::closedUp, this,
-            &StatusWindow::wwDBDateTimePicker1CloseUp);
+    m_returnDatePicker = new ui::DatePicker(stack);
+    m_returnDatePicker->setToday(&core::Clock::today);
+    m_returnDatePicker->setObjectName(QStringLiteral("wwDBDateTimePicker1"));
+    m_returnDatePicker->setGeometry(0, 0, 230, 34);
+    m_returnDatePicker->setFont(ui::formFont(13));
+    m_returnDatePicker->setAccessibleName(QStringLiteral("Return Date"));
+    m_returnDateLabel = new QLabel(stack);
+    m_returnDateLabel->setObjectName(QStringLiteral("pnlReturnDate"));
+    m_returnDateLabel->setGeometry(0, 0, 210, 34);
+    m_returnDateLabel->setAlignment(Qt::AlignCenter);
+    m_returnDateLabel->setFont(ui::formFont(27, true));
+    m_returnDateLabel->setTextFormat(Qt::PlainText);
+    m_returnDateLabel->setStyleSheet(QStringLiteral("background-color: #0000ff; color: #ffff00;"));
+    m_returnDateLabel->raise();
+    connect(m_returnDatePicker, &ui::DatePicker::closedUp, this, &StatusWindow::returnDatePicked);
     layout->addWidget(stack, 0, Qt::AlignHCenter);
 
     auto* today = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("Today : "), GroupBox4);
-    caption->setFont(arial(13, true));
-    lblToday = new QLabel(GroupBox4);
-    lblToday->setObjectName(QStringLiteral("lblToday"));
-    lblToday->setFont(arial(13, true));
+    auto* caption = new QLabel(QStringLiteral("Today : "), group);
+    caption->setFont(ui::formFont(13, true));
+    m_todayLabel = new QLabel(group);
+    m_todayLabel->setObjectName(QStringLiteral("lblToday"));
+    m_todayLabel->setFont(ui::formFont(13, true));
     today->addStretch(1);
     today->addWidget(caption);
-    today->addWidget(lblToday);
+    today->addWidget(m_todayLabel);
     today->addStretch(1);
     layout->addLayout(today);
-    return GroupBox4;
+    return group;
 }
 
-void StatusWindow::ShowInAppearance()
-{
-    pnlShowTheTime->setStyleSheet(kInBoxStyle);
-    pnlShowTheTime->setEnabled(false);
-    pnlReturnDate->hide();
-    wwDBDateTimePicker1->setEnabled(false);
-    GroupBox3->setEnabled(false);
-}
+// ------------------------------------------------------------------ start-up
 
-void StatusWindow::ShowOutAppearance()
-{
-    pnlShowTheTime->setStyleSheet(kOutBoxStyle);
-    pnlShowTheTime->setEnabled(true);
-    pnlReturnDate->show();
-    GroupBox3->setEnabled(true);
-    wwDBDateTimePicker1->setEnabled(true);
-}
-
-// ------------------------------------------------------- start-up and finding
-
-void StatusWindow::FormCreate()
+void StatusWindow::startSession()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    state.closeAfterEveryone = false;
-    state.running = true;
     setFixedSize(platform::isMoreThan96Dpi() ? QSize(700, 689) : QSize(618, 596));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    state.userFound = false;
-    if (!OpenTables())
+    if (!m_session->start())
         return;
-    if (!FindTheUser())
-        return;
-    SetUpEvents();
-    SyncRadioButtons();
-    TimerMain.start();
-    rowWatcher = new engine::TableChangeWatcher(dm.mainConnection.folder(),
-                                                {dm.inOutTable.fileName()}, this);
-    connect(rowWatcher, &engine::TableChangeWatcher::changed, this,
-            &StatusWindow::storedRowChanged);
-    rowWatcher->start();
+    syncEventButtons();
+    m_session->startIdleCountdown();
+    m_session->watchRow();
 }
 
-void StatusWindow::FormShow()
+void StatusWindow::prepareFirstShow()
 {
     ui::restoreNormalCursor();
-    topper->setFocus();
-    lblToday->setText(shortDate(core::Clock::today()));
+    m_focusSink->setFocus();
+    m_todayLabel->setText(shortDate(core::Clock::today()));
 }
 
-bool StatusWindow::OpenTables()
-{
-    if (dm.OpenTables())
-        return true;
-    endProgram();
-    return false;
-}
+// ------------------------------------------------------ what the session reads
 
-QString StatusWindow::WinUserName()
+void StatusWindow::showPerson(const QString& name, int returnTimeWidth)
 {
-    return platform::logonName();
-}
-
-bool StatusWindow::locatePerson(const QString& key)
-{
-    // A person without a log-on name is nobody's own row: an empty key never matches.
-    if (key.isEmpty())
-        return false;
-    return dm.inOutTable.locate(kLogon, key);
-}
-
-void StatusWindow::userWasFound()
-{
-    state.userFound = true;
     // The box holds what the field holds, so what is shown is what is stored.
     // Setting it drops a selection, which the next key would then not replace.
-    if (const int width = dm.inOutTable.fieldDef(kBackAt).size;
-        width > 0 && width != pnlShowTheTime->maxLength())
-        pnlShowTheTime->setMaxLength(width);
-    pnlShowName->setText(dm.inOutTable.asString(kEmpName));
-    dm.statusChange().setLogonName(state.currentLogon);
-    dsmainTblInOut1DataChange();
+    if (returnTimeWidth > 0 && returnTimeWidth != m_returnTimeBox->maxLength())
+        m_returnTimeBox->setMaxLength(returnTimeWidth);
+    m_nameLabel->setText(name);
 }
 
-bool StatusWindow::FindTheUser()
+void StatusWindow::showEventTitles(const QString& company, const QStringList& titles)
 {
-    if (!state.userFound) {
-        if (!m_arguments.isEmpty()) {
-            const QString key = m_arguments.first().toUpper();
-            if (locatePerson(key)) {
-                state.currentLogon = key;
-                userWasFound();
-                ui::restoreNormalCursor();
-                return true;
-            }
-        }
-        state.currentLogon = WinUserName().toUpper();
-    }
-    if (locatePerson(state.currentLogon.trimmed())) {
-        userWasFound();
-        return true;
-    }
-    ui::restoreNormalCursor();
-    const std::optional<QString> typed = ui::MessageBox::inputBox(
-        QStringLiteral("Network UserName Not Recognized !"),
-        QStringLiteral("Please enter your login UserName.   Click OK if correct:"),
-        state.currentLogon);
-    const QString key = typed.value_or(state.currentLogon).toUpper();
-    if (locatePerson(key)) {
-        ui::restoreNormalCursor();
-        state.currentLogon = key;
-        userWasFound();
-        return true;
-    }
-    ui::restoreNormalCursor();
-    ui::MessageBox::information(
-        QStringLiteral("Cannot find this individual's name yet !\r\rPlease make "
-                       "sure  \" ") +
-        state.currentLogon.trimmed() + QStringLiteral(" \"  has been added to the") +
-        QStringLiteral(" receptionist's program !"));
-    endProgram();
-    return false;
+    setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
+                                     : QStringLiteral("   ") + company);
+    for (int k = 0; k < int(m_eventButtons.size()) && k < titles.size(); ++k)
+        m_eventButtons[k]->setText(titles.at(k));
 }
 
-bool StatusWindow::DoShortReconnect()
+void StatusWindow::showRow(const PersonRow& row)
 {
-    return reconnect() == Reconnect::Done;
-}
-
-StatusWindow::Reconnect StatusWindow::reconnect()
-{
-    TimerMain.stop();
-    BusyRetry.stop();
-    try {
-        // While InOut is open only the row is found again: the history is
-        // opened by whatever writes it, and its lock must not stop a status
-        // change.
-        if (!dm.inOutTable.isActive()) {
-            dm.mainConnection.connect();
-            for (engine::Table* t : {&dm.choicesTable, &dm.inOutTable, &dm.eventLogTable})
-                if (!t->isActive())
-                    t->open();
-            // The receptionist may have renamed events while this window let
-            // go of the tables.
-            SetUpEvents();
-        }
-        // Finding the row shows it: buttons, return time and date follow what is stored.
-        if (!FindTheUser())
-            return Reconnect::Ended;
-        Label1->hide();
-        return Reconnect::Done;
-    } catch (const std::exception& error) {
-        if (isBusy(error)) {
-            // What is shown stays; the next command or tick tries again.
-            Label1->show();
-            return Reconnect::Busy;
-        }
-        ui::MessageBox::information(QStringLiteral(
-            "Error in the \"Reconnect\" procedure ... \r\rTo prevent corruption to the "
-            "index files be sure to CLOSE your program after changing your status, "
-            "checking the \"Everyone\" screen, or creating a pre-check out!"));
-        endProgram();
-        return Reconnect::Ended;
-    }
-}
-
-bool StatusWindow::reconnectForCommand(const QString& failureText)
-{
-    switch (reconnect()) {
-    case Reconnect::Done:
-        return true;
-    case Reconnect::Busy:
-        ui::restoreNormalCursor();
-        ui::MessageBox::information(failureText);
-        TimerMain.start();
-        return false;
-    case Reconnect::Ended:
-        break;
-    }
-    return false;
-}
-
-void StatusWindow::BusyRetryTimer()
-{
-    switch (reconnect()) {
-    case Reconnect::Done:
-        SyncRadioButtons();
-        TimerMain.start();
-        break;
-    case Reconnect::Busy:
-        BusyRetry.start();
-        break;
-    case Reconnect::Ended:
-        break;
-    }
-}
-
-void StatusWindow::storedRowChanged()
-{
-    if (!state.running || !state.userFound || dm.end.isRequested())
-        return;
-    engine::Table& inOut = dm.inOutTable;
-    // A re-read would overwrite a return time being typed (Timer2 saves it
-    // two seconds after the last key), or change what a question, a list or
-    // the Everyone window is about while it is open.
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (state.changingStatus || Timer2.isActive() || QApplication::activePopupWidget() ||
-        (modal && modal != this) || inOut.isEditing()) {
-        rowWatcher->remindAtNextPoll();
-        return;
-    }
-    const bool wasOpen = inOut.isActive();
-    try {
-        if (wasOpen) {
-            inOut.refresh();
-        } else {
-            // The idle window keeps its tables closed; the row is read and the
-            // table let go of again at once.
-            dm.mainConnection.connect();
-            inOut.open();
-        }
-        if (locatePerson(state.currentLogon.trimmed()))
-            dsmainTblInOut1DataChange();
-        // A row that is gone is left to the next command, which asks.
-    } catch (const std::exception&) {
-        // Another program's lock or a passing fault: what is shown stays, and
-        // the next command reads the row again anyway.
-    }
-    if (!wasOpen) {
-        try {
-            inOut.close();
-        } catch (const std::exception&) {
-        }
-        dm.mainConnection.disconnect();
-    }
-}
-
-void StatusWindow::TimerMainTimer()
-{
-    engine::Table& inOut = dm.inOutTable;
-    if (inOut.isEditing())
-        inOut.post();
-    QString backAt = pnlShowTheTime->text();
-    QString notes = boxComments->text();
-    QString returnDate = pnlReturnDate->text();
-    if (inOut.isActive() && inOut.rowId() >= 0) {
-        backAt = inOut.asString(kBackAt);
-        notes = inOut.asString(kNotes);
-        returnDate = inOut.asString(kReturnDate);
-    }
-    TimerMain.stop();
-    dm.choicesTable.close();
-    dm.inOutTable.close();
-    dm.eventLogTable.close();
-    dm.mainConnection.disconnect();
-    // The controls go on showing the person's state with the tables closed.
-    pnlShowTheTime->setText(backAt);
-    boxComments->setText(notes);
-    boxComments->setCursorPosition(0);
-    pnlReturnDate->setText(returnDate);
-}
-
-void StatusWindow::dsmainTblInOut1DataChange()
-{
-    const engine::Table& inOut = dm.inOutTable;
-    // Only the person's own row is ever shown; while the cursor passes over
-    // other rows (opening, searching) the controls keep what they show.
-    if (!state.userFound || !inOut.isActive() || inOut.rowId() < 0 ||
-        inOut.asString(kLogon) != state.currentLogon.trimmed())
-        return;
     // An unchanged text is left alone, so a selection made before the first
     // key reconnected the tables still takes what is typed.
-    if (const QString backAt = inOut.asString(kBackAt); pnlShowTheTime->text() != backAt)
-        pnlShowTheTime->setText(backAt);
-    if (const QString notes = inOut.asString(kNotes); boxComments->text() != notes) {
-        boxComments->setText(notes);
-        boxComments->setCursorPosition(0);
+    if (m_returnTimeBox->text() != row.backAt)
+        m_returnTimeBox->setText(row.backAt);
+    if (m_messageField->text() != row.notes) {
+        m_messageField->setText(row.notes);
+        m_messageField->setCursorPosition(0);
     }
-    m_rowReturnDate = inOut.asDate(kReturnDate);
-    wwDBDateTimePicker1->showDate(m_rowReturnDate);
-    showStatus(inOut.asString(kSituation), inOut.asString(kReturnDate));
+    m_rowReturnDate = row.returnDate;
+    m_returnDatePicker->showDate(m_rowReturnDate);
+    showStatus(row.situation, row.returnDateText);
+}
+
+void StatusWindow::showReleased(const std::optional<PersonRow>& lastRow)
+{
+    // The controls go on showing the person's state with the tables closed.
+    if (lastRow) {
+        m_returnTimeBox->setText(lastRow->backAt);
+        m_messageField->setText(lastRow->notes);
+        m_returnDateLabel->setText(lastRow->returnDateText);
+    }
+    m_messageField->setCursorPosition(0);
+}
+
+void StatusWindow::showBusy(bool shown)
+{
+    m_busyLabel->setVisible(shown);
+}
+
+void StatusWindow::hideForEnd()
+{
+    m_typedTimeTimer.stop();
+    m_hintTimer.stop();
+    hide();
+}
+
+void StatusWindow::showInLook()
+{
+    m_returnTimeBox->setStyleSheet(kInBoxStyle);
+    m_returnTimeBox->setEnabled(false);
+    m_returnDateLabel->hide();
+    m_returnDatePicker->setEnabled(false);
+    m_returnTimeGroup->setEnabled(false);
+}
+
+void StatusWindow::showOutLook()
+{
+    m_returnTimeBox->setStyleSheet(kOutBoxStyle);
+    m_returnTimeBox->setEnabled(true);
+    m_returnDateLabel->show();
+    m_returnTimeGroup->setEnabled(true);
+    m_returnDatePicker->setEnabled(true);
 }
 
 void StatusWindow::showStatus(const QString& situation, const QString& returnDate)
 {
     m_shownSituation = situation;
     CommandRadioButton* match = nullptr;
-    for (CommandRadioButton* button : events) {
+    for (CommandRadioButton* button : m_eventButtons) {
         if (button->text() == situation) {
             match = button;
             break;
@@ -672,67 +457,31 @@ void StatusWindow::showStatus(const QString& situation, const QString& returnDat
     if (match) {
         match->setChecked(true);
     } else {
-        for (CommandRadioButton* button : events)
+        for (CommandRadioButton* button : m_eventButtons)
             button->uncheck();
     }
-    if (situation == rbIN->text()) {
-        ShowInAppearance();
+    if (situation == m_inButton->text()) {
+        showInLook();
     } else {
-        ShowOutAppearance();
-        pnlReturnDate->setText(returnDate);
+        showOutLook();
+        m_returnDateLabel->setText(returnDate);
     }
 }
 
 void StatusWindow::showStoredStatus()
 {
-    try {
-        dsmainTblInOut1DataChange();
-    } catch (const std::exception&) {
-        // The row cannot be read now: the status it was last seen with.
-        showStatus(m_shownSituation, pnlReturnDate->text());
-    }
+    // The row cannot be read now: the status it was last seen with.
+    if (!m_session->showStoredRow())
+        showStatus(m_shownSituation, m_returnDateLabel->text());
 }
 
-void StatusWindow::endProgram()
+void StatusWindow::syncEventButtons()
 {
-    if (rowWatcher)
-        rowWatcher->stop();
-    TimerMain.stop();
-    Timer2.stop();
-    Timer3.stop();
-    BusyRetry.stop();
-    dm.end.request(1);
-    hide();
-}
-
-// ------------------------------------------------------------- status entry
-
-void StatusWindow::SetUpEvents()
-{
-    engine::Table& choices = dm.choicesTable;
-    choices.first();
-    const QString company = choices.eof() ? QString() : choices.asString(core::Field::CompanyName);
-    setWindowTitle(company.isEmpty() ? QStringLiteral(" Whereboard")
-                                     : QStringLiteral("   ") + company);
-    // When the rows run out the last title is repeated on the remaining buttons.
-    QString title;
-    for (CommandRadioButton* button : events) {
-        if (!choices.eof())
-            title = choices.asString(core::Field::EventName);
-        button->setText(title);
-        if (!choices.eof())
-            choices.next();
-    }
-    dm.statusChange().setEventOneTitle(rbIN->text());
-}
-
-void StatusWindow::SyncRadioButtons()
-{
-    const engine::Table& inOut = dm.inOutTable;
-    showStatus(inOut.asString(kSituation), inOut.asString(kReturnDate));
+    const PersonRow row = m_session->storedRow();
+    showStatus(row.situation, row.returnDateText);
     if (!isVisible())
         return;
-    for (CommandRadioButton* button : events) {
+    for (CommandRadioButton* button : m_eventButtons) {
         if (button->isChecked()) {
             button->setFocus();
             break;
@@ -740,263 +489,202 @@ void StatusWindow::SyncRadioButtons()
     }
 }
 
-void StatusWindow::rbINMouseDown()
+void StatusWindow::clearReturnFields()
+{
+    m_timeButtons->clearTimes();
+    m_returnTimeBox->setStyleSheet(kInBoxStyle);
+    m_returnTimeBox->setEnabled(false);
+    m_returnDateLabel->hide();
+    m_returnDatePicker->setEnabled(false);
+}
+
+bool StatusWindow::changeMayShow() const
+{
+    // A re-read would overwrite a return time being typed (Timer2 saves it
+    // two seconds after the last key), or change what a question, a list or
+    // the Everyone window is about while it is open.
+    const QWidget* modal = QApplication::activeModalWidget();
+    return !m_typedTimeTimer.isActive() && !QApplication::activePopupWidget() &&
+           !(modal && modal != this);
+}
+
+// ------------------------------------------------------------- status entry
+
+void StatusWindow::inChosen()
 {
     // The check mark may be older than the row: whether there is anything
     // to do is decided on the stored status, after the reconnect.
-    ChangeStatus_New(rbIN->text());
+    changeStatus(m_inButton->text());
 }
 
-void StatusWindow::eventMouseUp(CommandRadioButton* button)
+void StatusWindow::eventChosen(CommandRadioButton* button)
 {
-    ChangeStatus_New(button->text());
+    changeStatus(button->text());
 }
 
-void StatusWindow::ChangeStatus_New(const QString& title)
+void StatusWindow::changeStatus(const QString& title)
 {
-    Timer2.stop();
-    TimerMain.stop();
+    m_typedTimeTimer.stop();
+    m_session->stopIdleCountdown();
     ui::BusyCursor busy;
     // Always: the row may have been changed by another program meanwhile.
-    if (!reconnectForCommand(kBusyText))
+    if (!m_session->reconnectForCommand(kBusyText))
         return;
-    if (title == rbIN->text()) {
-        if (dm.inOutTable.asString(kSituation) == rbIN->text()) {
-            TimerMain.start(); // already In
+    if (title == m_inButton->text()) {
+        if (m_session->storedRow().situation == m_inButton->text()) {
+            m_session->startIdleCountdown(); // already In
             return;
         }
-        GroupBox3->setEnabled(false);
-        ClearAll();
-        closeHistory();
+        m_returnTimeGroup->setEnabled(false);
+        clearReturnFields();
         ui::restoreNormalCursor();
-        state.changingStatus = true;
-        dm.statusChange().checkIn();
-        state.changingStatus = false;
-        if (state.closeAfterChange) {
+        if (!m_session->checkIn()) {
             // The session ended while the notes question was open: the return
             // the user chose is stored, then the program ends.
             closeTablesAndEnd();
             return;
         }
     } else {
-        lblReturnTime->show();
-        lblReturnTime->raise();
-        Timer3.start();
-        ShowOutAppearance();
-        pnlShowTheTime->setFocus();
-        const core::CheckOutOutcome outcome = dm.statusChange().checkOut(title);
+        m_returnTimeHint->show();
+        m_returnTimeHint->raise();
+        m_hintTimer.start();
+        showOutLook();
+        m_returnTimeBox->setFocus();
+        const core::CheckOutOutcome outcome = m_session->checkOut(title);
         if (outcome.returnDate)
-            pnlReturnDate->setText(shortDate(*outcome.returnDate));
+            m_returnDateLabel->setText(shortDate(*outcome.returnDate));
     }
     // Never a status the row did not get.
     showStoredStatus();
     // The box now shows the "?" of the check-out: the time typed next replaces it.
-    if (pnlShowTheTime->hasFocus())
-        pnlShowTheTime->selectAll();
+    if (m_returnTimeBox->hasFocus())
+        m_returnTimeBox->selectAll();
     ui::restoreNormalCursor();
-    Timer2.stop();
-    TimerMain.start();
+    m_typedTimeTimer.stop();
+    m_session->startIdleCountdown();
 }
 
-void StatusWindow::ProcessReturnTime(const QString& text)
+void StatusWindow::returnTimeChosen(const QString& text)
 {
-    TimerMain.stop();
-    lblReturnTime->hide();
-    switch (reconnect()) {
-    case Reconnect::Done:
+    m_session->stopIdleCountdown();
+    m_returnTimeHint->hide();
+    switch (m_session->reconnect()) {
+    case SelfSession::Reconnect::Done:
         break;
-    case Reconnect::Busy:
-        TimerMain.start(); // the busy label tells; the button stays as the row is
+    case SelfSession::Reconnect::Busy:
+        m_session->startIdleCountdown(); // the busy label tells; the button stays as the row is
         return;
-    case Reconnect::Ended:
+    case SelfSession::Reconnect::Ended:
         return;
     }
-    engine::Table& inOut = dm.inOutTable;
-    try {
-        inOut.edit();
-        inOut.setValue(kBackAt, text);
-        inOut.post();
-        timeButtons->showWritten(inOut.asString(kBackAt));
-    } catch (const std::exception&) {
-        if (inOut.isEditing())
-            inOut.cancel();
-        lblReturnTime->hide();
-        Label1->show();
-    }
-    // Also after a failure, so the idle disconnect still lets go of the files.
-    TimerMain.start();
+    if (const std::optional<QString> stored = m_session->writeReturnTime(text))
+        m_timeButtons->showWritten(*stored);
+    else
+        m_returnTimeHint->hide();
+    // Also after a failure, so the idle release still lets go of the files.
+    m_session->startIdleCountdown();
 }
 
-void StatusWindow::ClearTimes()
+void StatusWindow::returnTimeKeyDown()
 {
-    timeButtons->ClearTimes();
+    if (!m_dm.inOutTable.isActive())
+        m_session->reconnect();
 }
 
-void StatusWindow::ClearAll()
+void StatusWindow::returnTimeKeyUp(int key)
 {
-    ClearTimes();
-    pnlShowTheTime->setStyleSheet(kInBoxStyle);
-    pnlShowTheTime->setEnabled(false);
-    pnlReturnDate->hide();
-    wwDBDateTimePicker1->setEnabled(false);
-}
-
-void StatusWindow::pnlShowTheTimeKeyDown()
-{
-    if (!dm.inOutTable.isActive())
-        DoShortReconnect();
-}
-
-void StatusWindow::pnlShowTheTimeKeyUp(int key)
-{
-    if (dm.end.isRequested())
+    if (m_dm.end.isRequested())
         return;
-    TimerMain.stop();
+    m_session->stopIdleCountdown();
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        topper->setFocus();
-    Timer2.stop();
-    Timer2.start();
-    TimerMain.start();
+        m_focusSink->setFocus();
+    m_typedTimeTimer.stop();
+    m_typedTimeTimer.start();
+    m_session->startIdleCountdown();
 }
 
-void StatusWindow::Timer2Timer()
+void StatusWindow::saveTypedReturnTime()
 {
-    engine::Table& inOut = dm.inOutTable;
     // Finding the row shows its stored values; what was typed is kept first.
-    const QString typed = pnlShowTheTime->text();
-    try {
-        if (!locatePerson(state.currentLogon.trimmed())) {
-            pnlShowTheTime->setText(typed);
-            return; // tried again at the next tick
-        }
-        TimerMain.stop();
-        if (typed != QStringLiteral("?")) {
-            inOut.edit();
-            inOut.setValue(kBackAt, typed);
-            inOut.post();
-        }
-        Timer2.stop();
-        TimerMain.start();
-    } catch (const std::exception& error) {
-        if (inOut.isEditing())
-            inOut.cancel();
-        pnlShowTheTime->setText(typed);
+    const QString typed = m_returnTimeBox->text();
+    switch (m_session->saveTypedReturnTime(typed)) {
+    case SelfSession::Save::Saved:
+        m_typedTimeTimer.stop();
+        return;
+    case SelfSession::Save::NotFound:
+        m_returnTimeBox->setText(typed);
+        return; // tried again at the next tick
+    case SelfSession::Save::Busy:
         // Another program's lock passes: the next tick saves what was typed.
-        if (isBusy(error)) {
-            Label1->show();
-            return;
-        }
-        Timer2.stop();
+        m_returnTimeBox->setText(typed);
+        return;
+    case SelfSession::Save::Failed:
+        m_returnTimeBox->setText(typed);
+        m_typedTimeTimer.stop();
+        return;
     }
 }
 
-void StatusWindow::Timer3Timer()
+void StatusWindow::saveTypedTimeIfPending()
 {
-    lblReturnTime->hide();
-    Label1->hide();
-    Timer3.stop();
+    if (m_typedTimeTimer.isActive() && m_dm.inOutTable.isActive())
+        saveTypedReturnTime(); // a return time typed just now is not lost
+    m_typedTimeTimer.stop();
 }
 
-void StatusWindow::wwDBDateTimePicker1CloseUp()
+void StatusWindow::hideHints()
+{
+    m_returnTimeHint->hide();
+    m_busyLabel->hide();
+    m_hintTimer.stop();
+}
+
+void StatusWindow::returnDatePicked()
 {
     // Finding the row again shows its stored date; the pick is kept first.
-    const QDate picked = wwDBDateTimePicker1->shownDate();
-    engine::Table& inOut = dm.inOutTable;
+    const QDate picked = m_returnDatePicker->shownDate();
     // The tables may have closed while the picker kept the focus: the pick
     // itself reconnects.
-    if (!inOut.isActive()) {
-        switch (reconnect()) {
-        case Reconnect::Done:
+    if (!m_dm.inOutTable.isActive()) {
+        switch (m_session->reconnect()) {
+        case SelfSession::Reconnect::Done:
             break;
-        case Reconnect::Busy:
-            wwDBDateTimePicker1->showDate(m_rowReturnDate);
-            TimerMain.start();
+        case SelfSession::Reconnect::Busy:
+            m_returnDatePicker->showDate(m_rowReturnDate);
+            m_session->startIdleCountdown();
             return;
-        case Reconnect::Ended:
+        case SelfSession::Reconnect::Ended:
             return;
         }
     }
     // A person checked back In meanwhile has no return date to change.
-    if (picked == m_rowReturnDate || inOut.asString(kSituation) == rbIN->text()) {
-        wwDBDateTimePicker1->showDate(m_rowReturnDate);
-        TimerMain.start();
+    if (picked == m_rowReturnDate || m_session->storedRow().situation == m_inButton->text()) {
+        m_returnDatePicker->showDate(m_rowReturnDate);
+        m_session->startIdleCountdown();
         return;
     }
-    TimerMain.stop();
-    try {
-        inOut.edit();
-        inOut.setValue(kReturnDate, picked);
-        inOut.post();
-    } catch (const std::exception& error) {
-        if (inOut.isEditing())
-            inOut.cancel();
-        if (!isBusy(error))
-            throw; // the application-wide error handler reports it
-        Label1->show();
-        wwDBDateTimePicker1->showDate(m_rowReturnDate);
-        TimerMain.start();
+    m_session->stopIdleCountdown();
+    if (m_session->writeReturnDate(picked) == SelfSession::Save::Busy) {
+        m_returnDatePicker->showDate(m_rowReturnDate);
+        m_session->startIdleCountdown();
         return;
     }
-    pnlReturnDate->setText(wwDBDateTimePicker1->text());
-    TimerMain.start();
+    m_returnDateLabel->setText(m_returnDatePicker->text());
+    m_session->startIdleCountdown();
 }
 
-bool StatusWindow::FilterAndGoToEnd()
+void StatusWindow::editMessage()
 {
-    // The person's latest row by an index search, not a walk of their history.
-    engine::Table& log = dm.eventLogTable;
-    log.close();
-    log.setFiltered(false);
-    log.open();
-    const qint64 latest =
-        core::HistoryQueries::latestRecNo(dm.mainConnection, dm.inOutTable.asString(kEmpName));
-    return latest > 0 && log.locate(core::Field::TheRecNo, latest);
-}
-
-void StatusWindow::closeHistory()
-{
-    engine::Table& log = dm.eventLogTable;
-    try {
-        log.close();
-    } catch (const std::exception&) {
-    }
-    log.setFiltered(false);
-    log.setFilter(QString());
-}
-
-void StatusWindow::btnPostClick()
-{
-    TimerMain.stop();
-    engine::Table& inOut = dm.inOutTable;
-    if (!inOut.isActive() && !reconnectForCommand(kCommentFailureText))
+    m_session->stopIdleCountdown();
+    if (!m_dm.inOutTable.isActive() && !m_session->reconnectForCommand(kCommentFailureText))
         return;
-    const QString stored = inOut.asString(kNotes);
+    const QString stored = m_session->storedRow().notes;
     const std::optional<QString> edited =
         ui::MemoDialog::execute(m_unsavedMessage.value_or(stored), this);
     m_unsavedMessage.reset();
     if (edited && *edited != stored) {
         bool rowSaved = false;
-        try {
-            inOut.edit();
-            inOut.setValue(kNotes, *edited);
-            inOut.post();
-            rowSaved = true;
-            // While out, the absence in progress carries the message in the history too.
-            if (inOut.asString(kSituation) != rbIN->text()) {
-                engine::Table& log = dm.eventLogTable;
-                if (FilterAndGoToEnd()) {
-                    log.edit();
-                    log.setValue(kNotes, *edited); // what the message box now shows
-                    log.post();
-                }
-                closeHistory();
-            }
-        } catch (const std::exception&) {
-            if (inOut.isEditing())
-                inOut.cancel();
-            if (dm.eventLogTable.isEditing())
-                dm.eventLogTable.cancel();
-            closeHistory();
+        if (!m_session->writeMessage(*edited, &rowSaved)) {
             // What the user wrote is offered again at the next try.
             if (!rowSaved)
                 m_unsavedMessage = *edited;
@@ -1004,175 +692,157 @@ void StatusWindow::btnPostClick()
             ui::MessageBox::information(kCommentFailureText);
         }
     }
-    TimerMain.start();
+    m_session->startIdleCountdown();
 }
 
-void StatusWindow::BitBtn2Click()
+void StatusWindow::removeMessage()
 {
-    Timer2.stop();
-    TimerMain.stop();
-    if (!reconnectForCommand(kCommentFailureText))
+    m_typedTimeTimer.stop();
+    m_session->stopIdleCountdown();
+    if (!m_session->reconnectForCommand(kCommentFailureText))
         return;
-    if (boxComments->text().isEmpty()) {
+    if (m_messageField->text().isEmpty()) {
         ui::MessageBox::information(QStringLiteral("There are no comments to remove!"));
     } else if (ui::MessageBox::confirmYesNo(
                    QStringLiteral("Clicking back  \"In\"  will also let you remove your message.  "
                                   "Delete your message from the program?"))) {
-        engine::Table& inOut = dm.inOutTable;
-        try {
-            inOut.edit();
-            inOut.clear(kNotes);
-            inOut.post();
+        if (m_session->removeMessage() == SelfSession::Save::Saved)
             m_unsavedMessage.reset();
-        } catch (const std::exception& error) {
-            if (inOut.isEditing())
-                inOut.cancel();
-            if (!isBusy(error))
-                throw; // the application-wide error handler reports it
+        else
             ui::MessageBox::information(kCommentFailureText);
-        }
     }
-    TimerMain.start();
+    m_session->startIdleCountdown();
 }
 
 // ---------------------------------------------------------- menu and closing
 
-void StatusWindow::Exit1Click()
+void StatusWindow::exitChosen()
 {
     close();
 }
 
-void StatusWindow::Summary1Click()
+void StatusWindow::everyoneChosen()
 {
-    TimerMain.stop();
-    if (Timer2.isActive() && dm.inOutTable.isActive())
-        Timer2Timer(); // a return time typed just now is not lost
-    Timer2.stop();
+    m_session->stopIdleCountdown();
+    saveTypedTimeIfPending();
     // The Everyone window reads through its own cursor; this window's tables
     // stay closed while it is open.
-    for (engine::Table* t : {&dm.choicesTable, &dm.eventLogTable, &dm.inOutTable})
+    for (engine::Table* t : {&m_dm.choicesTable, &m_dm.eventLogTable, &m_dm.inOutTable})
         t->close();
-    if (!dm.mainConnection.isConnected())
-        dm.mainConnection.connect();
+    if (!m_dm.mainConnection.isConnected())
+        m_dm.mainConnection.connect();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     showMinimized();
     {
         // While the Everyone window is open it answers the end of the session.
         const QSignalBlocker sessionEndGoesToEveryone(m_sessionWatcher);
-        std::unique_ptr<EveryoneWindow> summary;
+        std::unique_ptr<EveryoneWindow> everyone;
         try {
-            summary = std::make_unique<EveryoneWindow>(dm, state.closeAfterEveryone);
+            everyone = std::make_unique<EveryoneWindow>(m_dm, m_session->endedDuringEveryone());
         } catch (const std::exception&) {
             ui::MessageBox::information(QStringLiteral(
                 "In the \"individual user\" program an error ocurred .. cannot create your "
                 "Summary screen!\r\rIf error continues please have receptionist run the  \"Fix "
                 "My Program\"  utility under TOOLS on the menu bar!"));
         }
-        if (dm.end.isRequested()) {
-            endProgram(); // the application-wide error handler has ended it
+        if (m_dm.end.isRequested()) {
+            m_session->endProgram(); // the application-wide error handler has ended it
             return;
         }
-        if (summary)
-            summary->exec();
+        if (everyone)
+            everyone->exec();
     }
     showNormal();
-    if (state.closeAfterEveryone) {
+    if (m_session->endedDuringEveryone()) {
         closeTablesAndEnd();
         return;
     }
-    const Reconnect back = reconnect();
+    const SelfSession::Reconnect back = m_session->reconnect();
     ui::restoreNormalCursor();
-    if (back == Reconnect::Ended)
+    if (back == SelfSession::Reconnect::Ended)
         return;
-    lblReturnTime->hide();
-    if (back == Reconnect::Busy) {
-        BusyRetry.start(); // what is shown stays until the tables can be read
+    m_returnTimeHint->hide();
+    if (back == SelfSession::Reconnect::Busy) {
+        m_session->retryLater(); // what is shown stays until the tables can be read
         return;
     }
-    SyncRadioButtons();
-    Label1->hide();
+    syncEventButtons();
+    m_busyLabel->hide();
     QCoreApplication::processEvents();
-    TimerMain.start();
+    m_session->startIdleCountdown();
 }
 
-void StatusWindow::PreCheckOut1Click()
+void StatusWindow::preCheckOutChosen()
 {
-    TimerMain.stop();
-    if (Timer2.isActive() && dm.inOutTable.isActive())
-        Timer2Timer(); // a return time typed just now is not lost
-    Timer2.stop();
-    if (!dm.mainConnection.isConnected() || !dm.inOutTable.isActive()) {
-        if (!reconnectForCommand(kBusyText))
+    m_session->stopIdleCountdown();
+    saveTypedTimeIfPending();
+    if (!m_dm.mainConnection.isConnected() || !m_dm.inOutTable.isActive()) {
+        if (!m_session->reconnectForCommand(kBusyText))
             return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     PlanMaker maker;
-    {
-        const engine::Table& inOut = dm.inOutTable;
-        if (inOut.isActive() && inOut.rowId() >= 0) {
-            maker.name = inOut.asString(kEmpName);
-            maker.department = inOut.asString(core::Field::AM_PM);
-            maker.logon = inOut.asString(kLogon);
-        }
+    if (m_session->hasRow()) {
+        const engine::Table& inOut = m_dm.inOutTable;
+        maker.name = inOut.asString(core::Field::EmpName);
+        maker.department = inOut.asString(core::Field::AM_PM);
+        maker.logon = inOut.asString(core::Field::Logon);
     }
     {
-        PreCheckWizard wizard(dm, maker, this);
-        if (dm.end.isRequested()) {
-            endProgram(); // the application-wide error handler has ended it
+        PreCheckWizard wizard(m_dm, maker, this);
+        if (m_dm.end.isRequested()) {
+            m_session->endProgram(); // the application-wide error handler has ended it
             return;
         }
         ui::restoreNormalCursor();
         wizard.exec();
     }
     ui::restoreNormalCursor();
-    if (!DoShortReconnect())
+    if (m_session->reconnect() != SelfSession::Reconnect::Done)
         return;
-    SyncRadioButtons();
-    TimerMain.start();
+    syncEventButtons();
+    m_session->startIdleCountdown();
 }
 
-void StatusWindow::QuickStartGuide1Click()
+void StatusWindow::instructionsChosen()
 {
     // A hidden entry reads as switched off: asked before the menu goes.
-    pnlInstructions->setPreCheckOutOffered(PreCheckOut1->isEnabled());
-    for (QAction* a : {Exit1, Summary1, PreCheckOut1, QuickStartGuide1})
+    m_instructions->setPreCheckOutOffered(m_preCheckOutAction->isEnabled());
+    for (QAction* a : {m_exitAction, m_everyoneAction, m_preCheckOutAction, m_instructionsAction})
         a->setVisible(false);
-    m_clientArea->setCurrentWidget(pnlInstructions);
+    m_clientArea->setCurrentWidget(m_instructions);
 }
 
-void StatusWindow::Button1Click()
+void StatusWindow::instructionsLeft()
 {
-    for (QAction* a : {Exit1, Summary1, PreCheckOut1, QuickStartGuide1})
+    for (QAction* a : {m_exitAction, m_everyoneAction, m_preCheckOutAction, m_instructionsAction})
         a->setVisible(true);
     m_clientArea->setCurrentIndex(0);
 }
 
-void StatusWindow::WMQueryEndSession()
+void StatusWindow::sessionEnding()
 {
-    if (!state.running)
+    if (!m_session->isRunning())
         return;
-    TimerMain.stop();
-    if (state.changingStatus) {
+    m_session->stopIdleCountdown();
+    if (m_session->isChangingStatus()) {
         // Withdrawn, the notes question reads as unanswered (the notes stay)
         // and the return completes before the tables close.
-        state.closeAfterChange = true;
+        m_session->endAfterChange();
         ui::MessageBox::withdrawOpenQuestion();
         return;
     }
-    if (Timer2.isActive())
-        Timer2Timer(); // a return time typed just now is not lost
+    if (m_typedTimeTimer.isActive())
+        saveTypedReturnTime(); // a return time typed just now is not lost
     closeTablesAndEnd();
 }
 
 void StatusWindow::closeTablesAndEnd()
 {
-    if (rowWatcher)
-        rowWatcher->stop();
-    dm.closeAll();
-    state.running = false;
+    m_session->closeAll();
     close();
     // Also ends the program while a dialog of a command is still open.
-    dm.end.request(0);
+    m_dm.end.request(0);
 }
 
 void StatusWindow::showEvent(QShowEvent* event)
@@ -1180,50 +850,47 @@ void StatusWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) {
         m_announcement.announce();
-        FormShow();
+        prepareFirstShow();
     }
 }
 
 void StatusWindow::closeEvent(QCloseEvent* event)
 {
-    if (state.running && m_clientArea->currentWidget() == pnlInstructions) {
-        Button1Click(); // closing only leaves the Instructions
+    if (m_session->isRunning() && m_clientArea->currentWidget() == m_instructions) {
+        instructionsLeft(); // closing only leaves the Instructions
         event->ignore();
         return;
     }
-    if (rowWatcher)
-        rowWatcher->stop();
-    TimerMain.stop();
-    if (Timer2.isActive() && dm.inOutTable.isActive())
-        Timer2Timer(); // a return time typed just now is not lost
-    Timer2.stop();
-    Timer3.stop();
-    BusyRetry.stop();
-    dm.mainConnection.disconnect();
+    m_session->stopIdleCountdown();
+    saveTypedTimeIfPending();
+    // After the save, which starts the idle countdown again.
+    m_session->stop();
+    m_hintTimer.stop();
+    m_dm.mainConnection.disconnect();
     m_announcement.withdraw();
     event->accept();
 }
 
 bool StatusWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == pnlShowTheTime) {
+    if (watched == m_returnTimeBox) {
         if (event->type() == QEvent::KeyPress) {
-            pnlShowTheTimeKeyDown();
-            if (dm.end.isRequested())
+            returnTimeKeyDown();
+            if (m_dm.end.isRequested())
                 return true;
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool typesText = !key->text().isEmpty() && key->text().at(0).isPrint() &&
                                    !(key->modifiers() & Qt::ControlModifier);
             // "?" stands for no time given: the first character typed takes
             // its place wherever the cursor stands.
-            if (typesText && pnlShowTheTime->text() == core::FixedTexts::ReturnTimeNotGiven)
-                pnlShowTheTime->selectAll();
+            if (typesText && m_returnTimeBox->text() == core::FixedTexts::ReturnTimeNotGiven)
+                m_returnTimeBox->selectAll();
             // A full box refuses a character audibly rather than in silence.
-            if (typesText && !pnlShowTheTime->hasSelectedText() &&
-                pnlShowTheTime->text().size() >= pnlShowTheTime->maxLength())
+            if (typesText && !m_returnTimeBox->hasSelectedText() &&
+                m_returnTimeBox->text().size() >= m_returnTimeBox->maxLength())
                 QApplication::beep();
         } else if (event->type() == QEvent::KeyRelease) {
-            pnlShowTheTimeKeyUp(static_cast<QKeyEvent*>(event)->key());
+            returnTimeKeyUp(static_cast<QKeyEvent*>(event)->key());
         }
     }
     return QMainWindow::eventFilter(watched, event);

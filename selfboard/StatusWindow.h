@@ -1,14 +1,13 @@
 #pragma once
 
+#include <core/WindowNames.h>
 #include <platform/WindowRegistry.h>
 
+#include <QDate>
 #include <QMainWindow>
 #include <QTimer>
 
-#include <QDate>
-
 #include <array>
-#include <core/WindowNames.h>
 #include <optional>
 
 class QAction;
@@ -22,10 +21,6 @@ namespace platform {
 class SessionEndWatcher;
 }
 
-namespace engine {
-class TableChangeWatcher;
-}
-
 namespace ui {
 class DatePicker;
 }
@@ -36,132 +31,24 @@ class DataModule;
 class CommandRadioButton;
 class ReturnTimeButtons;
 class QuickStartGuide;
-
-// Program-wide state kept beside the main window.
-struct SelfboardState
-{
-    QString currentLogon;            // upper case, as the row was found; empty until then
-    bool userFound = false;          // the person's row has been found once
-    bool closeAfterEveryone = false; // Windows ended the session while Everyone was open
-    bool running = false;            // from creation until the close-down step has run
-    bool changingStatus = false;     // a status change is asking or writing
-    bool closeAfterChange = false;   // the session ended while it was
-};
+class SelfSession;
+struct PersonRow;
 
 // Selfboard's main window: the person's name, the twelve event buttons, the
-// return time and date, the message, and the menu. Everything it writes goes
-// to the person's own row, found by the log-on match.
+// return time and date, the message, and the menu. The person's session with
+// the tables (SelfSession, a child of this window) finds the row and stores
+// the changes; this window shows the row and takes the person's commands.
+// Tests reach the controls by their objectNames.
 class StatusWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Runs FormCreate. When the program ends during it (InOut cannot be
-    // opened, the person is not found, an error) dm.end.isRequested() tells, and
-    // the window must not be shown. arguments: the command line after the
-    // program name; the first one, if any, is a log-on name.
+    // Starts the session. When the program ends during it (InOut cannot be
+    // opened, the person is not found, an error) dm.end.isRequested() tells,
+    // and the window must not be shown. arguments: the command line after
+    // the program name; the first one, if any, is a log-on name.
     StatusWindow(DataModule& dm, const QStringList& arguments, QWidget* parent = nullptr);
     ~StatusWindow() override;
-
-    DataModule& dm;
-    SelfboardState state;
-
-    QAction* Exit1 = nullptr;
-    QAction* Summary1 = nullptr;
-    QAction* PreCheckOut1 = nullptr;
-    QAction* QuickStartGuide1 = nullptr;
-
-    QLabel* pnlShowName = nullptr;
-    QLabel* Label1 = nullptr; // "Database is busy ..."
-    QGroupBox* GroupBox1 = nullptr;
-    // rbIN, rbLUNCH, rbTAKEmsg, rbCUSTOMER, rbMEDICAL, rbVACATION, rbOTHER,
-    // rbBREAK, rbDISTURB, rbHOME, rbGONE, rbMEETING: event 1 to 12.
-    std::array<CommandRadioButton*, 12> events{};
-    CommandRadioButton* rbIN = nullptr;
-    QGroupBox* GroupBox3 = nullptr; // " Return Time "
-    QLineEdit* pnlShowTheTime = nullptr;
-    ReturnTimeButtons* timeButtons = nullptr;
-    QLabel* lblReturnTime = nullptr; // the hint
-    QGroupBox* GroupBox4 = nullptr;  // " Return Date "
-    ui::DatePicker* wwDBDateTimePicker1 = nullptr;
-    QLabel* pnlReturnDate = nullptr;
-    QLabel* lblToday = nullptr;
-    QGroupBox* GroupBox5 = nullptr; // "  Post A Message "
-    QPushButton* btnPost = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QLineEdit* boxComments = nullptr;
-    QLineEdit* topper = nullptr; // focus target only
-    QuickStartGuide* pnlInstructions = nullptr;
-
-    QTimer TimerMain; // idle disconnect
-    QTimer Timer2;    // saves a typed return time
-    QTimer Timer3;    // hides the hint and busy labels
-    QTimer BusyRetry; // reads the row again after another program held a table
-    // Sees other programs' changes to InOut (the receptionist changing this
-    // person's status, a reminder on another computer) within a fraction of a
-    // second, also while the tables are closed.
-    engine::TableChangeWatcher* rowWatcher = nullptr;
-
-    // Start-up and identification.
-    void FormCreate();
-    void FormShow();
-    bool OpenTables();
-    // Finds the person's row and shows the name; false when the person was
-    // not found and the program ended.
-    bool FindTheUser();
-    static QString WinUserName();
-    // Reopens what is closed and finds the person's row again, which brings
-    // the buttons, return time and date in step with it; false when the
-    // program ended or another program holds a table, and the calling command
-    // must then do nothing.
-    bool DoShortReconnect();
-    enum class Reconnect
-    {
-        Done,
-        Busy, // another program holds a table: the busy label shows, nothing ended
-        Ended
-    };
-    Reconnect reconnect();
-    void TimerMainTimer();
-    void BusyRetryTimer();
-    // A change seen by rowWatcher: the buttons, return time, date and message
-    // follow the stored row at once, unless the person is in the middle of
-    // something (typing a time, a question or dialog open), when it waits.
-    void storedRowChanged();
-
-    // The status entry.
-    void SetUpEvents();
-    void SyncRadioButtons();
-    void ChangeStatus_New(const QString& title);
-    void ProcessReturnTime(const QString& text);
-    void ClearTimes();
-    void ClearAll();
-    // Opens the history on the person's rows, at the newest; false when the
-    // person has none.
-    bool FilterAndGoToEnd();
-    void Timer2Timer();
-    void Timer3Timer();
-    void btnPostClick();
-    void BitBtn2Click();
-    void wwDBDateTimePicker1CloseUp();
-    void rbINMouseDown();
-    void eventMouseUp(CommandRadioButton* button);
-    void pnlShowTheTimeKeyDown();
-    void pnlShowTheTimeKeyUp(int key);
-
-    // Menu and closing.
-    void Exit1Click();
-    // Opens the Everyone window with this window's tables closed and the
-    // window minimised; reconnects when it closes, or ends the program when
-    // the session ended meanwhile.
-    void Summary1Click();
-    // Opens the pre-check-out wizard modally, the tables held open for it.
-    void PreCheckOut1Click();
-    void QuickStartGuide1Click();
-    void Button1Click();
-    void WMQueryEndSession();
-
-    // Puts the person's row into the data-aware controls.
-    void dsmainTblInOut1DataChange();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -175,23 +62,88 @@ private:
     QWidget* buildMessageGroup();
     QWidget* buildReturnDateGroup();
     void buildMenu();
-    void ShowInAppearance();
-    void ShowOutAppearance();
-    // The event button and appearance of a status, and the return date shown while out.
+    void connectSession();
+
+    // Start-up.
+    void startSession();
+    void prepareFirstShow();
+
+    // What the session reads.
+    void showPerson(const QString& name, int returnTimeWidth);
+    void showEventTitles(const QString& company, const QStringList& titles);
+    // Puts the person's row into the controls.
+    void showRow(const PersonRow& row);
+    void showReleased(const std::optional<PersonRow>& lastRow);
+    void showBusy(bool shown);
+    void hideForEnd();
+    void showInLook();
+    void showOutLook();
+    // The event button and look of a status, and the return date shown while out.
     void showStatus(const QString& situation, const QString& returnDate);
     // The status of the person's row as the cursor holds it after a command.
     void showStoredStatus();
-    // The reconnect at the start of a command the user gave; when another
-    // program holds a table the command reports failureText and does nothing.
-    bool reconnectForCommand(const QString& failureText);
-    void userWasFound();
-    bool locatePerson(const QString& key);
-    void closeHistory();
-    void endProgram();
-    // The end of the session: every table closed, both connections let go.
-    void closeTablesAndEnd();
+    void syncEventButtons();
+    void clearReturnFields();
+    // Whether a change another program wrote may be shown now: not while the
+    // person types a time or a question, list or other window is open.
+    bool changeMayShow() const;
 
-    QStringList m_arguments;
+    // The status entry.
+    void inChosen();
+    void eventChosen(CommandRadioButton* button);
+    void changeStatus(const QString& title);
+    void returnTimeChosen(const QString& text);
+    void returnTimeKeyDown();
+    void returnTimeKeyUp(int key);
+    void saveTypedReturnTime(); // objectName Timer2
+    void hideHints();           // objectName Timer3
+    void returnDatePicked();
+    void editMessage();
+    void removeMessage();
+
+    // Menu and closing.
+    void exitChosen();
+    // Opens the Everyone window with this window's tables closed and the
+    // window minimised; reconnects when it closes, or ends the program when
+    // the session ended meanwhile.
+    void everyoneChosen();
+    // Opens the pre-check-out wizard modally, the tables held open for it.
+    void preCheckOutChosen();
+    void instructionsChosen();
+    void instructionsLeft();
+    void sessionEnding();
+    // The end of the session: every table closed, the connection let go.
+    void closeTablesAndEnd();
+    void saveTypedTimeIfPending();
+
+    DataModule& m_dm;
+    SelfSession* m_session = nullptr;
+
+    QAction* m_exitAction = nullptr;         // objectName Exit1
+    QAction* m_everyoneAction = nullptr;     // objectName Summary1
+    QAction* m_preCheckOutAction = nullptr;  // objectName PreCheckOut1
+    QAction* m_instructionsAction = nullptr; // objectName QuickStartGuide1
+
+    QLabel* m_nameLabel = nullptr; // objectName pnlShowName
+    QLabel* m_busyLabel = nullptr; // objectName Label1: "Database is busy ..."
+    // rbIN, rbLUNCH, rbTAKEmsg, rbCUSTOMER, rbMEDICAL, rbVACATION, rbOTHER,
+    // rbBREAK, rbDISTURB, rbHOME, rbGONE, rbMEETING: event 1 to 12.
+    std::array<CommandRadioButton*, 12> m_eventButtons{};
+    CommandRadioButton* m_inButton = nullptr;
+    QGroupBox* m_returnTimeGroup = nullptr; // objectName GroupBox3: " Return Time "
+    QLineEdit* m_returnTimeBox = nullptr;   // objectName pnlShowTheTime
+    ReturnTimeButtons* m_timeButtons = nullptr;
+    QLabel* m_returnTimeHint = nullptr;           // objectName lblReturnTime
+    ui::DatePicker* m_returnDatePicker = nullptr; // objectName wwDBDateTimePicker1
+    QLabel* m_returnDateLabel = nullptr;          // objectName pnlReturnDate
+    QLabel* m_todayLabel = nullptr;               // objectName lblToday
+    QLineEdit* m_messageField = nullptr;          // objectName boxComments
+    QLineEdit* m_focusSink = nullptr;             // objectName topper
+    QuickStartGuide* m_instructions = nullptr;
+
+    QTimer m_typedTimeTimer{this}; // objectName Timer2: saves a typed return time
+    QTimer m_hintTimer{this};      // objectName Timer3: hides the hint and busy labels
+
     QStackedWidget* m_clientArea = nullptr;
     platform::WindowAnnouncement m_announcement{core::RegistryName::MainMenu};
     platform::SessionEndWatcher* m_sessionWatcher = nullptr;

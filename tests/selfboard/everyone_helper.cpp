@@ -3,11 +3,12 @@
 //   everyone_helper [LOGON]
 // Prints "ready" once the window is open, then runs until the program ends
 // the way Selfboard ends; its exit code is the program's.
-#include <selfboard/StatusWindow.h>
-#include <selfboard/Program.h>
 #include <selfboard/EveryoneWindow.h>
+#include <selfboard/Program.h>
+#include <selfboard/StatusWindow.h>
 #include <ui/Application.h>
 
+#include <QAction>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,6 +29,9 @@ int main(int argc, char* argv[])
         }
     });
     ready.start(20);
-    QTimer::singleShot(0, program.mainWindow(), &selfboard::StatusWindow::Summary1Click);
+    // The person chooses "Everyone" from the menu.
+    QTimer::singleShot(0, program.mainWindow(), [&program] {
+        program.mainWindow()->findChild<QAction*>(QStringLiteral("Summary1"))->trigger();
+    });
     return app.exec();
 }

@@ -15,10 +15,11 @@
 #include <ui/DatePicker.h>
 #include <ui/TimePicker.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +33,9 @@ int main(int argc, char* argv[])
     if (!program.start())
         return 1;
     selfboard::StatusWindow& w = *program.mainWindow();
+    const auto menuEntry = [&w](const char* name) {
+        return w.findChild<QAction*>(QLatin1String(name));
+    };
     const auto click = [](QAbstractButton* b) {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2));
     };
@@ -44,12 +48,12 @@ int main(int argc, char* argv[])
             if (!everyone)
                 return;
             if (args.size() > 4 && args.at(4) == QLatin1String("--out-only"))
-                everyone->WhosNotIn1Click();
+                everyone->findChild<QAction*>(QStringLiteral("WhosNotIn1"))->trigger();
             QTest::qWait(100);
             saved = everyone->grab().save(args.at(1));
             everyone->close();
         });
-        w.Summary1Click();
+        menuEntry("Summary1")->trigger();
         return saved ? 0 : 1;
     }
     if (args.size() > 3 && args.at(3) == QLatin1String("--precheck")) {
@@ -60,42 +64,48 @@ int main(int argc, char* argv[])
                 qobject_cast<selfboard::PreCheckWizard*>(QApplication::activeModalWidget());
             if (!wizard)
                 return;
-            const auto date = [wizard](const char* name) {
+            // The wizard's controls by their objectNames.
+            const auto datePicker = [wizard](const char* name) {
                 return wizard->findChild<ui::DatePicker*>(QLatin1String(name));
             };
-            const auto time = [wizard](const char* name) {
+            const auto timePicker = [wizard](const char* name) {
                 return wizard->findChild<ui::TimePicker*>(QLatin1String(name));
             };
+            const auto button = [wizard](const char* name) {
+                return wizard->findChild<QAbstractButton*>(QLatin1String(name));
+            };
             wizard->findChild<QAction*>(QStringLiteral("NewEntry1"))->trigger();
-            click(wizard->findChild<QRadioButton*>(QStringLiteral("rbLUNCH1")));
+            click(button("rbLUNCH1"));
             const QDate today = QDate::currentDate();
-            date("wwDBDateTimePicker3")->showDate(today.addDays(3)); // leave date
-            time("wwDBDateTimePicker1")->setEnabled(true);           // leave time
-            time("wwDBDateTimePicker1")->showTime(QTime(11, 30));
-            date("wwDBDateTimePicker4")->setEnabled(true); // return date
-            date("wwDBDateTimePicker4")->showDate(today.addDays(3));
-            time("wwDBDateTimePicker2")->setEnabled(true); // return time
-            time("wwDBDateTimePicker2")->showTime(QTime(13, 0));
-            time("wwDBDateTimePicker2")->setFocus();
-            wizard->findChild<QPushButton*>(QStringLiteral("btnSave"))->setEnabled(true);
+            datePicker("wwDBDateTimePicker3")->showDate(today.addDays(3));
+            timePicker("wwDBDateTimePicker1")->setEnabled(true);
+            timePicker("wwDBDateTimePicker1")->showTime(QTime(11, 30));
+            datePicker("wwDBDateTimePicker4")->setEnabled(true);
+            datePicker("wwDBDateTimePicker4")->showDate(today.addDays(3));
+            timePicker("wwDBDateTimePicker2")->setEnabled(true);
+            timePicker("wwDBDateTimePicker2")->showTime(QTime(13, 0));
+            timePicker("wwDBDateTimePicker2")->setFocus();
+            button("btnSave")->setEnabled(true);
             QTest::qWait(100);
             saved = wizard->grab().save(args.at(1));
-            wizard->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            button("btnCancel")->click();
             wizard->close();
         });
-        w.PreCheckOut1Click();
+        menuEntry("PreCheckOut1")->trigger();
         return saved ? 0 : 1;
     }
     if (args.size() > 3 && args.at(3) == QLatin1String("--instructions")) {
-        w.QuickStartGuide1Click();
+        menuEntry("QuickStartGuide1")->trigger();
     } else if (args.size() > 3) {
-        for (selfboard::CommandRadioButton* b : w.events)
+        for (selfboard::CommandRadioButton* b :
+             w.findChildren<selfboard::CommandRadioButton*>(QRegularExpression("^rb[A-Za-z]+$")))
             if (b->text() == args.at(3)) {
                 click(b);
                 break;
             }
         if (args.size() > 4)
-            if (auto* time = w.timeButtons->button(args.at(4)))
+            if (auto* time = w.findChild<selfboard::ReturnTimeButtons*>(QStringLiteral("pnlTimes"))
+                                 ->button(args.at(4)))
                 click(time);
     }
     QTest::qWait(200);

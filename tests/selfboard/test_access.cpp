@@ -2,15 +2,17 @@
 // controls say what they are, the Everyone list's out rows say so in words,
 // and a person checks out and back in on keys alone.
 
+#include "SelfboardSession.h"
+
 #include <selfboard/CommandRadioButton.h>
 #include <selfboard/DataModule.h>
 #include <selfboard/EveryoneWindow.h>
 #include <selfboard/Program.h>
-#include <ui/DatePicker.h>
 #include <selfboard/StatusWindow.h>
 #include <support/AccessibilityTree.h>
 #include <support/DataFolderFixture.h>
 #include <support/TableRows.h>
+#include <ui/DatePicker.h>
 
 #include <core/Clock.h>
 #include <platform/LogonName.h>
@@ -27,22 +29,13 @@
 
 using selfboard::CommandRadioButton;
 using selfboard::StatusWindow;
-using testsupport::expectAllNamed;
 using testsupport::DataFolderFixture;
+using testsupport::expectAllNamed;
 
 namespace {
 
 // A Friday afternoon, as the other Selfboard tests use.
 const QDateTime kFriday4pm(QDate(2026, 12, 11), QTime(16, 0));
-
-setup::SetupOptions threePeople()
-{
-    // Anna Smith (ASMITH) in; Ben Larsen (BLARSEN) out to "Lunch"; Carla
-    // O'Brien (COBRIEN) in.
-    setup::SetupOptions o;
-    o.people = 3;
-    return o;
-}
 
 QString stored(const QString& logon, const QString& field)
 {
@@ -60,9 +53,9 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(focus, key, modifiers);
 }
 
-CommandRadioButton* focusedEvent(const StatusWindow& w)
+CommandRadioButton* focusedEvent(selfboardtest::Session& s)
 {
-    for (CommandRadioButton* b : w.events)
+    for (CommandRadioButton* b : s.events())
         if (b->hasFocus())
             return b;
     return nullptr;
@@ -70,27 +63,18 @@ CommandRadioButton* focusedEvent(const StatusWindow& w)
 
 // Moves along the event buttons with the arrow keys until the one titled so
 // has the focus.
-void arrowTo(const StatusWindow& w, const QString& title)
+void arrowTo(selfboardtest::Session& s, const QString& title)
 {
-    for (int i = 0; i < 24 && focusedEvent(w) && focusedEvent(w)->text() != title; ++i)
+    for (int i = 0; i < 24 && focusedEvent(s) && focusedEvent(s)->text() != title; ++i)
         press(title == QLatin1String("In") ? Qt::Key_Up : Qt::Key_Down);
-    QVERIFY(focusedEvent(w));
-    QCOMPARE(focusedEvent(w)->text(), title);
+    QVERIFY(focusedEvent(s));
+    QCOMPARE(focusedEvent(s)->text(), title);
 }
 
-struct Session
+// Selfboard started inside the test as Anna Smith.
+struct Session : selfboardtest::Session
 {
-    DataFolderFixture folder{threePeople()};
-    ui::MessageBoxScript script;
-    selfboard::Program program{QStringList()};
-
-    Session()
-    {
-        platform::setLogonNameOverride(QStringLiteral("asmith"));
-        if (!program.start())
-            qFatal("Selfboard did not start");
-    }
-    StatusWindow& w() { return *program.mainWindow(); }
+    Session() : selfboardtest::Session(QStringLiteral("asmith")) { startOrFail(); }
 };
 
 } // namespace
@@ -121,7 +105,7 @@ private slots:
         expectAllNamed(&w);
 
         // The return date's calendar is a window of its own.
-        expectAllNamed(w.wwDBDateTimePicker1->calendarWidget());
+        expectAllNamed(s.returnDatePicker()->calendarWidget());
 
         bool closeAfter = false;
         selfboard::EveryoneWindow everyone(*s.program.dataModule(), closeAfter);
@@ -130,7 +114,8 @@ private slots:
         expectAllNamed(&everyone);
 
         // Colour is not the only sign of an out row.
-        ui::TableModel* model = everyone.dssummaryTblInOut1;
+        auto* model =
+            selfboardtest::child<ui::TableModel>(&everyone, QStringLiteral("dssummaryTblInOut1"));
         const int nameColumn = model->columnOf(QStringLiteral("EmpName"));
         QStringList spoken;
         for (int r = 0; r < model->rowCount(); ++r)
@@ -151,25 +136,26 @@ private slots:
 
         // The event buttons come first in the tab order.
         press(Qt::Key_Tab);
-        QVERIFY2(focusedEvent(w), qPrintable(QApplication::focusWidget()->objectName()));
-        arrowTo(w, QStringLiteral("Lunch"));
+        QVERIFY2(focusedEvent(s), qPrintable(QApplication::focusWidget()->objectName()));
+        arrowTo(s, QStringLiteral("Lunch"));
         press(Qt::Key_Space);
         QCOMPARE(stored("ASMITH", "Situation"), QStringLiteral("Lunch"));
 
         // The return time is asked for next, where the keys already go.
-        QCOMPARE(QApplication::focusWidget(), w.pnlShowTheTime);
+        QCOMPARE(QApplication::focusWidget(), s.returnTimeBox());
         press(Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2:30"));
         press(Qt::Key_Return);
-        w.Timer2Timer(); // the typed time is saved a moment after the last key
+        selfboardtest::fire(
+            s.typedTimeTimer()); // the typed time is saved a moment after the last key
         QCOMPARE(stored("ASMITH", "Back_At"), QStringLiteral("2:30"));
 
         press(Qt::Key_Tab);
-        QVERIFY2(focusedEvent(w), qPrintable(QApplication::focusWidget()->objectName()));
-        arrowTo(w, QStringLiteral("In"));
+        QVERIFY2(focusedEvent(s), qPrintable(QApplication::focusWidget()->objectName()));
+        arrowTo(s, QStringLiteral("In"));
         press(Qt::Key_Space);
         QCOMPARE(stored("ASMITH", "Situation"), QStringLiteral("In"));
-        QVERIFY(w.rbIN->isChecked());
+        QVERIFY(s.inButton()->isChecked());
         QVERIFY(s.script.texts().isEmpty());
     }
 };

@@ -1,6 +1,8 @@
 // Selfboard's Everyone window: opened from the main window, its colours, views,
 // department filter, order, refresh, idle close and the end of the session.
+#include "SelfboardSession.h"
 #include <selfboard/CommandRadioButton.h>
+
 #include <selfboard/DataModule.h>
 #include <selfboard/EveryoneWindow.h>
 #include <selfboard/Program.h>
@@ -32,6 +34,8 @@
 using selfboard::EveryoneWindow;
 using selfboard::Program;
 using selfboard::StatusWindow;
+using selfboardtest::child;
+using selfboardtest::fire;
 using testsupport::DataFolderFixture;
 using testsupport::programPath;
 using Kind = ui::MessageBox::Kind;
@@ -94,26 +98,38 @@ QStringList presenceFiles(const DataFolderFixture& folder)
     return present;
 }
 
-// Selfboard started inside the test as Anna Smith.
-struct Session
+// Selfboard started inside the test as Anna Smith, among these people.
+struct Session : selfboardtest::Session
 {
-    DataFolderFixture folder;
-    ui::MessageBoxScript script;
-    Program program{QStringList()};
-
     explicit Session(setup::SetupOptions options = {}, const QList<Person>& people = kOffice)
-        : folder(options)
+        : selfboardtest::Session(QStringLiteral("asmith"), {}, options)
     {
         if (!people.isEmpty())
             setPeople(people);
-        platform::setLogonNameOverride(QStringLiteral("asmith"));
-        if (!program.start())
-            qFatal("Selfboard did not start");
+        startOrFail();
     }
-
-    StatusWindow& w() { return *program.mainWindow(); }
-    selfboard::DataModule& dm() { return *program.dataModule(); }
 };
+
+// The Everyone window's parts, by their objectNames.
+ui::TableModel* model(const EveryoneWindow& e)
+{
+    return child<ui::TableModel>(&e, QStringLiteral("dssummaryTblInOut1"));
+}
+
+ui::DataGrid* grid(const EveryoneWindow& e)
+{
+    return child<ui::DataGrid>(&e, QStringLiteral("theGrid"));
+}
+
+QTimer* timer(const EveryoneWindow& e, const char* name)
+{
+    return child<QTimer>(&e, QLatin1String(name));
+}
+
+QAction* entry(const EveryoneWindow& e, const char* name)
+{
+    return child<QAction>(&e, QLatin1String(name));
+}
 
 // Opens the Everyone window from the menu and runs the body while it is open;
 // closes it afterwards if the body left it open. Gives up loudly rather than
@@ -139,7 +155,7 @@ void whileEveryoneOpen(Session& s, const std::function<void(EveryoneWindow&)>& b
             guard->close();
     });
     poll.start(10);
-    s.w().Summary1->trigger();
+    s.everyoneEntry()->trigger();
     poll.stop();
     QVERIFY2(ran || s.dm().end.isRequested(), "the Everyone window never showed");
 }
@@ -148,7 +164,7 @@ void whileEveryoneOpen(Session& s, const std::function<void(EveryoneWindow&)>& b
 QStringList listed(const EveryoneWindow& e)
 {
     QStringList names;
-    const ui::TableModel& m = *e.dssummaryTblInOut1;
+    const ui::TableModel& m = *model(e);
     for (int row = 0; row < m.rowCount(); ++row)
         names << m.displayText(row, 0);
     return names;
@@ -161,25 +177,25 @@ int rowOf(const EveryoneWindow& e, const QString& name)
 
 ui::CellStyle styleOf(const EveryoneWindow& e, const QString& name, const QString& field)
 {
-    const ui::TableModel& m = *e.dssummaryTblInOut1;
+    const ui::TableModel& m = *model(e);
     return m.cellStyle(rowOf(e, name), m.columnOf(field));
 }
 
 void doubleClickCell(EveryoneWindow& e, const QString& name, const QString& field)
 {
-    const ui::TableModel& m = *e.dssummaryTblInOut1;
+    const ui::TableModel& m = *model(e);
     const QModelIndex cell = m.index(rowOf(e, name), m.columnOf(field));
     QVERIFY2(cell.isValid(), qPrintable(name));
-    e.theGrid->scrollTo(cell);
-    const QPoint at = e.theGrid->visualRect(cell).center();
-    QTest::mouseClick(e.theGrid->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(e.theGrid->viewport(), Qt::LeftButton, {}, at);
+    grid(e)->scrollTo(cell);
+    const QPoint at = grid(e)->visualRect(cell).center();
+    QTest::mouseClick(grid(e)->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid(e)->viewport(), Qt::LeftButton, {}, at);
 }
 
 void clickTitle(EveryoneWindow& e, const QString& field)
 {
-    QHeaderView* titles = e.theGrid->horizontalHeader();
-    const int section = e.dssummaryTblInOut1->columnOf(field);
+    QHeaderView* titles = grid(e)->horizontalHeader();
+    const int section = model(e)->columnOf(field);
     const QPoint at(titles->sectionViewportPosition(section) + titles->sectionSize(section) / 2,
                     titles->height() / 2);
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
@@ -205,7 +221,7 @@ private slots:
     {
         Session s;
         StatusWindow& w = s.w();
-        QVERIFY(w.Summary1->isEnabled());
+        QVERIFY(s.everyoneEntry()->isEnabled());
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             QCOMPARE(e.windowTitle(), QStringLiteral("  Summary"));
             QCOMPARE(e.width(), 914);
@@ -215,18 +231,18 @@ private slots:
             QVERIFY(platform::isWindowOpen(QStringLiteral("TfrmSummary")));
             // The main window lets go of its tables; the connection stays.
             QVERIFY(w.isMinimized());
-            QVERIFY(!w.TimerMain.isActive());
+            QVERIFY(!s.idleTimer()->isActive());
             QVERIFY(!s.dm().inOutTable.isActive());
             QVERIFY(!s.dm().choicesTable.isActive());
             QVERIFY(!s.dm().eventLogTable.isActive());
             QVERIFY(s.dm().mainConnection.isConnected());
-            QVERIFY(e.Timer1.isActive());
-            QCOMPARE(e.Timer1.interval(), 20000);
-            QVERIFY(e.Timer3.isActive());
-            QCOMPARE(e.Timer3.interval(), 14400000);
+            QVERIFY(timer(e, "Timer1")->isActive());
+            QCOMPARE(timer(e, "Timer1")->interval(), 20000);
+            QVERIFY(timer(e, "Timer3")->isActive());
+            QCOMPARE(timer(e, "Timer3")->interval(), 14400000);
 
             QStringList titles;
-            for (const ui::GridColumn& c : e.dssummaryTblInOut1->columns())
+            for (const ui::GridColumn& c : model(e)->columns())
                 titles << c.field + QLatin1Char('=') + c.title;
             QCOMPARE(titles, (QStringList{"EmpName=Name", "Situation=Status", "Back_At=Return Time",
                                           "Return_Date=Return Date",
@@ -236,7 +252,7 @@ private slots:
             QCOMPARE(listed(e).first(), QStringLiteral("Anna Smith"));
             QCOMPARE(listed(e).last(), QStringLiteral("Gus Quote"));
             QCOMPARE(s.dm().everyoneTable.position(), 0);
-            e.Return1->trigger();
+            entry(e, "Return1")->trigger();
         });
         QVERIFY(!w.isMinimized());
         QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmSummary")));
@@ -244,8 +260,8 @@ private slots:
         // Reconnected and back on the user's own row.
         QVERIFY(s.dm().inOutTable.isActive());
         QCOMPARE(s.dm().inOutTable.asString(QStringLiteral("Logon")), QStringLiteral("ASMITH"));
-        QVERIFY(w.rbIN->isChecked());
-        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.inButton()->isChecked());
+        QVERIFY(s.idleTimer()->isActive());
         QVERIFY(s.script.texts().isEmpty());
     }
 
@@ -303,7 +319,7 @@ private slots:
             QCOMPARE(styleOf(e, probe, "Job_Site").foreground, QColor(Qt::black));
             QCOMPARE(styleOf(e, probe, "Job_Site").font.pointSize(), 8);
 
-            e.WhosNotIn1->trigger();
+            entry(e, "WhosNotIn1")->trigger();
             QCOMPARE(listed(e).contains(probe), !in);
             QVERIFY(!listed(e).contains(QStringLiteral("Anna Smith")));
             if (!in) {
@@ -316,16 +332,16 @@ private slots:
                 }
             }
 
-            e.ShowOnlyWhosIn1->trigger();
+            entry(e, "ShowOnlyWhosIn1")->trigger();
             QCOMPARE(listed(e).contains(probe), in);
             QVERIFY(listed(e).contains(QStringLiteral("Anna Smith")));
             QCOMPARE(styleOf(e, "Anna Smith", "EmpName").background, silver); // not teal
 
-            e.ShowEveryone1->trigger();
+            entry(e, "ShowEveryone1")->trigger();
             QCOMPARE(listed(e).size(), 2);
-            QVERIFY(!e.outView); // "Show  Everyone" leaves the flag as it was
-            QCOMPARE(e.theGrid->selectedField(), QStringLiteral("EmpName"));
-            QVERIFY(e.Timer1.isActive());
+            QVERIFY(!e.outColoursChosen()); // "Show  Everyone" leaves the flag as it was
+            QCOMPARE(grid(e)->selectedField(), QStringLiteral("EmpName"));
+            QVERIFY(timer(e, "Timer1")->isActive());
         });
     }
 
@@ -349,13 +365,13 @@ private slots:
         QFETCH(QStringList, expected);
         Session s;
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
-            QVERIFY(e.outView);
+            QVERIFY(e.outColoursChosen());
             doubleClickCell(e, clickedOn, "AM_PM");
             QCOMPARE(listed(e), expected);
-            QVERIFY(!e.outView); // a department list keeps the normal colours
+            QVERIFY(!e.outColoursChosen()); // a department list keeps the normal colours
             QCOMPARE(styleOf(e, expected.first(), "EmpName").background, QColor(192, 192, 192));
-            QCOMPARE(e.theGrid->selectedField(), QStringLiteral("EmpName"));
-            QVERIFY(e.Timer1.isActive());
+            QCOMPARE(grid(e)->selectedField(), QStringLiteral("EmpName"));
+            QVERIFY(timer(e, "Timer1")->isActive());
 
             // Double-clicking elsewhere changes nothing; in Dept. again, everybody.
             doubleClickCell(e, expected.last(), "Situation");
@@ -370,7 +386,7 @@ private slots:
     {
         Session s;
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
-            e.ShowOnlyWhosIn1->trigger();
+            entry(e, "ShowOnlyWhosIn1")->trigger();
             QCOMPARE(listed(e), (QStringList{"Anna Smith", "Ben Upper", "Dan Inner", "Fay Quote"}));
             doubleClickCell(e, "Ben Upper", "AM_PM");
             QCOMPARE(listed(e).size(), kOffice.size());
@@ -440,7 +456,7 @@ private slots:
     {
         Session s;
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
-            e.WhosNotIn1->trigger();
+            entry(e, "WhosNotIn1")->trigger();
             QVERIFY(!listed(e).contains(QStringLiteral("Ben Upper")));
             QProcess other;
             other.setWorkingDirectory(s.folder.path());
@@ -450,11 +466,11 @@ private slots:
             QCOMPARE(other.exitCode(), 0);
             QVERIFY(!listed(e).contains(QStringLiteral("Ben Upper")));
 
-            e.Timer1Timer();
+            fire(timer(e, "Timer1"));
 
             // The filter in force applies to the fresh rows.
             QVERIFY(listed(e).contains(QStringLiteral("Ben Upper")));
-            const ui::TableModel& m = *e.dssummaryTblInOut1;
+            const ui::TableModel& m = *model(e);
             QCOMPARE(m.displayText(rowOf(e, "Ben Upper"), m.columnOf("Back_At")),
                      QStringLiteral("1:30 PM"));
             QVERIFY(s.script.texts().isEmpty());
@@ -469,13 +485,13 @@ private slots:
             QVERIFY(testsupport::startAndWaitReady(locker,
                                                    programPath(QStringLiteral("engine_helper")),
                                                    {"lock", "InOut"}, s.folder.path()));
-            e.Timer1Timer();
+            fire(timer(e, "Timer1"));
             locker.kill();
             QVERIFY(locker.waitForFinished(5000));
             QCOMPARE(s.script.texts(),
                      QStringList{"An error occured in Timer 1 execution on the \"Everyone\" "
                                  "screen."});
-            QVERIFY(e.Timer1.isActive());
+            QVERIFY(timer(e, "Timer1")->isActive());
             QVERIFY(e.isVisible());
 
             QProcess other;
@@ -483,9 +499,9 @@ private slots:
             other.start(programPath(QStringLiteral("selfboard_helper")),
                         {"set", "ASMITH", "Back_At", "2:00 PM"});
             QVERIFY(other.waitForFinished(10000));
-            e.Timer1Timer();
+            fire(timer(e, "Timer1"));
             QCOMPARE(s.script.texts().size(), 1);
-            const ui::TableModel& m = *e.dssummaryTblInOut1;
+            const ui::TableModel& m = *model(e);
             QCOMPARE(m.displayText(rowOf(e, "Anna Smith"), m.columnOf("Back_At")),
                      QStringLiteral("2:00 PM"));
         });
@@ -498,14 +514,14 @@ private slots:
         Session s;
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             // A mouse release on the grid and a resize start the four hours again.
-            e.Timer3.stop();
-            QTest::mouseClick(e.theGrid->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-            QVERIFY(e.Timer3.isActive());
-            e.Timer3.stop();
+            timer(e, "Timer3")->stop();
+            QTest::mouseClick(grid(e)->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+            QVERIFY(timer(e, "Timer3")->isActive());
+            timer(e, "Timer3")->stop();
             e.resize(e.width() - 10, e.height());
-            QVERIFY(e.Timer3.isActive());
+            QVERIFY(timer(e, "Timer3")->isActive());
 
-            e.Timer3Timer();
+            fire(timer(e, "Timer3"));
 
             QVERIFY(!e.isVisible());
             QVERIFY(!s.dm().everyoneTable.isActive());
@@ -515,7 +531,7 @@ private slots:
         QVERIFY(s.dm().mainConnection.isConnected());
         QVERIFY(s.dm().inOutTable.isActive());
         QVERIFY(s.dm().choicesTable.isActive());
-        QVERIFY(s.w().TimerMain.isActive());
+        QVERIFY(s.idleTimer()->isActive());
         QVERIFY(!s.dm().end.isRequested());
     }
 
@@ -573,17 +589,18 @@ private slots:
         Session s;
         whileEveryoneOpen(s, [&](EveryoneWindow& e) {
             s.dm().preCheckTable.open();
-            e.WMQueryEndSession();
+            child<platform::SessionEndWatcher>(&e, QStringLiteral("sessionEndWatcher"))
+                ->simulateForTests();
             QVERIFY(!e.isVisible());
-            QVERIFY(!e.running);
-            QVERIFY(!e.Timer1.isActive());
+            QVERIFY(!e.isRunning());
+            QVERIFY(!timer(e, "Timer1")->isActive());
         });
-        QVERIFY(s.w().state.closeAfterEveryone);
+        QVERIFY(s.session().endedDuringEveryone());
         QVERIFY(!s.w().isVisible());
         QVERIFY(!s.dm().mainConnection.isConnected());
         QVERIFY(!s.dm().inOutTable.isActive());
         QVERIFY(!s.dm().preCheckTable.isActive());
-        QVERIFY(!s.w().TimerMain.isActive());
+        QVERIFY(!s.idleTimer()->isActive());
         QCOMPARE(presenceFiles(s.folder), QStringList());
         QVERIFY(!platform::isWindowOpen(QStringLiteral("TfrmMainMenu")));
         QVERIFY(s.script.texts().isEmpty());

@@ -1,4 +1,6 @@
 // Selfboard's windows follow changes other processes write, within a second.
+#include "SelfboardSession.h"
+
 #include <selfboard/CommandRadioButton.h>
 #include <selfboard/DataModule.h>
 #include <selfboard/EveryoneWindow.h>
@@ -23,18 +25,11 @@
 using selfboard::EveryoneWindow;
 using selfboard::Program;
 using selfboard::StatusWindow;
+using selfboardtest::fire;
 using testsupport::DataFolderFixture;
 using testsupport::programPath;
 
 namespace {
-
-setup::SetupOptions threePeople()
-{
-    // Anna Smith (ASMITH) in; Ben Larsen (BLARSEN) out to "Lunch"; Carla O'Brien in.
-    setup::SetupOptions o;
-    o.people = 3;
-    return o;
-}
 
 // Another process writes the person's row and ends: the change is committed.
 void changeElsewhere(const QStringList& fieldsAndValues)
@@ -48,20 +43,9 @@ void changeElsewhere(const QStringList& fieldsAndValues)
 }
 
 // Selfboard started inside the test as Ben Larsen.
-struct Session
+struct Session : selfboardtest::Session
 {
-    DataFolderFixture folder{threePeople()};
-    ui::MessageBoxScript script;
-    Program program{QStringList()};
-
-    Session()
-    {
-        platform::setLogonNameOverride(QStringLiteral("blarsen"));
-        if (!program.start())
-            qFatal("Selfboard did not start");
-    }
-    StatusWindow& w() { return *program.mainWindow(); }
-    selfboard::DataModule& dm() { return *program.dataModule(); }
+    Session() : selfboardtest::Session(QStringLiteral("blarsen")) { startOrFail(); }
 };
 
 } // namespace
@@ -91,15 +75,14 @@ private slots:
     {
         QFETCH(bool, idle);
         Session s;
-        StatusWindow& w = s.w();
-        QVERIFY(!w.rbIN->isChecked());
+        QVERIFY(!s.inButton()->isChecked());
         if (idle)
-            w.TimerMainTimer();
+            fire(s.idleTimer());
 
         changeElsewhere({"Situation", "In", "Back_At", "", "Job_Site", "Called in sick"});
-        QTRY_VERIFY_WITH_TIMEOUT(w.rbIN->isChecked(), 1000);
-        QCOMPARE(w.boxComments->text(), QStringLiteral("Called in sick"));
-        QVERIFY(!w.GroupBox3->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(s.inButton()->isChecked(), 1000);
+        QCOMPARE(s.messageField()->text(), QStringLiteral("Called in sick"));
+        QVERIFY(!s.returnTimeGroup()->isEnabled());
         QCOMPARE(s.dm().inOutTable.isActive(), !idle);
         if (idle)
             QVERIFY(s.folder.netFiles().isEmpty());
@@ -111,21 +94,20 @@ private slots:
     void typedReturnTimeIsNotOverwritten()
     {
         Session s;
-        StatusWindow& w = s.w();
-        const QString notesBefore = w.boxComments->text();
-        w.pnlShowTheTime->setFocus();
-        w.pnlShowTheTime->selectAll();
-        QTest::keyClicks(w.pnlShowTheTime, "2:30");
-        QVERIFY(w.Timer2.isActive());
+        const QString notesBefore = s.messageField()->text();
+        s.returnTimeBox()->setFocus();
+        s.returnTimeBox()->selectAll();
+        QTest::keyClicks(s.returnTimeBox(), "2:30");
+        QVERIFY(s.typedTimeTimer()->isActive());
 
         changeElsewhere({"Job_Site", "From the desk"});
-        w.rowWatcher->timerWatchTimer();
-        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("2:30"));
-        QCOMPARE(w.boxComments->text(), notesBefore);
+        s.rowWatcher()->timerWatchTimer();
+        QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("2:30"));
+        QCOMPARE(s.messageField()->text(), notesBefore);
 
-        w.Timer2Timer();
-        QTRY_COMPARE_WITH_TIMEOUT(w.boxComments->text(), QStringLiteral("From the desk"), 1000);
-        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("2:30"));
+        fire(s.typedTimeTimer());
+        QTRY_COMPARE_WITH_TIMEOUT(s.messageField()->text(), QStringLiteral("From the desk"), 1000);
+        QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("2:30"));
     }
 
     // The Everyone window re-reads within a second instead of at its 20-second tick.
@@ -139,7 +121,8 @@ private slots:
             if (!everyone)
                 return;
             poll.stop();
-            const ui::TableModel& m = *everyone->dssummaryTblInOut1;
+            const ui::TableModel& m = *selfboardtest::child<ui::TableModel>(
+                everyone, QStringLiteral("dssummaryTblInOut1"));
             const auto statusOf = [&m](const QString& name) {
                 for (int row = 0; row < m.rowCount(); ++row)
                     if (m.displayText(row, 0) == name)
@@ -153,7 +136,7 @@ private slots:
             everyone->close();
         });
         poll.start(10);
-        s.w().Summary1->trigger();
+        s.everyoneEntry()->trigger();
         QVERIFY(checked);
     }
 };

@@ -1,3 +1,5 @@
+#include "SelfboardSession.h"
+
 #include <selfboard/DataModule.h>
 #include <selfboard/PreCheckWizard.h>
 #include <selfboard/Program.h>
@@ -109,16 +111,13 @@ void addPlan(const QString& name, const QString& logon, const QString& situation
 // One run of Selfboard for Anna Smith (ASMITH), with the wizard made the way
 // the main window makes it, but shown without a modal loop so the test can
 // drive it.
-struct Session
+struct Session : selfboardtest::Session
 {
-    DataFolderFixture folder;
-    ui::MessageBoxScript script;
-    Program program;
     std::unique_ptr<PreCheckWizard> wizard;
 
-    explicit Session(std::function<void()> prepare = {}) : folder(people()), program({})
+    explicit Session(std::function<void()> prepare = {})
+        : selfboardtest::Session(QStringLiteral("asmith"))
     {
-        platform::setLogonNameOverride(QStringLiteral("asmith"));
         // A new folder holds sample plans; each test brings its own.
         {
             engine::Database db;
@@ -131,13 +130,6 @@ struct Session
         }
         if (prepare)
             prepare();
-    }
-
-    static setup::SetupOptions people()
-    {
-        setup::SetupOptions o;
-        o.people = 3; // Anna Smith, Ben Larsen, Carla O'Brien
-        return o;
     }
 
     bool open()
@@ -1025,14 +1017,14 @@ private slots:
         QVERIFY(s.program.start());
         selfboard::StatusWindow& main = *s.program.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QVERIFY(main.PreCheckOut1->isEnabled());
+        QVERIFY(s.preCheckOutEntry()->isEnabled());
         // Looked at while the wizard is open, checked after it closed: a
         // failed check must not leave the modal wizard waiting.
         QStringList seen;
         bool mainTimerStopped = false;
         whenModalOpens<PreCheckWizard>([&](PreCheckWizard& w) {
             seen << w.objectName() << w.windowTitle() << w.maker().name << w.maker().logon;
-            mainTimerStopped = !main.TimerMain.isActive();
+            mainTimerStopped = !s.idleTimer()->isActive();
             // The wizard hands the focus to its focus target once it is active.
             (void)QTest::qWaitFor(
                 [&w] { return w.focusWidget() && w.focusWidget()->objectName() == u"Topper"; });
@@ -1040,12 +1032,13 @@ private slots:
             clickMenu(w, "Close1");
         });
         QMenuBar* bar = main.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main.PreCheckOut1).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(s.preCheckOutEntry()).center());
 
         QCOMPARE(seen, (QStringList{"TfrmPreCheckOut", "Pre Check Out Area", "Anna Smith", "ASMITH",
                                     "Topper"}));
         QVERIFY(mainTimerStopped);
-        QVERIFY(main.TimerMain.isActive());
+        QVERIFY(s.idleTimer()->isActive());
         QVERIFY(s.script.texts().isEmpty());
     }
 };

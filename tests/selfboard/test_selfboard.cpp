@@ -1,3 +1,5 @@
+#include "SelfboardSession.h"
+
 #include <selfboard/CommandRadioButton.h>
 #include <selfboard/DataModule.h>
 #include <selfboard/Program.h>
@@ -42,6 +44,9 @@
 using selfboard::CommandRadioButton;
 using selfboard::Program;
 using selfboard::StatusWindow;
+using selfboardtest::fire;
+using selfboardtest::Session;
+using selfboardtest::threePeople;
 using testsupport::DataFolderFixture;
 using testsupport::programPath;
 using Kind = ui::MessageBox::Kind;
@@ -69,15 +74,6 @@ QString cannotFind(const QString& logon)
 {
     return QStringLiteral("Cannot find this individual's name yet !\r\rPlease make sure  \" ") +
            logon + QStringLiteral(" \"  has been added to the receptionist's program !");
-}
-
-setup::SetupOptions threePeople()
-{
-    // Anna Smith (ASMITH) in; Ben Larsen (BLARSEN) out to "Lunch" with notes;
-    // Carla O'Brien (COBRIEN) in. No history.
-    setup::SetupOptions o;
-    o.people = 3;
-    return o;
 }
 
 // Reads and writes the folder through a connection of its own, closed again
@@ -189,32 +185,6 @@ void cancelMemo()
     whenMemoDialogOpens([](ui::MemoDialog& d) { d.reject(); });
 }
 
-// One run of Selfboard inside the test: a fresh data folder, a scripted
-// message seam, the log-on name the operating system would give.
-struct Session
-{
-    DataFolderFixture folder;
-    ui::MessageBoxScript script;
-    Program program;
-
-    explicit Session(const QString& logon, const QStringList& args = {},
-                     setup::SetupOptions options = threePeople())
-        : folder(options), program(args)
-    {
-        platform::setLogonNameOverride(logon);
-    }
-
-    StatusWindow& w() { return *program.mainWindow(); }
-    selfboard::DataModule& dm() { return *program.dataModule(); }
-    CommandRadioButton* event(const QString& title)
-    {
-        for (CommandRadioButton* b : w().events)
-            if (b->text() == title)
-                return b;
-        qFatal("no event button %s", qPrintable(title));
-    }
-};
-
 } // namespace
 
 class TestSelfboard : public QObject
@@ -303,8 +273,8 @@ private slots:
         QVERIFY(started);
         QCOMPARE(shown.size(), answer.isEmpty() ? 0 : 1);
         QVERIFY(s.w().isVisible());
-        QCOMPARE(s.w().pnlShowName->text(), expectedName);
-        QVERIFY(s.w().state.userFound);
+        QCOMPARE(s.nameLabel()->text(), expectedName);
+        QVERIFY(s.session().userFound());
     }
 
     void emptyLogonNameFindsNobody()
@@ -508,16 +478,17 @@ private slots:
         QVERIFY(s.program.start());
         QCOMPARE(s.w().windowTitle(), caption);
         QStringList shown;
-        for (CommandRadioButton* b : s.w().events)
+        for (CommandRadioButton* b : s.events())
             shown << b->text();
         QCOMPARE(shown, titles);
         QStringList menu;
-        for (QAction* a : {s.w().Exit1, s.w().Summary1, s.w().PreCheckOut1, s.w().QuickStartGuide1})
+        for (QAction* a :
+             {s.exitEntry(), s.everyoneEntry(), s.preCheckOutEntry(), s.instructionsEntry()})
             menu << a->text();
         QCOMPARE(menu,
                  (QStringList{"E&xit", "     E&veryone", "  Pre-Check Out", "   Instructions"}));
-        QVERIFY(s.w().Summary1->isEnabled());
-        QVERIFY(s.w().PreCheckOut1->isEnabled());
+        QVERIFY(s.everyoneEntry()->isEnabled());
+        QVERIFY(s.preCheckOutEntry()->isEnabled());
     }
 
     void syncRadioButtons_data()
@@ -543,18 +514,17 @@ private slots:
         setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Return_Date"),
                        QDate(2026, 12, 24));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         QString found;
-        for (CommandRadioButton* b : w.events)
+        for (CommandRadioButton* b : s.events())
             if (b->isChecked())
                 found = b->objectName();
         QCOMPARE(found, checked);
-        QCOMPARE(w.pnlShowTheTime->isEnabled(), outAppearance);
-        QCOMPARE(w.GroupBox3->isEnabled(), outAppearance);
-        QCOMPARE(w.wwDBDateTimePicker1->isEnabled(), outAppearance);
-        QCOMPARE(w.pnlReturnDate->isVisible(), outAppearance);
+        QCOMPARE(s.returnTimeBox()->isEnabled(), outAppearance);
+        QCOMPARE(s.returnTimeGroup()->isEnabled(), outAppearance);
+        QCOMPARE(s.returnDatePicker()->isEnabled(), outAppearance);
+        QCOMPARE(s.returnDateLabel()->isVisible(), outAppearance);
         if (outAppearance)
-            QCOMPARE(w.pnlReturnDate->text(), shortDate(QDate(2026, 12, 24)));
+            QCOMPARE(s.returnDateLabel()->text(), shortDate(QDate(2026, 12, 24)));
     }
 
     // ------------------------------------------------ idle disconnect, reconnect
@@ -563,28 +533,27 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
-        QVERIFY(w.TimerMain.isActive());
-        QCOMPARE(w.TimerMain.interval(), 45000);
-        QVERIFY(w.TimerMain.isSingleShot());
+        QVERIFY(s.idleTimer()->isActive());
+        QCOMPARE(s.idleTimer()->interval(), 45000);
+        QVERIFY(s.idleTimer()->isSingleShot());
         const QVariantMap row = personRow(QStringLiteral("BLARSEN"));
         QVERIFY(!presenceFiles(s.folder).isEmpty());
 
-        w.TimerMainTimer();
+        fire(s.idleTimer());
 
-        QVERIFY(!w.TimerMain.isActive());
+        QVERIFY(!s.idleTimer()->isActive());
         QVERIFY(!s.dm().mainConnection.isConnected());
         QCOMPARE(presenceFiles(s.folder), QStringList());
-        QCOMPARE(w.pnlShowTheTime->text(), row.value("Back_At").toString());
-        QCOMPARE(w.boxComments->text(), row.value("Job_Site").toString());
-        QCOMPARE(w.pnlReturnDate->text(), shortDate(row.value("Return_Date").toDate()));
+        QCOMPARE(s.returnTimeBox()->text(), row.value("Back_At").toString());
+        QCOMPARE(s.messageField()->text(), row.value("Job_Site").toString());
+        QCOMPARE(s.returnDateLabel()->text(), shortDate(row.value("Return_Date").toDate()));
 
         // The next command reconnects, finds the row again and works.
-        click(w.timeButtons->button(QStringLiteral(" 1:30")));
+        click(s.timeButtons()->button(QStringLiteral(" 1:30")));
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
                  QStringLiteral("1:30 PM"));
         QVERIFY(s.dm().inOutTable.isActive());
-        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.idleTimer()->isActive());
         QVERIFY(s.script.texts().isEmpty());
     }
 
@@ -592,8 +561,7 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
-        w.TimerMainTimer();
+        fire(s.idleTimer());
         {
             engine::Database db;
             engine::Table t(db, QStringLiteral("Choices"));
@@ -605,11 +573,11 @@ private slots:
             t.setValue(QStringLiteral("EventName"), QStringLiteral("Training"));
             t.post();
         }
-        QVERIFY(w.events[4]->text() != QLatin1String("Training"));
+        QVERIFY(s.events()[4]->text() != QLatin1String("Training"));
 
-        click(w.timeButtons->button(QStringLiteral(" 1:30")));
+        click(s.timeButtons()->button(QStringLiteral(" 1:30")));
 
-        QCOMPARE(w.events[4]->text(), QStringLiteral("Training"));
+        QCOMPARE(s.events()[4]->text(), QStringLiteral("Training"));
         QVERIFY(s.script.texts().isEmpty());
     }
 
@@ -617,7 +585,7 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        s.w().TimerMainTimer();
+        fire(s.idleTimer());
         {
             engine::Database db;
             engine::Table t(db, QStringLiteral("InOut"), core::Files::NamesIdx);
@@ -642,7 +610,7 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        s.w().TimerMainTimer();
+        fire(s.idleTimer());
         QVERIFY(QFile::remove(s.folder.filePath(core::Files::LogonIdx)));
 
         click(s.event(QStringLiteral("Lunch")));
@@ -663,10 +631,9 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
-        QVERIFY(w.rbIN->isChecked());
+        QVERIFY(s.inButton()->isChecked());
 
-        click(w.rbIN); // already In: nothing happens
+        click(s.inButton()); // already In: nothing happens
         QVERIFY(historyRows().isEmpty());
 
         CommandRadioButton* lunch = s.event(QStringLiteral("Lunch"));
@@ -683,42 +650,42 @@ private slots:
         QCOMPARE(row.value("Back_At").toString(), QStringLiteral("?"));
         QCOMPARE(row.value("Return_Date").toDate(), kFriday4pm.date());
         QVERIFY(lunch->isChecked());
-        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("?"));
-        QVERIFY(w.pnlShowTheTime->isEnabled());
-        QVERIFY(w.pnlReturnDate->isVisible());
-        QCOMPARE(w.pnlReturnDate->text(), shortDate(kFriday4pm.date()));
+        QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("?"));
+        QVERIFY(s.returnTimeBox()->isEnabled());
+        QVERIFY(s.returnDateLabel()->isVisible());
+        QCOMPARE(s.returnDateLabel()->text(), shortDate(kFriday4pm.date()));
 
         // The hint shows for three seconds after a check-out.
-        QVERIFY(w.lblReturnTime->isVisible());
-        QVERIFY(w.Timer3.isActive());
-        QCOMPARE(w.Timer3.interval(), 3000);
-        w.Timer3Timer();
-        QVERIFY(!w.lblReturnTime->isVisible());
-        QVERIFY(!w.Timer3.isActive());
+        QVERIFY(s.returnTimeHint()->isVisible());
+        QVERIFY(s.hintTimer()->isActive());
+        QCOMPARE(s.hintTimer()->interval(), 3000);
+        fire(s.hintTimer());
+        QVERIFY(!s.returnTimeHint()->isVisible());
+        QVERIFY(!s.hintTimer()->isActive());
 
         // Selfboard reads "Gone For The Day" in any letter case.
         CommandRadioButton* gone = s.event(QStringLiteral("Gone For The Day"));
         gone->setText(QStringLiteral("GONE for the day"));
         click(gone);
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Return_Date").toDate(), kMonday);
-        QCOMPARE(w.pnlReturnDate->text(), shortDate(kMonday));
+        QCOMPARE(s.returnDateLabel()->text(), shortDate(kMonday));
 
         // Back In: a history row "In", the return fields cleared, the in appearance.
-        click(w.timeButtons->button(QStringLiteral(" 9:15")));
-        click(w.rbIN);
-        QVERIFY(w.rbIN->isChecked());
+        click(s.timeButtons()->button(QStringLiteral(" 9:15")));
+        click(s.inButton());
+        QVERIFY(s.inButton()->isChecked());
         QCOMPARE(historyRows().size(), 4);
         QCOMPARE(historyRows().last().value("Situation").toString(), QStringLiteral("In"));
         row = personRow(QStringLiteral("ASMITH"));
         QCOMPARE(row.value("Situation").toString(), QStringLiteral("In"));
         QVERIFY(row.value("Back_At").isNull());
         QVERIFY(row.value("Return_Date").isNull());
-        QVERIFY(!w.pnlShowTheTime->isEnabled());
-        QVERIFY(!w.GroupBox3->isEnabled());
-        QVERIFY(!w.pnlReturnDate->isVisible());
-        for (CommandRadioButton* b : w.timeButtons->buttons())
+        QVERIFY(!s.returnTimeBox()->isEnabled());
+        QVERIFY(!s.returnTimeGroup()->isEnabled());
+        QVERIFY(!s.returnDateLabel()->isVisible());
+        for (CommandRadioButton* b : s.timeButtons()->buttons())
             QVERIFY2(!b->isChecked(), qPrintable(b->text()));
-        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.idleTimer()->isActive());
         QVERIFY(s.script.texts().isEmpty());
     }
 
@@ -748,7 +715,7 @@ private slots:
         Session s(QStringLiteral("blarsen")); // out, with notes
         s.script.expectNo();
         QVERIFY(s.program.start());
-        click(s.w().rbIN);
+        click(s.inButton());
         QCOMPARE(s.script.texts(),
                  QStringList{"Do you wish to have the notes or comments cleared?"});
         const QVariantMap row = personRow(QStringLiteral("BLARSEN"));
@@ -778,11 +745,11 @@ private slots:
         QFETCH(QString, written);
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        CommandRadioButton* button = s.w().timeButtons->button(caption);
+        CommandRadioButton* button = s.timeButtons()->button(caption);
         QVERIFY(button);
         click(button);
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(), written);
-        QCOMPARE(s.w().pnlShowTheTime->text(), written);
+        QCOMPARE(s.returnTimeBox()->text(), written);
         QVERIFY(button->isChecked());
     }
 
@@ -800,38 +767,36 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         const QString before = personRow(QStringLiteral("BLARSEN")).value("Back_At").toString();
-        w.TimerMainTimer(); // typing also works after the idle disconnect
-        w.pnlShowTheTime->selectAll();
+        fire(s.idleTimer()); // typing also works after the idle disconnect
+        s.returnTimeBox()->selectAll();
 
-        QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("after 3"));
+        QTest::keyClicks(s.returnTimeBox(), QStringLiteral("after 3"));
 
         QVERIFY(s.dm().inOutTable.isActive());
-        QVERIFY(w.Timer2.isActive());
-        QCOMPARE(w.Timer2.interval(), 2000);
+        QVERIFY(s.typedTimeTimer()->isActive());
+        QCOMPARE(s.typedTimeTimer()->interval(), 2000);
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(), before);
-        w.Timer2Timer();
+        fire(s.typedTimeTimer());
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
                  QStringLiteral("after 3"));
-        QVERIFY(!w.Timer2.isActive());
-        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(!s.typedTimeTimer()->isActive());
+        QVERIFY(s.idleTimer()->isActive());
     }
 
     void typedReturnTimeKeepsToTheFieldWidth()
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
-        QCOMPARE(w.pnlShowTheTime->maxLength(),
+        QCOMPARE(s.returnTimeBox()->maxLength(),
                  s.dm().inOutTable.fieldDef(QStringLiteral("Back_At")).size);
-        w.pnlShowTheTime->selectAll();
-        QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("back after lunch"));
-        w.Timer2Timer();
+        s.returnTimeBox()->selectAll();
+        QTest::keyClicks(s.returnTimeBox(), QStringLiteral("back after lunch"));
+        fire(s.typedTimeTimer());
         // What the box shows is what the row holds: nothing is cut out of sight.
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
-                 w.pnlShowTheTime->text());
-        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("back aft"));
+                 s.returnTimeBox()->text());
+        QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("back aft"));
     }
 
     // After a check-out the keyboard is in the return-time box, which shows
@@ -852,18 +817,18 @@ private slots:
         StatusWindow& w = s.w();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         click(s.event(QStringLiteral("Lunch")));
-        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("?"));
-        QVERIFY(w.pnlShowTheTime->hasFocus());
+        QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("?"));
+        QVERIFY(s.returnTimeBox()->hasFocus());
         if (reached == QLatin1String("idle"))
-            w.TimerMainTimer();
+            fire(s.idleTimer());
         if (reached == QLatin1String("click"))
-            QTest::mouseClick(w.pnlShowTheTime, Qt::LeftButton, {},
-                              w.pnlShowTheTime->rect().center() + QPoint(20, 0));
+            QTest::mouseClick(s.returnTimeBox(), Qt::LeftButton, {},
+                              s.returnTimeBox()->rect().center() + QPoint(20, 0));
 
         testsupport::typeLikeAKeyboard(QStringLiteral("2:45 PM"));
-        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("2:45 PM"));
-        QVERIFY(w.Timer2.isActive());
-        w.Timer2Timer();
+        QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("2:45 PM"));
+        QVERIFY(s.typedTimeTimer()->isActive());
+        fire(s.typedTimeTimer());
 
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Back_At").toString(),
                  QStringLiteral("2:45 PM"));
@@ -873,20 +838,19 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         click(s.event(QStringLiteral("Lunch")));
-        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("?"));
+        QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("?"));
         // Meanwhile the receptionist gives the return time.
         setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Back_At"),
                        QStringLiteral("2:00 PM"));
 
-        QTest::keyClick(w.pnlShowTheTime, Qt::Key_Shift);
-        QVERIFY(w.Timer2.isActive());
-        w.Timer2Timer();
+        QTest::keyClick(s.returnTimeBox(), Qt::Key_Shift);
+        QVERIFY(s.typedTimeTimer()->isActive());
+        fire(s.typedTimeTimer());
 
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Back_At").toString(),
                  QStringLiteral("2:00 PM"));
-        QVERIFY(!w.Timer2.isActive());
+        QVERIFY(!s.typedTimeTimer()->isActive());
     }
 
     void returnDatePickAfterTheIdleClose()
@@ -895,22 +859,22 @@ private slots:
         QVERIFY(s.program.start());
         StatusWindow& w = s.w();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        ui::DatePicker* picker = w.wwDBDateTimePicker1;
+        ui::DatePicker* picker = s.returnDatePicker();
 
         QVERIFY(pickDay(picker, 15));
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Return_Date").toDate(),
                  QDate(2026, 12, 15));
-        QCOMPARE(w.pnlReturnDate->text(), shortDate(QDate(2026, 12, 15)));
+        QCOMPARE(s.returnDateLabel()->text(), shortDate(QDate(2026, 12, 15)));
 
         // The tables close while the picker keeps the focus; the next pick
         // reconnects by itself.
         QVERIFY(picker->hasFocus());
-        w.TimerMainTimer();
+        fire(s.idleTimer());
         QVERIFY(pickDay(picker, 16));
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Return_Date").toDate(),
                  QDate(2026, 12, 16));
-        QCOMPARE(w.pnlReturnDate->text(), shortDate(QDate(2026, 12, 16)));
-        QVERIFY(w.TimerMain.isActive());
+        QCOMPARE(s.returnDateLabel()->text(), shortDate(QDate(2026, 12, 16)));
+        QVERIFY(s.idleTimer()->isActive());
         QVERIFY(s.script.texts().isEmpty());
     }
 
@@ -942,19 +906,18 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
 
         cancelMemo();
-        w.btnPost->click();
+        s.postButton()->click();
         QVERIFY(personRow(QStringLiteral("ASMITH")).value("Job_Site").isNull());
 
         answerMemo(QStringLiteral("Dentist at 3"));
-        w.btnPost->click();
+        s.postButton()->click();
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Job_Site").toString(),
                  QStringLiteral("Dentist at 3"));
-        QCOMPARE(w.boxComments->text(), QStringLiteral("Dentist at 3"));
+        QCOMPARE(s.messageField()->text(), QStringLiteral("Dentist at 3"));
         QVERIFY(historyRows().isEmpty());
-        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.idleTimer()->isActive());
         QVERIFY(s.script.texts().isEmpty());
     }
 
@@ -962,7 +925,6 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         click(s.event(QStringLiteral("Lunch")));
         click(s.event(QStringLiteral("In Meeting")));
         // Another person's later row must not receive the message.
@@ -979,7 +941,7 @@ private slots:
             QStringLiteral("In the big meeting room upstairs until four, then at "
                            "the bank");
         answerMemo(message);
-        w.btnPost->click();
+        s.postButton()->click();
 
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Job_Site").toString(), message);
         auto rows = historyRows();
@@ -990,14 +952,14 @@ private slots:
 
         // " Remove It " clears the row only; the history keeps its copy.
         s.script.expectYes();
-        w.BitBtn2->click();
+        s.removeButton()->click();
         QCOMPARE(s.script.texts().last(),
                  QStringLiteral("Clicking back  \"In\"  will also let you remove your message.  "
                                 "Delete your message from the program?"));
         QVERIFY(personRow(QStringLiteral("ASMITH")).value("Job_Site").isNull());
         QCOMPARE(historyRows().at(1).value("Job_Site").toString(), message.left(35));
 
-        w.BitBtn2->click();
+        s.removeButton()->click();
         QCOMPARE(s.script.texts().last(), QStringLiteral("There are no comments to remove!"));
         QVERIFY(s.script.allAnswersUsed());
     }
@@ -1009,20 +971,21 @@ private slots:
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
         StatusWindow& w = s.w();
-        const QList<QAction*> menu{w.Exit1, w.Summary1, w.PreCheckOut1, w.QuickStartGuide1};
+        const QList<QAction*> menu{s.exitEntry(), s.everyoneEntry(), s.preCheckOutEntry(),
+                                   s.instructionsEntry()};
 
-        w.QuickStartGuide1->trigger();
-        QVERIFY(w.pnlInstructions->isVisible());
+        s.instructionsEntry()->trigger();
+        QVERIFY(s.instructions()->isVisible());
         for (QAction* a : menu)
             QVERIFY(!a->isVisible());
 
         QVERIFY(!w.close()); // only leaves the Instructions
         QVERIFY(w.isVisible());
-        QVERIFY(!w.pnlInstructions->isVisible());
+        QVERIFY(!s.instructions()->isVisible());
         for (QAction* a : menu)
             QVERIFY(a->isVisible());
 
-        w.Exit1->trigger();
+        s.exitEntry()->trigger();
         QVERIFY(!w.isVisible());
         QVERIFY(!s.dm().mainConnection.isConnected());
         QCOMPARE(presenceFiles(s.folder), QStringList());
@@ -1033,11 +996,11 @@ private slots:
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
         StatusWindow& w = s.w();
-        w.QuickStartGuide1->trigger();
-        w.WMQueryEndSession();
+        s.instructionsEntry()->trigger();
+        s.endSession();
         QVERIFY(!w.isVisible());
-        QVERIFY(!w.state.running);
-        QVERIFY(!w.TimerMain.isActive());
+        QVERIFY(!s.session().isRunning());
+        QVERIFY(!s.idleTimer()->isActive());
         QCOMPARE(presenceFiles(s.folder), QStringList());
     }
 
@@ -1062,8 +1025,7 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
-        w.TimerMainTimer();
+        fire(s.idleTimer());
 
         QProcess other;
         other.setWorkingDirectory(s.folder.path());
@@ -1071,13 +1033,13 @@ private slots:
                     {"set", "BLARSEN", "Back_At", "3:15 PM", "Job_Site", "Stuck in traffic"});
         QVERIFY(other.waitForFinished(10000));
         QCOMPARE(other.exitCode(), 0);
-        QVERIFY(w.pnlShowTheTime->text() != QLatin1String("3:15 PM"));
+        QVERIFY(s.returnTimeBox()->text() != QLatin1String("3:15 PM"));
 
         s.script.expectNo();
-        w.BitBtn2->click(); // any command reconnects first
+        s.removeButton()->click(); // any command reconnects first
 
-        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("3:15 PM"));
-        QCOMPARE(w.boxComments->text(), QStringLiteral("Stuck in traffic"));
+        QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("3:15 PM"));
+        QCOMPARE(s.messageField()->text(), QStringLiteral("Stuck in traffic"));
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Job_Site").toString(),
                  QStringLiteral("Stuck in traffic"));
     }
@@ -1086,7 +1048,6 @@ private slots:
     {
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         QProcess locker;
         const QString message = QStringLiteral("Gone to the bank");
         whenMemoDialogOpens([&](ui::MemoDialog& d) {
@@ -1098,7 +1059,7 @@ private slots:
             d.editor()->setPlainText(message);
             d.accept();
         });
-        w.btnPost->click();
+        s.postButton()->click();
 
         QCOMPARE(s.script.texts(),
                  QStringList{"An error has occurred ... possibly the receptionist was posting a "
@@ -1113,7 +1074,7 @@ private slots:
             offered = d.text();
             d.accept();
         });
-        w.btnPost->click();
+        s.postButton()->click();
         QCOMPARE(offered, message);
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Job_Site").toString(), message);
     }
@@ -1122,23 +1083,22 @@ private slots:
     {
         Session s(QStringLiteral("blarsen"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         const QString before = personRow(QStringLiteral("BLARSEN")).value("Back_At").toString();
-        w.pnlShowTheTime->clear();
-        QTest::keyClicks(w.pnlShowTheTime, QStringLiteral("4 PM"));
+        s.returnTimeBox()->clear();
+        QTest::keyClicks(s.returnTimeBox(), QStringLiteral("4 PM"));
         QProcess locker;
         QVERIFY(testsupport::startAndWaitReady(locker, programPath(QStringLiteral("engine_helper")),
                                                {"lock", "InOut"}, s.folder.path()));
-        w.Timer2Timer();
-        QVERIFY(w.Timer2.isActive()); // the next tick tries again, without a message
-        QVERIFY(w.Label1->isVisible());
+        fire(s.typedTimeTimer());
+        QVERIFY(s.typedTimeTimer()->isActive()); // the next tick tries again, without a message
+        QVERIFY(s.busyLabel()->isVisible());
         QVERIFY(s.script.texts().isEmpty());
-        QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("4 PM"));
+        QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("4 PM"));
         locker.kill();
         QVERIFY(locker.waitForFinished(5000));
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(), before);
 
-        w.Timer2Timer();
+        fire(s.typedTimeTimer());
         QCOMPARE(personRow(QStringLiteral("BLARSEN")).value("Back_At").toString(),
                  QStringLiteral("4 PM"));
     }
@@ -1157,7 +1117,7 @@ private slots:
         QVERIFY(s.program.start());
         StatusWindow& w = s.w();
         if (idleClosed)
-            w.TimerMainTimer();
+            fire(s.idleTimer());
         QProcess locker;
         QVERIFY(testsupport::startAndWaitReady(
             locker, testsupport::programPath(QStringLiteral("engine_helper")), {"lock", "InOut"},
@@ -1169,12 +1129,12 @@ private slots:
         QVERIFY(!s.dm().end.isRequested());
         QVERIFY(w.isVisible());
         QCOMPARE(s.script.texts(), QStringList{kBusy});
-        QVERIFY(w.Label1->isVisible());
+        QVERIFY(s.busyLabel()->isVisible());
         QVERIFY(!meeting->isChecked());
-        QVERIFY(w.rbIN->isChecked());
-        QVERIFY(!w.pnlShowTheTime->isEnabled());
+        QVERIFY(s.inButton()->isChecked());
+        QVERIFY(!s.returnTimeBox()->isEnabled());
         QVERIFY(historyRows().isEmpty());
-        QVERIFY(w.TimerMain.isActive());
+        QVERIFY(s.idleTimer()->isActive());
 
         locker.kill();
         QVERIFY(locker.waitForFinished(5000));
@@ -1182,7 +1142,7 @@ private slots:
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
                  QStringLiteral("In Meeting"));
         QVERIFY(meeting->isChecked());
-        QVERIFY(!w.Label1->isVisible());
+        QVERIFY(!s.busyLabel()->isVisible());
         QCOMPARE(s.script.texts().size(), 1);
     }
 
@@ -1232,13 +1192,13 @@ private slots:
         QVERIFY(s.program.start());
         StatusWindow& w = s.w();
         if (idleClosed)
-            w.TimerMainTimer();
+            fire(s.idleTimer());
         setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Situation"), changedTo);
         if (changedTo != QLatin1String("In"))
             setPersonField(QStringLiteral("ASMITH"), QStringLiteral("Return_Date"),
                            QDate(2026, 12, 24));
 
-        if (CommandRadioButton* time = w.timeButtons->button(clicked))
+        if (CommandRadioButton* time = s.timeButtons()->button(clicked))
             click(time);
         else
             click(s.event(clicked));
@@ -1246,18 +1206,18 @@ private slots:
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(), stored);
         QCOMPARE(::historyRows().size(), historyRows);
         QString found;
-        for (CommandRadioButton* b : w.events)
+        for (CommandRadioButton* b : s.events())
             if (b->isChecked())
                 found = b->text();
         QCOMPARE(found, checked);
         const bool out = stored != QLatin1String("In");
-        QCOMPARE(w.pnlShowTheTime->isEnabled(), out);
-        QCOMPARE(w.GroupBox3->isEnabled(), out);
-        QCOMPARE(w.wwDBDateTimePicker1->isEnabled(), out);
-        QCOMPARE(w.pnlReturnDate->isVisibleTo(&w), out);
+        QCOMPARE(s.returnTimeBox()->isEnabled(), out);
+        QCOMPARE(s.returnTimeGroup()->isEnabled(), out);
+        QCOMPARE(s.returnDatePicker()->isEnabled(), out);
+        QCOMPARE(s.returnDateLabel()->isVisibleTo(&w), out);
         if (out && clicked.contains(QLatin1Char(':'))) {
-            QCOMPARE(w.pnlReturnDate->text(), shortDate(QDate(2026, 12, 24)));
-            QCOMPARE(w.pnlShowTheTime->text(), QStringLiteral("1:30 PM"));
+            QCOMPARE(s.returnDateLabel()->text(), shortDate(QDate(2026, 12, 24)));
+            QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("1:30 PM"));
         }
         QVERIFY(s.script.texts().isEmpty());
     }
@@ -1290,7 +1250,7 @@ private slots:
                  QStringLiteral("Lunch"));
         QVERIFY(lunch->isChecked());
 
-        CommandRadioButton* time = w.timeButtons->button(QStringLiteral(" 1:30"));
+        CommandRadioButton* time = s.timeButtons()->button(QStringLiteral(" 1:30"));
         press(time);
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Back_At").toString(),
                  QStringLiteral("1:30 PM"));
@@ -1310,10 +1270,10 @@ private slots:
         QVERIFY(lunch->isChecked());
         QVERIFY(time->isChecked());
 
-        press(w.rbIN);
+        press(s.inButton());
         row = personRow(QStringLiteral("ASMITH"));
         QCOMPARE(row.value("Situation").toString(), QStringLiteral("In"));
-        QVERIFY(w.rbIN->isChecked());
+        QVERIFY(s.inButton()->isChecked());
         QCOMPARE(historyRows().size(), 2);
         QVERIFY(s.script.texts().isEmpty());
     }
@@ -1330,7 +1290,6 @@ private slots:
         QFETCH(QString, action);
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
-        StatusWindow& w = s.w();
         const auto act = [&](QWidget* control) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
             QVERIFY(face && face->actionInterface());
@@ -1343,13 +1302,13 @@ private slots:
                  QStringLiteral("Vacation"));
         QVERIFY(vacation->isChecked());
         QVERIFY(QAccessible::queryAccessibleInterface(vacation)->state().checked);
-        act(w.timeButtons->button(QStringLiteral("10:15")));
+        act(s.timeButtons()->button(QStringLiteral("10:15")));
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Back_At").toString(),
                  QStringLiteral("10:15 AM"));
-        act(w.rbIN);
+        act(s.inButton());
         QCOMPARE(personRow(QStringLiteral("ASMITH")).value("Situation").toString(),
                  QStringLiteral("In"));
-        QVERIFY(w.rbIN->isChecked());
+        QVERIFY(s.inButton()->isChecked());
     }
 
     void instructionsOfferThePreCheckOut()
@@ -1360,11 +1319,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QMenuBar* bar = w.menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(w.QuickStartGuide1).center());
-        QVERIFY(w.pnlInstructions->isVisible());
+                          bar->actionGeometry(s.instructionsEntry()).center());
+        QVERIFY(s.instructions()->isVisible());
         // The entry is on, and so are the lines that send the user there.
         QStringList greyed;
-        for (QLabel* l : w.pnlInstructions->findChildren<QLabel*>())
+        for (QLabel* l : s.instructions()->findChildren<QLabel*>())
             if (!l->isEnabled())
                 greyed << l->text();
         QVERIFY2(greyed.isEmpty(), qPrintable(greyed.join('|')));
