@@ -64,45 +64,46 @@ void AboutDialog::buildUi(const platform::MemoryStatus& memory)
     label(QStringLiteral("Label1"), QStringLiteral("Designer:"), QRect(16, 72, 110, 18));
     label(QStringLiteral("Designer"), core::FixedTexts::Designer, QRect(130, 72, 215, 18));
     label(QStringLiteral("Label2"), QStringLiteral("Available Memory:"), QRect(16, 92, 110, 18));
-    PhysMem = label(QStringLiteral("PhysMem"), physicalMemoryText(memory.totalPhysicalBytes),
-                    QRect(130, 92, 215, 18));
+    m_physicalMemory =
+        label(QStringLiteral("PhysMem"), physicalMemoryText(memory.totalPhysicalBytes),
+              QRect(130, 92, 215, 18));
     label(QStringLiteral("Label3"), QStringLiteral("Resources:"), QRect(16, 112, 110, 18));
-    FreeRes = label(QStringLiteral("FreeRes"), freeResourcesText(memory.memoryLoadPercent),
-                    QRect(130, 112, 215, 18));
+    m_freeResources = label(QStringLiteral("FreeRes"), freeResourcesText(memory.memoryLoadPercent),
+                            QRect(130, 112, 215, 18));
     label(QStringLiteral("Label4"), QStringLiteral("Version:"), QRect(16, 132, 110, 18));
     QFont boldFont = font();
     boldFont.setBold(true);
     label(QStringLiteral("Version"), core::FixedTexts::ProductVersion, QRect(130, 132, 215, 18))
         ->setFont(boldFont);
 
-    lblWebAddress = label(QStringLiteral("lblWebAddress"), core::FixedTexts::supportWebPageShown(),
+    m_supportLink = label(QStringLiteral("lblWebAddress"), core::FixedTexts::supportWebPageShown(),
                           QRect(16, 158, 325, 18));
     QFont linkFont = font();
     linkFont.setUnderline(true);
-    lblWebAddress->setFont(linkFont);
-    lblWebAddress->setStyleSheet(QStringLiteral("color: blue;"));
-    lblWebAddress->setToolTip(SupportWebPage);
-    lblWebAddress->setCursor(Qt::PointingHandCursor);
-    lblWebAddress->installEventFilter(this);
+    m_supportLink->setFont(linkFont);
+    m_supportLink->setStyleSheet(QStringLiteral("color: blue;"));
+    m_supportLink->setToolTip(SupportWebPage);
+    m_supportLink->setCursor(Qt::PointingHandCursor);
+    m_supportLink->installEventFilter(this);
 
     auto* updates = label(QStringLiteral("Label5"), QStringLiteral("Check For Latest Updates !"),
                           QRect(16, 178, 325, 18));
     updates->setFont(boldFont);
     updates->setStyleSheet(QStringLiteral("color: purple;"));
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(141, 206, 75, 25);
-    OKButton->setDefault(true);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("OKButton"));
+    m_okButton->setGeometry(141, 206, 75, 25);
+    m_okButton->setDefault(true);
     // Esc closes the box too, as the OK button is also its cancel button.
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lblWebAddress && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == m_supportLink && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        platform::shellOpen(platform::webUrl(lblWebAddress->toolTip()));
+        platform::shellOpen(platform::webUrl(m_supportLink->toolTip()));
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -24,16 +24,16 @@ public:
     // share is what is left of 100.
     static QString freeResourcesText(int memoryLoadPercent);
 
-    QLabel* PhysMem = nullptr;
-    QLabel* FreeRes = nullptr;
-    QLabel* lblWebAddress = nullptr;
-    QPushButton* OKButton = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi(const platform::MemoryStatus& memory);
+
+    QLabel* m_physicalMemory = nullptr; // objectName PhysMem
+    QLabel* m_freeResources = nullptr;  // FreeRes
+    QLabel* m_supportLink = nullptr;    // lblWebAddress: opens the support page
+    QPushButton* m_okButton = nullptr;  // OKButton
 };
 
 } // namespace deskboard

@@ -118,60 +118,60 @@ void AddNamesDialog::buildUi()
 {
     setWindowTitle(QStringLiteral("Adding New Names ..."));
     setFixedSize(500, 360);
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = buildSinglePage();
-    TabSheet2 = buildFivePage();
-    PageControl1->addWidget(TabSheet1);
-    PageControl1->addWidget(TabSheet2);
-    PageControl1->setCurrentWidget(TabSheet1);
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_onePage = buildSinglePage();
+    m_fivePage = buildFivePage();
+    m_pages->addWidget(m_onePage);
+    m_pages->addWidget(m_fivePage);
+    m_pages->setCurrentWidget(m_onePage);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(PageControl1);
+    layout->addWidget(m_pages);
 
-    for (QLineEdit* box : {edtName, edtLogon, edtDept})
+    for (QLineEdit* box : {m_nameBox, m_logonBox, m_deptBox})
         box->installEventFilter(this);
     for (QLineEdit* box : fivePageBoxes())
         box->installEventFilter(this);
 
-    connect(btnAccept, &QPushButton::clicked, this, &AddNamesDialog::acceptOne);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnImport, &QPushButton::clicked, this, &AddNamesDialog::importFromFile);
-    connect(btnAccept2, &QPushButton::clicked, this, &AddNamesDialog::acceptRows);
-    connect(btnCancel2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_acceptButton, &QPushButton::clicked, this, &AddNamesDialog::acceptPersonClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_importButton, &QPushButton::clicked, this, &AddNamesDialog::importClicked);
+    connect(m_acceptRowsButton, &QPushButton::clicked, this, &AddNamesDialog::acceptRowsClicked);
+    connect(m_cancelRowsButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QWidget* AddNamesDialog::buildSinglePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
-    edtName = makeBox(page, "edtName", core::PersonEntry::nameSize());
-    edtLogon = makeBox(page, "edtLogon", core::PersonEntry::logonSize());
-    edtLogon->setValidator(new ui::UpperCaseValidator(edtLogon));
-    edtDept = makeBox(page, "edtDept", core::PersonEntry::deptSize());
+    m_nameBox = makeBox(page, "edtName", core::PersonEntry::nameSize());
+    m_logonBox = makeBox(page, "edtLogon", core::PersonEntry::logonSize());
+    m_logonBox->setValidator(new ui::UpperCaseValidator(m_logonBox));
+    m_deptBox = makeBox(page, "edtDept", core::PersonEntry::deptSize());
     // The numbered captions above the boxes are long; a screen reader gets
     // their point.
-    edtName->setAccessibleName(QStringLiteral("Employee Name"));
-    edtLogon->setAccessibleName(QStringLiteral("Network Login User Name"));
-    edtDept->setAccessibleName(QStringLiteral("Department"));
-    btnAccept = makeButton(page, "btnAccept", QStringLiteral("Accept"));
-    btnCancel = makeButton(page, "btnCancel", QStringLiteral("Cancel"));
-    btnImport = makeButton(page, "btnImport", QStringLiteral("&Import from a file\u2026"));
-    chkUpdate = new QCheckBox(QStringLiteral("&Update existing"), page);
-    chkUpdate->setToolTip(
+    m_nameBox->setAccessibleName(QStringLiteral("Employee Name"));
+    m_logonBox->setAccessibleName(QStringLiteral("Network Login User Name"));
+    m_deptBox->setAccessibleName(QStringLiteral("Department"));
+    m_acceptButton = makeButton(page, "btnAccept", QStringLiteral("Accept"));
+    m_cancelButton = makeButton(page, "btnCancel", QStringLiteral("Cancel"));
+    m_importButton = makeButton(page, "btnImport", QStringLiteral("&Import from a file\u2026"));
+    m_updateExisting = new QCheckBox(QStringLiteral("&Update existing"), page);
+    m_updateExisting->setToolTip(
         QStringLiteral("The import updates people already on the board instead of skipping them"));
-    chkUpdate->setObjectName(QStringLiteral("chkUpdate"));
+    m_updateExisting->setObjectName(QStringLiteral("chkUpdate"));
 
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(16, 12, 16, 12);
     grid->addWidget(makeLabel(page, QStringLiteral("1.    Employee  Name  To  Be  Displayed :")), 0,
                     0, 1, 2);
-    grid->addWidget(edtName, 1, 0);
+    grid->addWidget(m_nameBox, 1, 0);
     grid->addWidget(makeLabel(page, QStringLiteral("John Smith\nSmith, John\nJohn Smith-414")), 1,
                     1);
     grid->addWidget(makeLabel(page, QStringLiteral("2.    Employee's Network Login User Name :")),
                     2, 0, 1, 2);
-    grid->addWidget(edtLogon, 3, 0);
+    grid->addWidget(m_logonBox, 3, 0);
     grid->addWidget(makeLabel(page, QStringLiteral("( example:  JSMITH )")), 3, 1);
     grid->addWidget(makeLabel(page, QStringLiteral("Ask your network administrator if you are "
                                                    "unsure!   If entered incorrectly\nthe program "
@@ -179,22 +179,22 @@ QWidget* AddNamesDialog::buildSinglePage()
                     4, 0, 1, 2);
     grid->addWidget(makeLabel(page, QStringLiteral("3.    Department or Group (optional) :")), 5, 0,
                     1, 2);
-    grid->addWidget(edtDept, 6, 0);
+    grid->addWidget(m_deptBox, 6, 0);
     grid->addWidget(makeLabel(page, QStringLiteral("( example:  Sales )")), 6, 1);
     grid->addWidget(makeLabel(page, QStringLiteral("You can assign this user to a group or "
                                                    "department by entering\na SHORT name for the "
                                                    "group or department.")),
                     7, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnImport);
-    buttons->addWidget(chkUpdate);
+    buttons->addWidget(m_importButton);
+    buttons->addWidget(m_updateExisting);
     buttons->addStretch();
-    buttons->addWidget(btnAccept);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(m_acceptButton);
+    buttons->addWidget(m_cancelButton);
     grid->addLayout(buttons, 8, 0, 1, 2);
     // Tab follows the page as it reads: the boxes, then the buttons left to right.
-    const QList<QWidget*> order{edtName,   edtLogon,  edtDept,  btnImport,
-                                chkUpdate, btnAccept, btnCancel};
+    const QList<QWidget*> order{m_nameBox,        m_logonBox,     m_deptBox,     m_importButton,
+                                m_updateExisting, m_acceptButton, m_cancelButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
     return page;
@@ -212,28 +212,29 @@ QWidget* AddNamesDialog::buildFivePage()
     for (int r = 0; r < 5; ++r) {
         const QByteArray n = QByteArray::number(r + 1);
         grid->addWidget(makeLabel(page, QStringLiteral(" %1 > ").arg(r + 1)), r + 1, 0);
-        edtNames[r] = makeBox(page, ("edtName" + n).constData(), core::PersonEntry::nameSize());
-        edtLogons[r] = makeBox(page, ("edtLogon" + n).constData(), core::PersonEntry::logonSize());
-        edtLogons[r]->setValidator(new ui::UpperCaseValidator(edtLogons[r]));
-        edtDepts[r] = makeBox(page, ("edtDept" + n).constData(), core::PersonEntry::deptSize());
+        m_rowNames[r] = makeBox(page, ("edtName" + n).constData(), core::PersonEntry::nameSize());
+        m_rowLogons[r] =
+            makeBox(page, ("edtLogon" + n).constData(), core::PersonEntry::logonSize());
+        m_rowLogons[r]->setValidator(new ui::UpperCaseValidator(m_rowLogons[r]));
+        m_rowDepts[r] = makeBox(page, ("edtDept" + n).constData(), core::PersonEntry::deptSize());
         // The column titles stand above the first row only.
-        edtNames[r]->setAccessibleName(QStringLiteral("Display Name %1").arg(r + 1));
-        edtLogons[r]->setAccessibleName(QStringLiteral("Network Login User Name %1").arg(r + 1));
-        edtDepts[r]->setAccessibleName(QStringLiteral("Department %1").arg(r + 1));
-        grid->addWidget(edtNames[r], r + 1, 1);
-        grid->addWidget(edtLogons[r], r + 1, 2);
-        grid->addWidget(edtDepts[r], r + 1, 3);
+        m_rowNames[r]->setAccessibleName(QStringLiteral("Display Name %1").arg(r + 1));
+        m_rowLogons[r]->setAccessibleName(QStringLiteral("Network Login User Name %1").arg(r + 1));
+        m_rowDepts[r]->setAccessibleName(QStringLiteral("Department %1").arg(r + 1));
+        grid->addWidget(m_rowNames[r], r + 1, 1);
+        grid->addWidget(m_rowLogons[r], r + 1, 2);
+        grid->addWidget(m_rowDepts[r], r + 1, 3);
     }
-    for (QLineEdit* box : {edtNames[0], edtLogons[0], edtDepts[0]})
+    for (QLineEdit* box : {m_rowNames[0], m_rowLogons[0], m_rowDepts[0]})
         box->setToolTip(enterHint);
     for (QLineEdit* box : fivePageBoxes())
         setBoxColour(box, Qt::white);
-    btnAccept2 = makeButton(page, "btnAccept2", QStringLiteral("Accept"));
-    btnCancel2 = makeButton(page, "btnCancel2", QStringLiteral("Cancel"));
+    m_acceptRowsButton = makeButton(page, "btnAccept2", QStringLiteral("Accept"));
+    m_cancelRowsButton = makeButton(page, "btnCancel2", QStringLiteral("Cancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnAccept2);
-    buttons->addWidget(btnCancel2);
+    buttons->addWidget(m_acceptRowsButton);
+    buttons->addWidget(m_cancelRowsButton);
     // The rows of boxes stand right under their titles; the spare height
     // goes below them, above the buttons.
     grid->setRowStretch(6, 1);
@@ -248,7 +249,7 @@ QList<QLineEdit*> AddNamesDialog::fivePageBoxes() const
 {
     QList<QLineEdit*> boxes;
     for (int r = 0; r < 5; ++r)
-        boxes << edtNames[r] << edtLogons[r] << edtDepts[r];
+        boxes << m_rowNames[r] << m_rowLogons[r] << m_rowDepts[r];
     return boxes;
 }
 
@@ -290,22 +291,22 @@ void AddNamesDialog::showClosingMessage()
         "when convenient,\r and add the email addresses for the individuals in the list!"));
 }
 
-void AddNamesDialog::acceptOne()
+void AddNamesDialog::acceptPersonClicked()
 {
     // Blanks count as an entry here; they are trimmed away when stored.
-    if (edtName->text().isEmpty() || edtLogon->text().isEmpty()) {
+    if (m_nameBox->text().isEmpty() || m_logonBox->text().isEmpty()) {
         ui::MessageBox::information(QStringLiteral("Please complete all entries !"));
-        edtName->setFocus();
+        m_nameBox->setFocus();
         return;
     }
     if (!ui::MessageBox::confirmYesNo(QStringLiteral("Is everything correct ?")))
         return;
     try {
-        addPerson(edtName->text(), edtLogon->text(), edtDept->text());
+        addPerson(m_nameBox->text(), m_logonBox->text(), m_deptBox->text());
     } catch (const RefusedCharacters& refused) {
         // The receptionist can put this right: the window stays open.
         ui::MessageBox::information(refused.message());
-        edtName->setFocus();
+        m_nameBox->setFocus();
         return;
     } catch (const std::exception&) {
         ui::MessageBox::error(QStringLiteral("This Logon name has already been entered!  You can "
@@ -323,14 +324,14 @@ void AddNamesDialog::acceptOne()
 
 void AddNamesDialog::showFivePage()
 {
-    PageControl1->setCurrentWidget(TabSheet2);
-    edtNames[0]->setFocus();
+    m_pages->setCurrentWidget(m_fivePage);
+    m_rowNames[0]->setFocus();
 }
 
 bool AddNamesDialog::saveRow(int row)
 {
     try {
-        addPerson(edtNames[row]->text(), edtLogons[row]->text(), edtDepts[row]->text());
+        addPerson(m_rowNames[row]->text(), m_rowLogons[row]->text(), m_rowDepts[row]->text());
         m_savedRows.insert(row);
         return true;
     } catch (const DuplicateLogon& taken) {
@@ -356,25 +357,25 @@ bool AddNamesDialog::saveRow(int row)
 
 void AddNamesDialog::addRowIfFilled(int row)
 {
-    if (edtNames[row]->text().isEmpty())
+    if (m_rowNames[row]->text().isEmpty())
         return;
-    if (edtLogons[row]->text().isEmpty()) {
+    if (m_rowLogons[row]->text().isEmpty()) {
         ui::MessageBox::information(skippingMessages[row]);
         return;
     }
     saveRow(row);
 }
 
-void AddNamesDialog::acceptRows()
+void AddNamesDialog::acceptRowsClicked()
 {
     if (!ui::MessageBox::confirmYesNo(QStringLiteral("Is everyone's Login ID correct ?"))) {
-        edtNames[0]->setFocus();
+        m_rowNames[0]->setFocus();
         return;
     }
     m_rowFailed = false;
     m_savedRows.clear();
     m_takenRows.clear();
-    for (int row = 0; row < int(edtNames.size()); ++row)
+    for (int row = 0; row < int(m_rowNames.size()); ++row)
         addRowIfFilled(row);
     if (m_rowFailed) {
         ui::MessageBox::information(
@@ -386,17 +387,17 @@ void AddNamesDialog::acceptRows()
         // The people added are done with; the rows whose log-on name is
         // taken wait for another one.
         for (int row : std::as_const(m_savedRows)) {
-            for (QLineEdit* box : {edtNames[row], edtLogons[row], edtDepts[row]})
+            for (QLineEdit* box : {m_rowNames[row], m_rowLogons[row], m_rowDepts[row]})
                 box->clear();
         }
         const int first = *std::min_element(m_takenRows.cbegin(), m_takenRows.cend());
-        edtLogons[first]->setFocus();
-        edtLogons[first]->selectAll();
+        m_rowLogons[first]->setFocus();
+        m_rowLogons[first]->selectAll();
         return;
     }
     if (ui::MessageBox::confirmYesNo(moreNamesQuestion)) {
         clearRows();
-        edtNames[0]->setFocus();
+        m_rowNames[0]->setFocus();
         m_firstKey = true;
     } else {
         showClosingMessage();
@@ -404,7 +405,7 @@ void AddNamesDialog::acceptRows()
     }
 }
 
-void AddNamesDialog::importFromFile()
+void AddNamesDialog::importClicked()
 {
     const std::optional<QString> chosen =
         ui::FileDialog::openFileName(QStringLiteral("Import Names"), QString(),
@@ -412,7 +413,7 @@ void AddNamesDialog::importFromFile()
     if (!chosen || chosen->isEmpty())
         return;
     const QString& path = *chosen;
-    core::PeopleImport import(m_dm.mainConnection, {chkUpdate->isChecked(), m_inStatus});
+    core::PeopleImport import(m_dm.mainConnection, {m_updateExisting->isChecked(), m_inStatus});
     const core::ImportReport report = import.importFile(path);
     if (report.ok && !report.added.isEmpty() && m_dm.inOutTable.isActive())
         m_dm.inOutTable.refresh();
@@ -469,15 +470,15 @@ bool AddNamesDialog::eventFilter(QObject* watched, QEvent* event)
     }
     if (!isEnter(key))
         return QDialog::eventFilter(watched, event);
-    if (box == edtName) {
-        edtLogon->setFocus();
-    } else if (box == edtLogon) {
-        edtDept->setFocus();
+    if (box == m_nameBox) {
+        m_logonBox->setFocus();
+    } else if (box == m_logonBox) {
+        m_deptBox->setFocus();
     } else if (place >= 0) {
         if (place + 1 < five.size())
             five.at(place + 1)->setFocus();
         else
-            btnAccept2->setFocus();
+            m_acceptRowsButton->setFocus();
     }
     return true;
 }

@@ -25,37 +25,8 @@ public:
     // main menu's first status entry).
     AddNamesDialog(DataModule& dm, const QString& inStatus, QWidget* parent = nullptr);
 
-    QStackedWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr; // one person
-    QWidget* TabSheet2 = nullptr; // five people
-
-    QLineEdit* edtName = nullptr;
-    QLineEdit* edtLogon = nullptr;
-    QLineEdit* edtDept = nullptr;
-    QPushButton* btnAccept = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnImport = nullptr; // "Import from a file..."
-    QCheckBox* chkUpdate = nullptr;   // the import updates people already on the board
-
-    std::array<QLineEdit*, 5> edtNames{};
-    std::array<QLineEdit*, 5> edtLogons{};
-    std::array<QLineEdit*, 5> edtDepts{};
-    QPushButton* btnAccept2 = nullptr;
-    QPushButton* btnCancel2 = nullptr;
-
-    // Accept on the first page (objectName btnAccept).
-    void acceptOne();
-    // Switches to the five-row page.
+    // Switches to the five-row page, the focus in the first name box.
     void showFivePage();
-    // Accept on the five-row page (btnAccept2): each filled row in turn.
-    void acceptRows();
-    // Adds the person of one row (0..4) of the five-row page; false when the
-    // row could not be saved.
-    bool saveRow(int row);
-    void clearRows();
-    // Asks for a CSV or tab-separated file and brings its people onto the
-    // board, then says what was added and what was skipped and why.
-    void importFromFile();
 
     // The first key released in row 1's name box is still to be swallowed.
     bool firstKeyPending() const { return m_firstKey; }
@@ -66,6 +37,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Accept on the first page: the one person, then the question whether
+    // more names follow.
+    void acceptPersonClicked();
+    // Accept on the five-row page: each filled row in turn.
+    void acceptRowsClicked();
+    // Adds the person of one row (0..4) of the five-row page; false when the
+    // row could not be saved.
+    bool saveRow(int row);
+    void clearRows();
+    // Asks for a CSV or tab-separated file and brings its people onto the
+    // board, then says what was added and what was skipped and why.
+    void importClicked();
+
     void buildUi();
     QWidget* buildSinglePage();
     QWidget* buildFivePage();
@@ -80,6 +64,27 @@ private:
 
     DataModule& m_dm;
     QString m_inStatus;
+
+    QStackedWidget* m_pages = nullptr; // objectName PageControl1
+    QWidget* m_onePage = nullptr;      // TabSheet1: one person
+    QWidget* m_fivePage = nullptr;     // TabSheet2: five people
+
+    // The first page: edtName, edtLogon, edtDept and its buttons.
+    QLineEdit* m_nameBox = nullptr;
+    QLineEdit* m_logonBox = nullptr;
+    QLineEdit* m_deptBox = nullptr;
+    QPushButton* m_acceptButton = nullptr; // btnAccept
+    QPushButton* m_cancelButton = nullptr; // btnCancel
+    QPushButton* m_importButton = nullptr; // btnImport: "Import from a file..."
+    QCheckBox* m_updateExisting = nullptr; // chkUpdate: the import updates people on the board
+
+    // The five-row page: edtName1..5, edtLogon1..5, edtDept1..5.
+    std::array<QLineEdit*, 5> m_rowNames{};
+    std::array<QLineEdit*, 5> m_rowLogons{};
+    std::array<QLineEdit*, 5> m_rowDepts{};
+    QPushButton* m_acceptRowsButton = nullptr; // btnAccept2
+    QPushButton* m_cancelRowsButton = nullptr; // btnCancel2
+
     bool m_firstKey = true;
     bool m_rowFailed = false;
     QSet<int> m_savedRows; // five-row page rows added by the last Accept

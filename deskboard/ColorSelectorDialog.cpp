@@ -82,13 +82,13 @@ ColorSelectorDialog::ColorSelectorDialog(DataModule& dm, const QString& inTitle,
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     };
     buildUi();
-    FormCreate();
+    loadColours();
 }
 
 ColorSelectorDialog::~ColorSelectorDialog()
 {
     // The grid lets go of the board's cursor before its model goes.
-    theGrid->setTableModel(nullptr);
+    m_grid->setTableModel(nullptr);
 }
 
 void ColorSelectorDialog::buildUi()
@@ -104,23 +104,24 @@ void ColorSelectorDialog::buildUi()
         c.readOnly = true;
         c.memo = false;
     }
-    dsInOut = new ui::TableModel(m_dm.inOutTable, columns, this);
+    m_board = new ui::TableModel(m_dm.inOutTable, columns, this);
+    m_board->setObjectName(QStringLiteral("dsInOut"));
     ui::CellStyle base;
     base.font = gridFont;
-    dsInOut->setBaseStyle(base);
-    dsInOut->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
-        theGridCalcCellColors(row, field, style);
+    m_board->setBaseStyle(base);
+    m_board->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
+        styleCell(row, field, style);
     });
 
-    theGrid = new ui::DataGrid(this);
-    theGrid->setObjectName(QStringLiteral("theGrid"));
-    theGrid->setAccessibleName(QStringLiteral("Preview of the board"));
-    theGrid->setFont(gridFont);
-    theGrid->horizontalHeader()->setFont(gridFont);
-    theGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    theGrid->setRowHeightPercent(120);
-    theGrid->setTableModel(dsInOut);
-    layout->addWidget(theGrid, 1);
+    m_grid = new ui::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("theGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Preview of the board"));
+    m_grid->setFont(gridFont);
+    m_grid->horizontalHeader()->setFont(gridFont);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setRowHeightPercent(120);
+    m_grid->setTableModel(m_board);
+    layout->addWidget(m_grid, 1);
 
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(4);
@@ -148,8 +149,7 @@ void ColorSelectorDialog::buildUi()
             button->setStyleSheet(styleFor(color));
             const auto which = static_cast<ColorRow>(p);
             connect(button, &QPushButton::clicked, this,
-                    [this, which, color] { swatchClick(which, color); });
-            m_swatches[p][s] = button;
+                    [this, which, color] { swatchClicked(which, color); });
             rows->addWidget(button, p, 1 + s);
         }
         auto* legend = new QLabel(QStringLiteral(" *  suggested"), this);
@@ -161,8 +161,7 @@ void ColorSelectorDialog::buildUi()
         more->setAccessibleName(
             QStringLiteral("%1: more colours").arg(QString::fromUtf8(row.chooserTitle)));
         const auto which = static_cast<ColorRow>(p);
-        connect(more, &QPushButton::clicked, this, [this, which] { moreColorsClick(which); });
-        m_more[p] = more;
+        connect(more, &QPushButton::clicked, this, [this, which] { moreColoursClicked(which); });
         rows->addWidget(more, p, 13);
     }
 
@@ -171,60 +170,50 @@ void ColorSelectorDialog::buildUi()
 
     // Below the swatches: the contrast warning, and the three buttons.
     auto* bottom = new QHBoxLayout;
-    lblContrast = new QLabel(this);
-    lblContrast->setObjectName(QStringLiteral("lblContrast"));
-    lblContrast->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
-    lblContrast->setWordWrap(true);
-    lblContrast->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bottom->addWidget(lblContrast, 1);
+    m_contrastWarning = new QLabel(this);
+    m_contrastWarning->setObjectName(QStringLiteral("lblContrast"));
+    m_contrastWarning->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));
+    m_contrastWarning->setWordWrap(true);
+    m_contrastWarning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bottom->addWidget(m_contrastWarning, 1);
     auto* buttons = new QGroupBox(this);
     buttons->setObjectName(QStringLiteral("GroupBox1"));
     auto* buttonLayout = new QHBoxLayout(buttons);
-    BitBtn1 = new QPushButton(QStringLiteral(" Accept These Changes"), buttons);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral(" Reset Default"), buttons);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3 = new QPushButton(QStringLiteral("  Close"), buttons);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) {
+    m_acceptButton = new QPushButton(QStringLiteral(" Accept These Changes"), buttons);
+    m_acceptButton->setObjectName(QStringLiteral("BitBtn1"));
+    m_resetButton = new QPushButton(QStringLiteral(" Reset Default"), buttons);
+    m_resetButton->setObjectName(QStringLiteral("BitBtn2"));
+    m_closeButton = new QPushButton(QStringLiteral("  Close"), buttons);
+    m_closeButton->setObjectName(QStringLiteral("BitBtn3"));
+    for (QPushButton* b : {m_acceptButton, m_resetButton, m_closeButton}) {
         b->setAutoDefault(false);
         buttonLayout->addWidget(b);
     }
-    connect(BitBtn1, &QPushButton::clicked, this, &ColorSelectorDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &ColorSelectorDialog::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &ColorSelectorDialog::BitBtn3Click);
+    connect(m_acceptButton, &QPushButton::clicked, this, &ColorSelectorDialog::acceptClicked);
+    connect(m_resetButton, &QPushButton::clicked, this, &ColorSelectorDialog::resetClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &ColorSelectorDialog::closeClicked);
     bottom->addWidget(buttons);
     layout->addLayout(bottom);
-}
-
-QPushButton* ColorSelectorDialog::swatchButton(ColorRow which, int index) const
-{
-    return m_swatches.at(static_cast<int>(which)).at(index);
-}
-
-QPushButton* ColorSelectorDialog::moreColorsButton(ColorRow which) const
-{
-    return m_more.at(static_cast<int>(which));
 }
 
 QColor& ColorSelectorDialog::colorOf(ColorRow which)
 {
     switch (which) {
     case ColorRow::Highlight:
-        return preview.highlight;
+        return m_preview.highlight;
     case ColorRow::Background:
-        return preview.background;
+        return m_preview.background;
     case ColorRow::Font:
         break;
     }
-    return preview.font;
+    return m_preview.font;
 }
 
-void ColorSelectorDialog::FormCreate()
+void ColorSelectorDialog::loadColours()
 {
     m_dm.inOutTable.open();
-    saved = defaultColors;
-    GetColors();
+    m_saved = defaultColors;
+    readColours();
     repaintPreview();
 }
 
@@ -233,58 +222,58 @@ void ColorSelectorDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        firstShown();
     }
 }
 
-void ColorSelectorDialog::FormShow()
+void ColorSelectorDialog::firstShown()
 {
     resize(platform::isMoreThan96Dpi() ? QSize(965, 715) : QSize(750, 561));
-    theGrid->selectField(Field::Job_Site);
+    m_grid->selectField(Field::Job_Site);
 }
 
-void ColorSelectorDialog::GetColors()
+void ColorSelectorDialog::readColours()
 {
-    preview = ScreenColors::read(saved);
+    m_preview = ScreenColors::read(m_saved);
 }
 
-void ColorSelectorDialog::SetColors()
+void ColorSelectorDialog::saveColours()
 {
-    saved = preview;
-    if (!preview.save())
+    m_saved = m_preview;
+    if (!m_preview.save())
         ui::MessageBox::information(QStringLiteral(
             "An error occurred .. possibly the user profile setting on this computer does not "
             "allow creating or saving files to your local hard drive!\r\rPlease try again later!"));
 }
 
-void ColorSelectorDialog::BitBtn1Click()
+void ColorSelectorDialog::acceptClicked()
 {
     if (ui::MessageBox::confirmYesNo(QStringLiteral("Save your new program colors?")))
-        SetColors();
+        saveColours();
     else
-        GetColors();
+        readColours();
     repaintPreview();
 }
 
-void ColorSelectorDialog::BitBtn2Click()
+void ColorSelectorDialog::resetClicked()
 {
-    preview = defaultColors;
-    SetColors();
+    m_preview = defaultColors;
+    saveColours();
     repaintPreview();
 }
 
-void ColorSelectorDialog::BitBtn3Click()
+void ColorSelectorDialog::closeClicked()
 {
     close();
 }
 
-void ColorSelectorDialog::swatchClick(ColorRow which, const QColor& color)
+void ColorSelectorDialog::swatchClicked(ColorRow which, const QColor& color)
 {
     colorOf(which) = color;
     repaintPreview();
 }
 
-void ColorSelectorDialog::moreColorsClick(ColorRow which)
+void ColorSelectorDialog::moreColoursClicked(ColorRow which)
 {
     const std::optional<QColor> chosen = chooseColor(
         colorOf(which), QString::fromLatin1(rowCaptions[static_cast<int>(which)].chooserTitle));
@@ -298,30 +287,31 @@ void ColorSelectorDialog::moreColorsClick(ColorRow which)
 
 void ColorSelectorDialog::repaintPreview()
 {
-    theGrid->viewport()->update();
-    const double onHighlight = ScreenColors::contrastRatio(preview.font, preview.highlight);
-    const double onBackground = ScreenColors::contrastRatio(preview.font, preview.background);
+    m_grid->viewport()->update();
+    const double onHighlight = ScreenColors::contrastRatio(m_preview.font, m_preview.highlight);
+    const double onBackground = ScreenColors::contrastRatio(m_preview.font, m_preview.background);
     QStringList hard;
     if (onHighlight < ScreenColors::ReadableContrast)
         hard << QStringLiteral("the highlight colour (%1 : 1)").arg(onHighlight, 0, 'f', 1);
     if (onBackground < ScreenColors::ReadableContrast)
         hard << QStringLiteral("the background colour (%1 : 1)").arg(onBackground, 0, 'f', 1);
     if (hard.isEmpty()) {
-        lblContrast->clear();
+        m_contrastWarning->clear();
         return;
     }
     // The board is read from across a room: text needs a contrast of at
     // least 4.5 : 1 against the colour behind it.
-    lblContrast->setText(QStringLiteral("The font colour is hard to read on %1; a contrast of at "
-                                        "least 4.5 : 1 reads well from across the room.")
-                             .arg(hard.join(QStringLiteral(" and on "))));
+    m_contrastWarning->setText(
+        QStringLiteral("The font colour is hard to read on %1; a contrast of at "
+                       "least 4.5 : 1 reads well from across the room.")
+            .arg(hard.join(QStringLiteral(" and on "))));
 }
 
-void ColorSelectorDialog::theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style)
+void ColorSelectorDialog::styleCell(int row, const QString& field, ui::CellStyle& style)
 {
     style.font.setBold(true);
     style.font.setPointSize(9);
-    style.foreground = preview.font;
+    style.foreground = m_preview.font;
     if (field == Field::Job_Site) {
         style.foreground = Qt::black;
     } else if (field == Field::SignOut) {
@@ -329,7 +319,7 @@ void ColorSelectorDialog::theGridCalcCellColors(int row, const QString& field, u
         style.foreground = QColor(0, 0, 128);
     }
     const QString situation = m_dm.inOutTable.valueAt(row, Field::Situation).toString();
-    style.background = situation == m_inTitle ? preview.background : preview.highlight;
+    style.background = situation == m_inTitle ? m_preview.background : m_preview.highlight;
     style.lineColor = QColor(128, 128, 128);
 }
 

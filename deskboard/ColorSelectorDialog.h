@@ -48,51 +48,49 @@ public:
     ColorSelectorDialog(DataModule& dm, const QString& inTitle, QWidget* parent = nullptr);
     ~ColorSelectorDialog() override;
 
-    ScreenColors preview; // the colours the preview shows, changed by every swatch
-    ScreenColors saved;   // the colours last read or saved
-
-    ui::DataGrid* theGrid = nullptr;
-    ui::TableModel* dsInOut = nullptr;
-    QPushButton* BitBtn1 = nullptr; // " Accept These Changes"
-    QPushButton* BitBtn2 = nullptr; // " Reset Default"
-    QPushButton* BitBtn3 = nullptr; // "  Close"
-    // Says when the text colour is hard to read on either row colour; empty
-    // while it reads well on both.
-    QLabel* lblContrast = nullptr;
-
-    QPushButton* swatchButton(ColorRow which, int index) const;
-    QPushButton* moreColorsButton(ColorRow which) const;
+    // The colours the preview shows, changed by every swatch.
+    const ScreenColors& previewColours() const { return m_preview; }
+    // The colours last read or saved.
+    const ScreenColors& savedColours() const { return m_saved; }
 
     // How "More colours..." asks for a colour; tests put their own answer here.
     // std::nullopt: the choice was cancelled.
     std::function<std::optional<QColor>(const QColor& initial, const QString& title)> chooseColor;
-
-    void FormCreate();
-    void FormShow();
-    // Reads the file into the preview colours, with the last-saved colours
-    // for anything missing.
-    void GetColors();
-    // Saves the preview colours; a failure is reported.
-    void SetColors();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void swatchClick(ColorRow which, const QColor& color);
-    void moreColorsClick(ColorRow which);
-    void theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildUi();
+    // Opens the board for the preview and reads the colours.
+    void loadColours();
+    void firstShown();
+    // Reads the file into the preview colours, with the last-saved colours
+    // for anything missing.
+    void readColours();
+    // Saves the preview colours; a failure is reported.
+    void saveColours();
+    void acceptClicked();
+    void resetClicked();
+    void closeClicked();
+    void swatchClicked(ColorRow which, const QColor& color);
+    void moreColoursClicked(ColorRow which);
+    void styleCell(int row, const QString& field, ui::CellStyle& style);
     void repaintPreview();
     QColor& colorOf(ColorRow which);
 
     DataModule& m_dm;
     QString m_inTitle;
-    std::array<std::array<QPushButton*, 11>, 3> m_swatches{};
-    std::array<QPushButton*, 3> m_more{};
+    ScreenColors m_preview;
+    ScreenColors m_saved;
+    ui::DataGrid* m_grid = nullptr;        // objectName theGrid
+    ui::TableModel* m_board = nullptr;     // dsInOut: the board's rows, read-only
+    QPushButton* m_acceptButton = nullptr; // BitBtn1: " Accept These Changes"
+    QPushButton* m_resetButton = nullptr;  // BitBtn2: " Reset Default"
+    QPushButton* m_closeButton = nullptr;  // BitBtn3: "  Close"
+    // lblContrast: says when the text colour is hard to read on either row
+    // colour; empty while it reads well on both.
+    QLabel* m_contrastWarning = nullptr;
     bool m_shown = false;
 };
 

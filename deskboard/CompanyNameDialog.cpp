@@ -53,29 +53,29 @@ void CompanyNameDialog::buildUi()
     sentence->addStretch();
     layout->addLayout(sentence);
 
-    edtCompany = new QLineEdit(this);
-    edtCompany->setObjectName(QStringLiteral("Edit1"));
-    edtCompany->setMaxLength(32);
-    edtCompany->setAccessibleName(QStringLiteral("Company Name"));
-    layout->addWidget(edtCompany);
+    m_nameBox = new QLineEdit(this);
+    m_nameBox->setObjectName(QStringLiteral("Edit1"));
+    m_nameBox->setMaxLength(32);
+    m_nameBox->setAccessibleName(QStringLiteral("Company Name"));
+    layout->addWidget(m_nameBox);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    layout->addWidget(btnOK, 0, Qt::AlignHCenter);
-    connect(btnOK, &QPushButton::clicked, this, &CompanyNameDialog::btnOKClick);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("btnOK"));
+    m_okButton->setDefault(true);
+    layout->addWidget(m_okButton, 0, Qt::AlignHCenter);
+    connect(m_okButton, &QPushButton::clicked, this, &CompanyNameDialog::okClicked);
 }
 
 bool CompanyNameDialog::hasName() const
 {
-    return !edtCompany->text().trimmed().isEmpty();
+    return !m_nameBox->text().trimmed().isEmpty();
 }
 
-void CompanyNameDialog::btnOKClick()
+void CompanyNameDialog::okClicked()
 {
-    const QString name = edtCompany->text().trimmed();
+    const QString name = m_nameBox->text().trimmed();
     if (name.isEmpty()) {
-        edtCompany->clear();
+        m_nameBox->clear();
         return;
     }
     engine::Table& choices = m_dm.choicesEditTable;
@@ -87,7 +87,7 @@ void CompanyNameDialog::btnOKClick()
                                       QStringLiteral("\" as your company name?"))) {
         choices.cancel();
         choices.close();
-        edtCompany->clear();
+        m_nameBox->clear();
         return;
     }
     choices.post();

@@ -18,11 +18,6 @@ public:
     // mainWindow receives the new caption.
     CompanyNameDialog(DataModule& dm, QWidget* mainWindow);
 
-    QLineEdit* edtCompany = nullptr;
-    QPushButton* btnOK = nullptr;
-
-    void btnOKClick();
-
     // Refused while the box is empty after trimming blanks.
     void reject() override;
     // With nobody in front of the program the window would wait for ever:
@@ -36,9 +31,13 @@ protected:
 private:
     void buildUi();
     bool hasName() const;
+    // Stores the name typed after asking; an empty box is cleared and asked again.
+    void okClicked();
 
     DataModule& m_dm;
     QWidget* m_mainWindow;
+    QLineEdit* m_nameBox = nullptr;    // objectName Edit1
+    QPushButton* m_okButton = nullptr; // btnOK
 };
 
 } // namespace deskboard

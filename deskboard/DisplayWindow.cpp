@@ -2,12 +2,14 @@
 
 #include <core/Clock.h>
 #include <core/Schema.h>
+#include <engine/TableChangeWatcher.h>
 #include <engine/TableSnapshot.h>
 #include <ui/Fonts.h>
 
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace deskboard {
 
@@ -48,25 +50,29 @@ QFont displayFont(int pixels, bool bold)
 } // namespace
 
 DisplayWindow::DisplayWindow(const QDir& folder, QWidget* parent)
-    : QWidget(parent), watcher(folder, {core::Files::InOut, core::Files::Choices}), m_folder(folder)
+    : QWidget(parent), m_folder(folder),
+      m_watcher(
+          new engine::TableChangeWatcher(folder, {core::Files::InOut, core::Files::Choices}, this)),
+      m_clockTimer(new QTimer(this)), m_refreshTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmDisplay"));
     setWindowTitle(QStringLiteral("Whereboard"));
     setCursor(Qt::BlankCursor);
-    timerClock.setObjectName(QStringLiteral("timerClock"));
-    timerClock.setInterval(1000);
-    timerRefresh.setObjectName(QStringLiteral("timerRefresh"));
-    timerRefresh.setInterval(15000);
-    connect(&timerClock, &QTimer::timeout, this, &DisplayWindow::timerClockTimer);
-    connect(&timerRefresh, &QTimer::timeout, this, &DisplayWindow::timerRefreshTimer);
-    connect(&watcher, &engine::TableChangeWatcher::changed, this, &DisplayWindow::reread);
+    m_watcher->setObjectName(QStringLiteral("watcher"));
+    m_clockTimer->setObjectName(QStringLiteral("timerClock"));
+    m_clockTimer->setInterval(1000);
+    m_refreshTimer->setObjectName(QStringLiteral("timerRefresh"));
+    m_refreshTimer->setInterval(15000);
+    connect(m_clockTimer, &QTimer::timeout, this, &DisplayWindow::clockTick);
+    connect(m_refreshTimer, &QTimer::timeout, this, &DisplayWindow::refreshTick);
+    connect(m_watcher, &engine::TableChangeWatcher::changed, this, &DisplayWindow::reread);
 
     m_pageShownSince = core::Clock::now();
-    watcher.start();
+    m_watcher->start();
     reread();
-    timerClockTimer();
-    timerClock.start();
-    timerRefresh.start();
+    clockTick();
+    m_clockTimer->start();
+    m_refreshTimer->start();
 }
 
 void DisplayWindow::reread()
@@ -84,7 +90,7 @@ void DisplayWindow::reread()
     update();
 }
 
-void DisplayWindow::timerRefreshTimer()
+void DisplayWindow::refreshTick()
 {
     if (m_folderLost || !m_lastRead.isValid() ||
         m_lastRead.secsTo(core::Clock::now()) >= SafetyReadSeconds)
@@ -147,7 +153,7 @@ void DisplayWindow::showPage(int page)
     m_page = shown;
 }
 
-void DisplayWindow::timerClockTimer()
+void DisplayWindow::clockTick()
 {
     const QDateTime now = core::Clock::now();
     const QLocale locale;

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <engine/TableChangeWatcher.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QList>
-#include <QTimer>
 #include <QWidget>
+
+class QTimer;
+
+namespace engine {
+class TableChangeWatcher;
+}
 
 namespace deskboard {
 
@@ -39,18 +42,6 @@ public:
 
     explicit DisplayWindow(const QDir& folder, QWidget* parent = nullptr);
 
-    // Sees changes to the people and the company name within a fraction of a second.
-    engine::TableChangeWatcher watcher;
-    QTimer timerClock; // every second: the time shown, and the page turned when due
-    QTimer
-        timerRefresh; // the retry of a lost folder, and now and then a re-read behind the watcher
-
-    // Reads the people, the company name and the title of "In" again. A folder
-    // that cannot be read keeps what was shown and raises the banner.
-    void reread();
-    void timerClockTimer();
-    void timerRefreshTimer();
-
     const QList<Person>& people() const { return m_people; }
     const QString& companyName() const { return m_company; }
     QString clockText() const { return m_clockText; }
@@ -66,6 +57,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Reads the people, the company name and the title of "In" again. A folder
+    // that cannot be read keeps what was shown and raises the banner.
+    void reread();
+    // Every second: the time shown, and the page turned when due.
+    void clockTick();
+    // The retry of a lost folder, and now and then a re-read behind the watcher.
+    void refreshTick();
+
     // Sizes in pixels, all taken from the window's height.
     int headerHeight() const { return height() / 9; }
     int footerHeight() const { return height() / 16; }
@@ -74,6 +73,11 @@ private:
     void showPage(int page);
 
     QDir m_folder;
+    // objectName watcher: sees changes to the people and the company name
+    // within a fraction of a second.
+    engine::TableChangeWatcher* m_watcher = nullptr;
+    QTimer* m_clockTimer = nullptr;   // timerClock
+    QTimer* m_refreshTimer = nullptr; // timerRefresh
     QList<Person> m_people;
     QString m_company;
     QString m_clockText;

@@ -46,7 +46,7 @@ EditNamesDialog::EditNamesDialog(DataModule& dm, QWidget* parent) : QDialog(pare
 EditNamesDialog::~EditNamesDialog()
 {
     // The grid lets go of the cursor before its model goes.
-    wwDBGrid1->setTableModel(nullptr);
+    m_grid->setTableModel(nullptr);
 }
 
 void EditNamesDialog::buildUi()
@@ -58,47 +58,49 @@ void EditNamesDialog::buildUi()
     const int closeTop = large ? static_cast<int>(std::lround(window.height() * 0.83)) : 552;
     setFixedSize(window);
 
-    Label1 = new QLabel(QStringLiteral("If you need to change a  \"Network Login Name\"  please  "
-                                       "\"Delete\"  the employee\nand  \"Add\"  them back in with "
-                                       "the correct  login name."),
-                        this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(12, 10, window.width() - 24, 36);
-    Label2 = new QLabel(QStringLiteral("If adding a new employee, please exit and click \"Add "
-                                       "Names\""),
-                        this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(12, 52, window.width() - 24, 18);
+    m_logonAdvice =
+        new QLabel(QStringLiteral("If you need to change a  \"Network Login Name\"  please  "
+                                  "\"Delete\"  the employee\nand  \"Add\"  them back in with "
+                                  "the correct  login name."),
+                   this);
+    m_logonAdvice->setObjectName(QStringLiteral("Label1"));
+    m_logonAdvice->setGeometry(12, 10, window.width() - 24, 36);
+    m_addAdvice = new QLabel(QStringLiteral("If adding a new employee, please exit and click \"Add "
+                                            "Names\""),
+                             this);
+    m_addAdvice->setObjectName(QStringLiteral("Label2"));
+    m_addAdvice->setGeometry(12, 52, window.width() - 24, 18);
 
     const QFont gridFont = ui::formFont(12, true);
 
-    dsNames = new ui::TableModel(m_dm.inOutTable, nameColumns(), this);
+    m_names = new ui::TableModel(m_dm.inOutTable, nameColumns(), this);
+    m_names->setObjectName(QStringLiteral("dsNames"));
     ui::CellStyle base;
     base.font = gridFont;
-    dsNames->setBaseStyle(base);
-    dsNames->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
-        wwDBGrid1CalcCellColors(row, field, style);
+    m_names->setBaseStyle(base);
+    m_names->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
+        styleCell(row, field, style);
     });
 
-    wwDBGrid1 = new ui::DataGrid(this);
-    wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
-    wwDBGrid1->setAccessibleName(QStringLiteral("Current Names"));
-    wwDBGrid1->setFont(gridFont);
-    wwDBGrid1->horizontalHeader()->setFont(gridFont);
-    wwDBGrid1->setGeometry((window.width() - grid.width()) / 2, 80, grid.width(), grid.height());
+    m_grid = new ui::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("wwDBGrid1"));
+    m_grid->setAccessibleName(QStringLiteral("Current Names"));
+    m_grid->setFont(gridFont);
+    m_grid->horizontalHeader()->setFont(gridFont);
+    m_grid->setGeometry((window.width() - grid.width()) / 2, 80, grid.width(), grid.height());
     // The editor is always open on the current cell.
-    wwDBGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    wwDBGrid1->setTableModel(dsNames);
-    wwDBGrid1->onKeyDown = [this](QKeyEvent* e) { return wwDBGrid1KeyDown(e); };
+    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_grid->setTableModel(m_names);
+    m_grid->onKeyDown = [this](QKeyEvent* e) { return gridKeyPressed(e); };
 
-    btnClose = new QPushButton(QStringLiteral("  Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    btnClose->setGeometry((window.width() - 90) / 2, closeTop, 90, 28);
-    connect(btnClose, &QPushButton::clicked, this, &EditNamesDialog::btnCloseClick);
+    m_closeButton = new QPushButton(QStringLiteral("  Close"), this);
+    m_closeButton->setObjectName(QStringLiteral("btnClose"));
+    m_closeButton->setAutoDefault(false);
+    m_closeButton->setGeometry((window.width() - 90) / 2, closeTop, 90, 28);
+    connect(m_closeButton, &QPushButton::clicked, this, &EditNamesDialog::closeClicked);
 }
 
-void EditNamesDialog::wwDBGrid1CalcCellColors(int, const QString& field, ui::CellStyle& style)
+void EditNamesDialog::styleCell(int, const QString& field, ui::CellStyle& style)
 {
     if (field == core::Field::Logon) {
         style.foreground = Qt::gray;
@@ -108,7 +110,7 @@ void EditNamesDialog::wwDBGrid1CalcCellColors(int, const QString& field, ui::Cel
     }
 }
 
-bool EditNamesDialog::wwDBGrid1KeyDown(QKeyEvent* event)
+bool EditNamesDialog::gridKeyPressed(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Delete || !(event->modifiers() & Qt::ControlModifier))
         return false;
@@ -117,7 +119,7 @@ bool EditNamesDialog::wwDBGrid1KeyDown(QKeyEvent* event)
         return true;
     if (!ui::MessageBox::confirmYesNo(QStringLiteral("Delete record?")))
         return true;
-    wwDBGrid1->discardPendingEdit();
+    m_grid->discardPendingEdit();
     try {
         board.remove();
     } catch (const std::exception&) {
@@ -133,13 +135,13 @@ void EditNamesDialog::savePendingEdit()
         return;
     m_saved = true;
     // A name still in the editor is saved as leaving its row would save it.
-    wwDBGrid1->commitPendingEdit();
+    m_grid->commitPendingEdit();
     engine::Table& board = m_dm.inOutTable;
     if (board.isActive() && board.isEditing())
         board.post();
 }
 
-void EditNamesDialog::btnCloseClick()
+void EditNamesDialog::closeClicked()
 {
     close();
 }

@@ -25,26 +25,25 @@ public:
     explicit EditNamesDialog(DataModule& dm, QWidget* parent = nullptr);
     ~EditNamesDialog() override;
 
-    ui::DataGrid* wwDBGrid1 = nullptr;
-    ui::TableModel* dsNames = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* btnClose = nullptr;
-
-    void wwDBGrid1CalcCellColors(int row, const QString& field, ui::CellStyle& style);
-    // Ctrl+Delete deletes the current row after asking; false lets the grid
-    // handle the key.
-    bool wwDBGrid1KeyDown(QKeyEvent* event);
-    void btnCloseClick();
-
     // However the window closes, a name still being edited is saved.
     void done(int result) override;
 
 private:
     void buildUi();
     void savePendingEdit();
+    // Log-on names grey and plain: they are shown, not edited.
+    void styleCell(int row, const QString& field, ui::CellStyle& style);
+    // Ctrl+Delete deletes the current row after asking; false lets the grid
+    // handle the key.
+    bool gridKeyPressed(QKeyEvent* event);
+    void closeClicked();
 
     DataModule& m_dm;
+    ui::DataGrid* m_grid = nullptr;       // objectName wwDBGrid1
+    ui::TableModel* m_names = nullptr;    // dsNames
+    QLabel* m_logonAdvice = nullptr;      // Label1: a wrong log-on name is re-added
+    QLabel* m_addAdvice = nullptr;        // Label2: new people come through Add Names
+    QPushButton* m_closeButton = nullptr; // btnClose
     bool m_saved = false;
 };
 

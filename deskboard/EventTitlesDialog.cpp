@@ -58,15 +58,15 @@ EventTitlesDialog::EventTitlesDialog(DataModule& dm, QWidget* parent) : QDialog(
 {
     setObjectName(QStringLiteral("frmChoices"));
     buildUi();
-    FormCreate();
+    openTitles();
 }
 
 EventTitlesDialog::~EventTitlesDialog()
 {
-    FormClose();
+    closeTitles();
     m_dm.choicesEditTable.onBeforePost = {};
     // The grid lets go of the cursor before its model goes.
-    theGrid->setTableModel(nullptr);
+    m_grid->setTableModel(nullptr);
 }
 
 void EventTitlesDialog::buildUi()
@@ -80,12 +80,12 @@ void EventTitlesDialog::buildUi()
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    layout->setMenuBar(MainMenu1);
-    m_menus.addTo(MainMenu1, {{.objectName = QStringLiteral("Exit1"),
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    layout->setMenuBar(m_menuBar);
+    m_menus.addTo(m_menuBar, {{.objectName = QStringLiteral("Exit1"),
                                .caption = QStringLiteral("E&xit"),
-                               .handler = ui::handlerOf(this, &EventTitlesDialog::Exit1Click)}});
+                               .handler = ui::handlerOf(this, &EventTitlesDialog::exitChosen)}});
 
     auto* label1 = new QLabel(QStringLiteral("Type over any event title to make changes"), this);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -93,32 +93,33 @@ void EventTitlesDialog::buildUi()
 
     const QFont gridFont = ui::formFont(12, true);
 
-    dsChoices = new ui::TableModel(m_dm.choicesEditTable, choiceColumns(), this);
+    m_titles = new ui::TableModel(m_dm.choicesEditTable, choiceColumns(), this);
+    m_titles->setObjectName(QStringLiteral("dsChoices"));
     ui::CellStyle base;
     base.font = gridFont;
-    dsChoices->setBaseStyle(base);
-    dsChoices->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
-        theGridCalcCellColors(row, field, style);
+    m_titles->setBaseStyle(base);
+    m_titles->setCellStyler([this](int row, const QString& field, ui::CellStyle& style) {
+        styleCell(row, field, style);
     });
 
-    theGrid = new ui::DataGrid(this);
-    theGrid->setObjectName(QStringLiteral("theGrid"));
-    theGrid->setAccessibleName(QStringLiteral("Sign Out Choices"));
-    theGrid->setFont(gridFont);
-    theGrid->horizontalHeader()->setFont(gridFont);
-    theGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid = new ui::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("theGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Sign Out Choices"));
+    m_grid->setFont(gridFont);
+    m_grid->horizontalHeader()->setFont(gridFont);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // All twelve events in sight at once, "Other" included.
-    theGrid->setRowHeightPercent(150);
+    m_grid->setRowHeightPercent(150);
     // The titles take the width the numbers leave.
-    theGrid->horizontalHeader()->setStretchLastSection(true);
-    theGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    edtTitle = new QLineEdit;
-    edtTitle->setObjectName(QStringLiteral("edtTitle"));
-    edtTitle->setFrame(false);
-    theGrid->gridDelegate()->setPersistentEditor(Field::EventName, edtTitle);
-    theGrid->setTableModel(dsChoices);
-    theGrid->onKeyDown = [this](QKeyEvent* e) { return theGridKeyDown(e); };
-    layout->addWidget(theGrid, 1);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_titleEditor = new QLineEdit;
+    m_titleEditor->setObjectName(QStringLiteral("edtTitle"));
+    m_titleEditor->setFrame(false);
+    m_grid->gridDelegate()->setPersistentEditor(Field::EventName, m_titleEditor);
+    m_grid->setTableModel(m_titles);
+    m_grid->onKeyDown = [this](QKeyEvent* e) { return gridKeyPressed(e); };
+    layout->addWidget(m_grid, 1);
 
     auto* label2 =
         new QLabel(QStringLiteral("It is recommended that the event  \"Other\"  remain "), this);
@@ -135,7 +136,7 @@ void EventTitlesDialog::buildUi()
     layout->addWidget(label3);
 }
 
-void EventTitlesDialog::FormCreate()
+void EventTitlesDialog::openTitles()
 {
     engine::Table& choices = m_dm.choicesEditTable;
     try {
@@ -144,7 +145,7 @@ void EventTitlesDialog::FormCreate()
         choices.open();
         choices.first();
         // Typing stops at the field's size, so no title is cut on saving.
-        edtTitle->setMaxLength(choices.fieldDef(Field::EventName).size);
+        m_titleEditor->setMaxLength(choices.fieldDef(Field::EventName).size);
         choices.onBeforePost = refuseEmptyTitle;
     } catch (const std::exception&) {
         choices.close();
@@ -158,11 +159,11 @@ void EventTitlesDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        firstShown();
     }
 }
 
-void EventTitlesDialog::FormShow()
+void EventTitlesDialog::firstShown()
 {
     resize(width(), platform::isMoreThan96Dpi() ? 560 : 450);
 }
@@ -171,22 +172,22 @@ bool EventTitlesDialog::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+        activated();
     return handled;
 }
 
-void EventTitlesDialog::FormActivate()
+void EventTitlesDialog::activated()
 {
-    theGrid->setFocus();
-    theGrid->selectField(Field::EventName);
+    m_grid->setFocus();
+    m_grid->selectField(Field::EventName);
 }
 
-void EventTitlesDialog::theGridCalcCellColors(int, const QString& field, ui::CellStyle& style)
+void EventTitlesDialog::styleCell(int, const QString& field, ui::CellStyle& style)
 {
     style.foreground = field == Field::EventName ? QColor(0, 0, 255) : QColor(0, 0, 0);
 }
 
-bool EventTitlesDialog::theGridKeyDown(QKeyEvent* event)
+bool EventTitlesDialog::gridKeyPressed(QKeyEvent* event)
 {
     engine::Table& choices = m_dm.choicesEditTable;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -202,17 +203,17 @@ bool EventTitlesDialog::theGridKeyDown(QKeyEvent* event)
         return true;
     // A new row starts as the grid would start it: the row being edited is
     // saved first, then the table's new-record rule has its say.
-    theGrid->commitPendingEdit();
+    m_grid->commitPendingEdit();
     choices.append();
     return true;
 }
 
-void EventTitlesDialog::Exit1Click()
+void EventTitlesDialog::exitChosen()
 {
     close();
 }
 
-void EventTitlesDialog::FormClose()
+void EventTitlesDialog::closeTitles()
 {
     if (m_closed)
         return;
@@ -221,7 +222,7 @@ void EventTitlesDialog::FormClose()
     if (!choices.isActive())
         return;
     try {
-        theGrid->commitPendingEdit();
+        m_grid->commitPendingEdit();
         if (choices.isEditing())
             choices.post();
     } catch (const std::exception& error) {
@@ -235,7 +236,7 @@ void EventTitlesDialog::FormClose()
 
 void EventTitlesDialog::done(int result)
 {
-    FormClose();
+    closeTitles();
     QDialog::done(result);
 }
 

@@ -30,22 +30,6 @@ public:
     explicit EventTitlesDialog(DataModule& dm, QWidget* parent = nullptr);
     ~EventTitlesDialog() override;
 
-    ui::DataGrid* theGrid = nullptr;
-    ui::TableModel* dsChoices = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    // The in-place editor of the titles, limited to the field's size.
-    QLineEdit* edtTitle = nullptr;
-
-    void FormCreate();
-    void FormShow();
-    void FormActivate();
-    // Posts a row still being edited and closes the table; runs once however
-    // the window closes.
-    void FormClose();
-    void Exit1Click();
-    void theGridCalcCellColors(int row, const QString& field, ui::CellStyle& style);
-    bool theGridKeyDown(QKeyEvent* event);
-
     void done(int result) override;
 
 protected:
@@ -54,8 +38,24 @@ protected:
 
 private:
     void buildUi();
+    // Opens the titles on the second connection and limits typing to the
+    // field's size; a table that cannot be opened is reported.
+    void openTitles();
+    void firstShown();
+    // The focus goes to the first title, ready to type over.
+    void activated();
+    // Posts a row still being edited and closes the table; runs once however
+    // the window closes.
+    void closeTitles();
+    void exitChosen();
+    void styleCell(int row, const QString& field, ui::CellStyle& style);
+    bool gridKeyPressed(QKeyEvent* event);
 
     DataModule& m_dm;
+    ui::DataGrid* m_grid = nullptr;     // objectName theGrid
+    ui::TableModel* m_titles = nullptr; // dsChoices
+    QMenuBar* m_menuBar = nullptr;      // MainMenu1
+    QLineEdit* m_titleEditor = nullptr; // edtTitle: limited to the field's size
     ui::MenuTable m_menus;
     bool m_shown = false;
     bool m_closed = false;

@@ -81,13 +81,13 @@ void showWhiteOnBlue(QComboBox* box)
 } // namespace
 
 HistoryWindow::HistoryWindow(DataModule& dataModule, QWidget* parent)
-    : QDialog(parent), dm(dataModule),
+    : QDialog(parent), m_dm(dataModule),
       m_logs(dataModule.mainConnection, core::TableName::EventLog, core::Files::LogonIdx)
 {
     setObjectName(u"frmLogForm"_s);
     setWindowTitle(u"Event Log"_s);
     buildUi();
-    FormCreate();
+    openLogs();
     m_announcement = new platform::WindowAnnouncement(core::RegistryName::LogForm, this);
     connect(m_announcement, &platform::WindowAnnouncement::raiseRequested, this,
             [this] { platform::raiseAndActivate(this); });
@@ -96,7 +96,7 @@ HistoryWindow::HistoryWindow(DataModule& dataModule, QWidget* parent)
 
 HistoryWindow::~HistoryWindow()
 {
-    FormClose();
+    closeLogs();
 }
 
 void HistoryWindow::buildUi()
@@ -106,103 +106,103 @@ void HistoryWindow::buildUi()
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 4);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(u"MainMenu1"_s);
-    MainMenu1->setNativeMenuBar(false);
-    layout->setMenuBar(MainMenu1);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(u"MainMenu1"_s);
+    m_menuBar->setNativeMenuBar(false);
+    layout->setMenuBar(m_menuBar);
     buildMenu();
 
     auto* top = new QHBoxLayout;
-    Label1 = new QLabel(u"To print an individual's report select a name >"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    cbxEmp = new HistoryComboBox(this);
-    cbxEmp->setObjectName(u"cbxEmp"_s);
-    cbxEmp->setAccessibleName(u"Person"_s);
-    cbxEmp->setMaxVisibleItems(25);
-    cbxEmp->setMinimumContentsLength(24);
-    cbxEmp->setPlaceholderText(everyoneText());
-    showWhiteOnBlue(cbxEmp);
-    Label1->setBuddy(cbxEmp);
-    cbxDEPT = new HistoryComboBox(this);
-    cbxDEPT->setObjectName(u"cbxDEPT"_s);
-    cbxDEPT->setAccessibleName(u"Department"_s);
-    cbxDEPT->setMaxVisibleItems(25);
-    cbxDEPT->setMinimumContentsLength(12);
-    cbxDEPT->hide();
-    lblFilter = new QLabel(u"Filter is on - Click \"Reset List\""_s, this);
-    lblFilter->setObjectName(u"lblFilter"_s);
-    lblFilter->setStyleSheet(u"color: red;"_s);
-    lblFilter->hide();
-    lblDeleteDate = new QLabel(u"Please select a date >"_s, this);
-    lblDeleteDate->setObjectName(u"lblDeleteDate"_s);
-    lblDeleteDate->setStyleSheet(u"color: red;"_s);
-    lblDeleteDate->hide();
-    dpDatePicker2 = new QDateEdit(this);
-    dpDatePicker2->setObjectName(u"dpDatePicker2"_s);
-    dpDatePicker2->setAccessibleName(u"Delete entries before"_s);
-    dpDatePicker2->setCalendarPopup(true);
-    dpDatePicker2->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    dpDatePicker2->setStyleSheet(u"QDateEdit { background: #00c000; }"_s);
-    dpDatePicker2->hide();
-    lblDeleteDate->setBuddy(dpDatePicker2);
-    top->addWidget(Label1);
-    top->addWidget(cbxEmp);
-    top->addWidget(cbxDEPT);
-    top->addWidget(lblFilter);
+    m_personPrompt = new QLabel(u"To print an individual's report select a name >"_s, this);
+    m_personPrompt->setObjectName(u"Label1"_s);
+    m_personBox = new HistoryComboBox(this);
+    m_personBox->setObjectName(u"cbxEmp"_s);
+    m_personBox->setAccessibleName(u"Person"_s);
+    m_personBox->setMaxVisibleItems(25);
+    m_personBox->setMinimumContentsLength(24);
+    m_personBox->setPlaceholderText(everyoneText());
+    showWhiteOnBlue(m_personBox);
+    m_personPrompt->setBuddy(m_personBox);
+    m_departmentBox = new HistoryComboBox(this);
+    m_departmentBox->setObjectName(u"cbxDEPT"_s);
+    m_departmentBox->setAccessibleName(u"Department"_s);
+    m_departmentBox->setMaxVisibleItems(25);
+    m_departmentBox->setMinimumContentsLength(12);
+    m_departmentBox->hide();
+    m_filterNote = new QLabel(u"Filter is on - Click \"Reset List\""_s, this);
+    m_filterNote->setObjectName(u"lblFilter"_s);
+    m_filterNote->setStyleSheet(u"color: red;"_s);
+    m_filterNote->hide();
+    m_deleteDatePrompt = new QLabel(u"Please select a date >"_s, this);
+    m_deleteDatePrompt->setObjectName(u"lblDeleteDate"_s);
+    m_deleteDatePrompt->setStyleSheet(u"color: red;"_s);
+    m_deleteDatePrompt->hide();
+    m_deleteDatePicker = new QDateEdit(this);
+    m_deleteDatePicker->setObjectName(u"dpDatePicker2"_s);
+    m_deleteDatePicker->setAccessibleName(u"Delete entries before"_s);
+    m_deleteDatePicker->setCalendarPopup(true);
+    m_deleteDatePicker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_deleteDatePicker->setStyleSheet(u"QDateEdit { background: #00c000; }"_s);
+    m_deleteDatePicker->hide();
+    m_deleteDatePrompt->setBuddy(m_deleteDatePicker);
+    top->addWidget(m_personPrompt);
+    top->addWidget(m_personBox);
+    top->addWidget(m_departmentBox);
+    top->addWidget(m_filterNote);
     top->addStretch();
-    top->addWidget(lblDeleteDate);
-    top->addWidget(dpDatePicker2);
+    top->addWidget(m_deleteDatePrompt);
+    top->addWidget(m_deleteDatePicker);
     layout->addLayout(top);
 
     auto* range = new QHBoxLayout;
-    chkRange = new QCheckBox(u"Only from"_s, this);
-    chkRange->setObjectName(u"chkRange"_s);
-    dtFrom = new QDateEdit(QDate::currentDate().addDays(-7), this);
-    dtFrom->setObjectName(u"dtFrom"_s);
-    dtFrom->setAccessibleName(u"From date"_s);
-    dtFrom->setCalendarPopup(true);
+    m_rangeCheck = new QCheckBox(u"Only from"_s, this);
+    m_rangeCheck->setObjectName(u"chkRange"_s);
+    m_fromDate = new QDateEdit(QDate::currentDate().addDays(-7), this);
+    m_fromDate->setObjectName(u"dtFrom"_s);
+    m_fromDate->setAccessibleName(u"From date"_s);
+    m_fromDate->setCalendarPopup(true);
     auto* toLabel = new QLabel(u"to"_s, this);
-    dtTo = new QDateEdit(QDate::currentDate(), this);
-    dtTo->setObjectName(u"dtTo"_s);
-    dtTo->setAccessibleName(u"To date"_s);
-    dtTo->setCalendarPopup(true);
-    toLabel->setBuddy(dtTo);
+    m_toDate = new QDateEdit(QDate::currentDate(), this);
+    m_toDate->setObjectName(u"dtTo"_s);
+    m_toDate->setAccessibleName(u"To date"_s);
+    m_toDate->setCalendarPopup(true);
+    toLabel->setBuddy(m_toDate);
     auto* statusLabel = new QLabel(u"Status:"_s, this);
-    cbxStatus = new QComboBox(this);
-    cbxStatus->setObjectName(u"cbxStatus"_s);
-    cbxStatus->setAccessibleName(u"Status"_s);
-    statusLabel->setBuddy(cbxStatus);
-    range->addWidget(chkRange);
-    range->addWidget(dtFrom);
+    m_statusBox = new QComboBox(this);
+    m_statusBox->setObjectName(u"cbxStatus"_s);
+    m_statusBox->setAccessibleName(u"Status"_s);
+    statusLabel->setBuddy(m_statusBox);
+    range->addWidget(m_rangeCheck);
+    range->addWidget(m_fromDate);
     range->addWidget(toLabel);
-    range->addWidget(dtTo);
+    range->addWidget(m_toDate);
     range->addSpacing(16);
     range->addWidget(statusLabel);
-    range->addWidget(cbxStatus);
+    range->addWidget(m_statusBox);
     range->addStretch();
     layout->addLayout(range);
 
-    theGrid = new ui::DataGrid(this);
-    theGrid->setObjectName(u"theGrid"_s);
-    theGrid->setAccessibleName(u"History"_s);
-    theGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    theGrid->setSingleLineRows();
-    layout->addWidget(theGrid, 1);
+    m_grid = new ui::DataGrid(this);
+    m_grid->setObjectName(u"theGrid"_s);
+    m_grid->setAccessibleName(u"History"_s);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSingleLineRows();
+    layout->addWidget(m_grid, 1);
 
     // The open lists are named like the boxes they drop from.
-    for (QComboBox* box :
-         {static_cast<QComboBox*>(cbxEmp), static_cast<QComboBox*>(cbxDEPT), cbxStatus})
+    for (QComboBox* box : {static_cast<QComboBox*>(m_personBox),
+                           static_cast<QComboBox*>(m_departmentBox), m_statusBox})
         box->view()->setAccessibleName(box->accessibleName() + u" list"_s);
 
-    connect(cbxEmp, &QComboBox::activated, this, [this] { cbxEmpSelect(); });
-    connect(cbxDEPT, &HistoryComboBox::closedUp, this, [this] { cbxDEPTCloseUp(); });
+    connect(m_personBox, &QComboBox::activated, this, [this] { personChosen(); });
+    connect(m_departmentBox, &HistoryComboBox::closedUp, this, [this] { departmentListClosed(); });
     // The picker's calendar closes after the chosen date is set; the
     // question waits until the click that closed it is over.
-    dpDatePicker2->calendarWidget()->window()->installEventFilter(this);
-    connect(chkRange, &QCheckBox::toggled, this, [this] { RangeChanged(); });
-    connect(dtFrom, &QDateEdit::dateChanged, this, [this] { RangeChanged(); });
-    connect(dtTo, &QDateEdit::dateChanged, this, [this] { RangeChanged(); });
-    connect(cbxStatus, &QComboBox::activated, this, [this] { RangeChanged(); });
+    m_deleteDatePicker->calendarWidget()->window()->installEventFilter(this);
+    connect(m_rangeCheck, &QCheckBox::toggled, this, [this] { rangeChanged(); });
+    connect(m_fromDate, &QDateEdit::dateChanged, this, [this] { rangeChanged(); });
+    connect(m_toDate, &QDateEdit::dateChanged, this, [this] { rangeChanged(); });
+    connect(m_statusBox, &QComboBox::activated, this, [this] { rangeChanged(); });
 }
 
 void HistoryWindow::buildMenu()
@@ -211,84 +211,84 @@ void HistoryWindow::buildMenu()
         return ui::handlerOf(this, handler);
     };
     const ui::MenuEntry separator = ui::MenuEntry::separator();
-    m_menus.addTo(MainMenu1,
-                  {
-                      {.objectName = u"Close1"_s,
-                       .caption = u"Return"_s,
-                       .handler = own(&HistoryWindow::Close1Click)},
-                      {.objectName = u"Tools1"_s,
-                       .caption = u"   Tools"_s,
-                       .entries =
-                           {
-                               {.objectName = u"EmptyDatabase1"_s,
-                                .caption = u"Empty Logs - Completely"_s,
-                                .handler = own(&HistoryWindow::EmptyDatabase1Click)},
-                               {.objectName = u"EmptyLogsPriorToselectdate1"_s,
-                                .caption = u"Empty Logs - Before This Date"_s,
-                                .handler = own(&HistoryWindow::EmptyLogsPriorToselectdate1Click)},
-                               separator,
-                               {.objectName = u"ExportToExcel1"_s,
-                                .caption = u"  Export To Excel"_s,
-                                .handler = own(&HistoryWindow::ExportToExcel1Click)},
-                               {.objectName = u"ExportToCSV1"_s,
-                                .caption = u"  Export to CSV"_s,
-                                .handler = own(&HistoryWindow::ExportToCSV1Click)},
-                               separator,
-                               {.objectName = u"RepairHistoryLogs1"_s,
-                                .caption = u"Repair History Logs"_s,
-                                .handler = own(&HistoryWindow::RepairHistoryLogs1Click)},
-                           }},
-                      {.objectName = u"ResetList1"_s,
-                       .caption = u"    Reset List"_s,
-                       .handler = own(&HistoryWindow::ResetList1Click)},
-                      {.objectName = u"View1"_s,
-                       .caption = u"     View"_s,
-                       .entries =
-                           {
-                               {.objectName = u"ByIndividuals1"_s,
-                                .caption = u"By Individuals"_s,
-                                .handler = own(&HistoryWindow::ByIndividuals1Click)},
-                               {.objectName = u"ByDepartment1"_s,
-                                .caption = u"By Departments"_s,
-                                .handler = own(&HistoryWindow::ByDepartment1Click)},
-                           }},
-                      {.objectName = u"Reports1"_s,
-                       .caption = u"     Reports"_s,
-                       .entries =
-                           {
-                               {.objectName = u"PrintReport1"_s,
-                                .caption = u"Print Report - By Names"_s,
-                                .handler = own(&HistoryWindow::PrintReport1Click)},
-                               {.objectName = u"PrintReportSelectDept1"_s,
-                                .caption = u"Print Report - By Dept"_s,
-                                .handler = own(&HistoryWindow::PrintReportSelectDept1Click)},
-                           }},
-                  });
+    m_menus.addTo(m_menuBar, {
+                                 {.objectName = u"Close1"_s,
+                                  .caption = u"Return"_s,
+                                  .handler = own(&HistoryWindow::returnChosen)},
+                                 {.objectName = u"Tools1"_s,
+                                  .caption = u"   Tools"_s,
+                                  .entries =
+                                      {
+                                          {.objectName = u"EmptyDatabase1"_s,
+                                           .caption = u"Empty Logs - Completely"_s,
+                                           .handler = own(&HistoryWindow::emptyAllChosen)},
+                                          {.objectName = u"EmptyLogsPriorToselectdate1"_s,
+                                           .caption = u"Empty Logs - Before This Date"_s,
+                                           .handler = own(&HistoryWindow::emptyBeforeDateChosen)},
+                                          separator,
+                                          {.objectName = u"ExportToExcel1"_s,
+                                           .caption = u"  Export To Excel"_s,
+                                           .handler = own(&HistoryWindow::exportWorkbookChosen)},
+                                          {.objectName = u"ExportToCSV1"_s,
+                                           .caption = u"  Export to CSV"_s,
+                                           .handler = own(&HistoryWindow::exportCsvChosen)},
+                                          separator,
+                                          {.objectName = u"RepairHistoryLogs1"_s,
+                                           .caption = u"Repair History Logs"_s,
+                                           .handler = own(&HistoryWindow::repairChosen)},
+                                      }},
+                                 {.objectName = u"ResetList1"_s,
+                                  .caption = u"    Reset List"_s,
+                                  .handler = own(&HistoryWindow::resetListChosen)},
+                                 {.objectName = u"View1"_s,
+                                  .caption = u"     View"_s,
+                                  .entries =
+                                      {
+                                          {.objectName = u"ByIndividuals1"_s,
+                                           .caption = u"By Individuals"_s,
+                                           .handler = own(&HistoryWindow::byIndividualsChosen)},
+                                          {.objectName = u"ByDepartment1"_s,
+                                           .caption = u"By Departments"_s,
+                                           .handler = own(&HistoryWindow::byDepartmentChosen)},
+                                      }},
+                                 {.objectName = u"Reports1"_s,
+                                  .caption = u"     Reports"_s,
+                                  .entries =
+                                      {
+                                          {.objectName = u"PrintReport1"_s,
+                                           .caption = u"Print Report - By Names"_s,
+                                           .handler = own(&HistoryWindow::printByNamesChosen)},
+                                          {.objectName = u"PrintReportSelectDept1"_s,
+                                           .caption = u"Print Report - By Dept"_s,
+                                           .handler = own(&HistoryWindow::printByDepartmentChosen)},
+                                      }},
+                             });
 }
 
-void HistoryWindow::FormCreate()
+void HistoryWindow::openLogs()
 {
     m_departmentView = m_personList = m_deletePending = false;
     // The opener connects the second connection and opens its cursors; a
     // window made on its own (the tests) does the same for itself.
-    if (!dm.shortWorkConnection.isConnected())
-        dm.shortWorkConnection.connect();
-    if (!dm.historyEventLogTable.isActive())
-        dm.historyEventLogTable.open();
+    if (!m_dm.shortWorkConnection.isConnected())
+        m_dm.shortWorkConnection.connect();
+    if (!m_dm.historyEventLogTable.isActive())
+        m_dm.historyEventLogTable.open();
     m_logs.open();
-    wwDataSource1 = new ui::TableModel(m_logs, logColumns(), this);
-    theGrid->setTableModel(wwDataSource1);
-    LoadTheTextBox();
+    m_logModel = new ui::TableModel(m_logs, logColumns(), this);
+    m_logModel->setObjectName(u"wwDataSource1"_s);
+    m_grid->setTableModel(m_logModel);
+    loadNames();
 
     // The statuses for the range filter: the twelve titles of the folder.
-    cbxStatus->addItem(u"(any)"_s);
+    m_statusBox->addItem(u"(any)"_s);
     try {
-        engine::Table choices(dm.shortWorkConnection, core::TableName::Choices);
+        engine::Table choices(m_dm.shortWorkConnection, core::TableName::Choices);
         choices.open();
         for (choices.first(); !choices.eof(); choices.next()) {
             const QString title = choices.asString(Field::EventName);
-            if (!title.isEmpty() && cbxStatus->findText(title) < 0)
-                cbxStatus->addItem(title);
+            if (!title.isEmpty() && m_statusBox->findText(title) < 0)
+                m_statusBox->addItem(title);
         }
         choices.close();
     } catch (const std::exception&) {
@@ -296,9 +296,9 @@ void HistoryWindow::FormCreate()
     }
 }
 
-void HistoryWindow::LoadTheTextBox()
+void HistoryWindow::loadNames()
 {
-    engine::Table& board = dm.historyInOutTable;
+    engine::Table& board = m_dm.historyInOutTable;
     if (!board.isActive())
         board.open();
     QStringList names;
@@ -309,25 +309,25 @@ void HistoryWindow::LoadTheTextBox()
     }
     // The departments of the people on the board show whole in the grid
     // ("Accounting" is wider than ten average letters).
-    theGrid->fitColumnTo(Field::AM_PM, departments);
-    dm.historyEventLogTable.setFiltered(false);
+    m_grid->fitColumnTo(Field::AM_PM, departments);
+    m_dm.historyEventLogTable.setFiltered(false);
     board.close();
     names.sort(Qt::CaseInsensitive);
     // People who have left are still in the history; they come after the
     // people on the board.
     QStringList gone;
-    for (const QString& name : core::HistoryQueries::historyNames(dm.mainConnection))
+    for (const QString& name : core::HistoryQueries::historyNames(m_dm.mainConnection))
         if (!names.contains(name, Qt::CaseInsensitive))
             gone << name;
-    cbxEmp->clear();
-    cbxEmp->addItems(names);
-    cbxEmp->addItems(gone);
-    cbxEmp->setCurrentIndex(-1);
+    m_personBox->clear();
+    m_personBox->addItems(names);
+    m_personBox->addItems(gone);
+    m_personBox->setCurrentIndex(-1);
 }
 
 QString HistoryWindow::personListText() const
 {
-    return cbxEmp->currentIndex() < 0 ? everyoneText() : cbxEmp->currentText();
+    return m_personBox->currentIndex() < 0 ? everyoneText() : m_personBox->currentText();
 }
 
 bool HistoryWindow::event(QEvent* e)
@@ -335,7 +335,7 @@ bool HistoryWindow::event(QEvent* e)
     const bool handled = QDialog::event(e);
     // Each time the window becomes active, after the activation is through.
     if (e->type() == QEvent::WindowActivate)
-        QTimer::singleShot(0, this, [this] { FormActivate(); });
+        QTimer::singleShot(0, this, [this] { activated(); });
     return handled;
 }
 
@@ -346,7 +346,7 @@ void HistoryWindow::showEvent(QShowEvent* e)
         resize(width(), s->geometry().height() - 40);
 }
 
-void HistoryWindow::FormActivate()
+void HistoryWindow::activated()
 {
     // A message box closing makes the window active again; the check that
     // showed it must not start over inside itself.
@@ -357,7 +357,7 @@ void HistoryWindow::FormActivate()
         // Once per opening: a window manager re-activates the window after
         // every box, and the advice would otherwise come back forever.
         if (!m_sizeAdviceShown &&
-            core::HistoryQueries::hasMoreRowsThan(dm.mainConnection, MostRowsAdvised)) {
+            core::HistoryQueries::hasMoreRowsThan(m_dm.mainConnection, MostRowsAdvised)) {
             m_sizeAdviceShown = true;
             ui::MessageBox::information(QStringLiteral(
                 "There are more than 20,000 entries in the log!  I  recommend emptying the table "
@@ -368,7 +368,7 @@ void HistoryWindow::FormActivate()
         if (core::HistoryQueries::startsWithBlank(historyCursor())) {
             ui::MessageBox::warning(QStringLiteral("There are blank records in the logs !\r\rI "
                                                    "will attempt to repair the logs now !"));
-            RepairHistoryLogs1Click();
+            repairChosen();
         }
     } catch (...) {
         m_checking = false;
@@ -377,7 +377,7 @@ void HistoryWindow::FormActivate()
     m_checking = false;
 }
 
-void HistoryWindow::RepairHistoryLogs1Click()
+void HistoryWindow::repairChosen()
 {
     ui::MessageBox::information(
         QStringLiteral("This utility will check for and remove records that have blank entries."));
@@ -394,7 +394,7 @@ void HistoryWindow::RepairHistoryLogs1Click()
 engine::Table& HistoryWindow::historyCursor()
 {
     // Emptying closes the cursor; a failed emptying leaves it closed.
-    engine::Table& log = dm.historyEventLogTable;
+    engine::Table& log = m_dm.historyEventLogTable;
     if (!log.isActive())
         log.open();
     return log;
@@ -404,8 +404,8 @@ void HistoryWindow::rereadHistory()
 {
     // The history cursor still holds the rows it read before the delete;
     // the first of them, gone now, would read as a blank name.
-    if (dm.historyEventLogTable.isActive())
-        dm.historyEventLogTable.refresh();
+    if (m_dm.historyEventLogTable.isActive())
+        m_dm.historyEventLogTable.refresh();
 }
 
 void HistoryWindow::reopenList()
@@ -416,8 +416,8 @@ void HistoryWindow::reopenList()
 
 void HistoryWindow::hideDeletePicker()
 {
-    lblDeleteDate->hide();
-    dpDatePicker2->hide();
+    m_deleteDatePrompt->hide();
+    m_deleteDatePicker->hide();
 }
 
 void HistoryWindow::applyFilter()
@@ -427,16 +427,16 @@ void HistoryWindow::applyFilter()
         parts << u"Logon = "_s + engine::filterConstant(m_person);
     if (m_departmentView && !m_department.isEmpty())
         parts << u"AM_PM = "_s + engine::filterConstant(m_department);
-    if (chkRange->isChecked()) {
+    if (m_rangeCheck->isChecked()) {
         // Stored times are ISO text: from the first day's start up to, not
         // including, the start of the day after the last.
         parts << u"Time_Out >= "_s +
-                     engine::filterConstant(dtFrom->date().toString(u"yyyy-MM-dd"_s)) +
+                     engine::filterConstant(m_fromDate->date().toString(u"yyyy-MM-dd"_s)) +
                      u" AND Time_Out < "_s +
-                     engine::filterConstant(dtTo->date().addDays(1).toString(u"yyyy-MM-dd"_s));
+                     engine::filterConstant(m_toDate->date().addDays(1).toString(u"yyyy-MM-dd"_s));
     }
-    if (cbxStatus->currentIndex() > 0)
-        parts << u"Situation = "_s + engine::filterConstant(cbxStatus->currentText());
+    if (m_statusBox->currentIndex() > 0)
+        parts << u"Situation = "_s + engine::filterConstant(m_statusBox->currentText());
     const QString filter = parts.join(u" AND "_s);
     ui::BusyCursor busy;
     if (filter == m_logs.filter() && m_logs.isFiltered() == !parts.isEmpty()) {
@@ -451,83 +451,84 @@ void HistoryWindow::applyFilter()
     m_logs.setFiltered(!parts.isEmpty());
 }
 
-void HistoryWindow::RangeChanged()
+void HistoryWindow::rangeChanged()
 {
     applyFilter();
 }
 
-void HistoryWindow::ResetList1Click()
+void HistoryWindow::resetListChosen()
 {
     m_person.clear();
     m_department.clear();
     m_departmentView = false;
     applyFilter();
     m_logs.first();
-    lblFilter->hide();
+    m_filterNote->hide();
     hideDeletePicker();
-    cbxDEPT->hide();
-    Label1->show();
-    cbxEmp->show();
-    cbxEmp->setCurrentIndex(-1);
+    m_departmentBox->hide();
+    m_personPrompt->show();
+    m_personBox->show();
+    m_personBox->setCurrentIndex(-1);
 }
 
-void HistoryWindow::ByIndividuals1Click()
+void HistoryWindow::byIndividualsChosen()
 {
     hideDeletePicker();
     m_personList = true;
-    ResetList1Click();
+    resetListChosen();
 }
 
-void HistoryWindow::ByDepartment1Click()
+void HistoryWindow::byDepartmentChosen()
 {
     hideDeletePicker();
     if (!m_departmentView) {
         m_departmentView = true;
         QStringList departments;
-        dm.departmentsQuery.open();
-        const QString column = dm.departmentsQuery.columns().value(0);
-        for (dm.departmentsQuery.first(); !dm.departmentsQuery.eof(); dm.departmentsQuery.next()) {
-            const QString d = dm.departmentsQuery.value(column).toString();
+        m_dm.departmentsQuery.open();
+        const QString column = m_dm.departmentsQuery.columns().value(0);
+        for (m_dm.departmentsQuery.first(); !m_dm.departmentsQuery.eof();
+             m_dm.departmentsQuery.next()) {
+            const QString d = m_dm.departmentsQuery.value(column).toString();
             if (!d.isEmpty())
                 departments << d;
         }
-        dm.departmentsQuery.close();
+        m_dm.departmentsQuery.close();
         departments.sort(Qt::CaseInsensitive);
-        cbxDEPT->clear();
-        cbxDEPT->addItems(departments);
-        cbxDEPT->setCurrentIndex(-1);
-        lblFilter->hide();
-        cbxEmp->hide();
-        Label1->hide();
-        cbxDEPT->show();
+        m_departmentBox->clear();
+        m_departmentBox->addItems(departments);
+        m_departmentBox->setCurrentIndex(-1);
+        m_filterNote->hide();
+        m_personBox->hide();
+        m_personPrompt->hide();
+        m_departmentBox->show();
         ui::MessageBox::information(QStringLiteral("Please select a department!"));
     }
     m_personList = false;
 }
 
-void HistoryWindow::cbxDEPTCloseUp()
+void HistoryWindow::departmentListClosed()
 {
     hideDeletePicker();
     m_person.clear();
-    if (cbxDEPT->currentIndex() < 0 || cbxDEPT->currentText().isEmpty()) {
+    if (m_departmentBox->currentIndex() < 0 || m_departmentBox->currentText().isEmpty()) {
         ui::MessageBox::information(QStringLiteral("No department has been selected!"));
         return;
     }
-    m_department = cbxDEPT->currentText();
+    m_department = m_departmentBox->currentText();
     applyFilter();
     m_logs.first();
 }
 
-void HistoryWindow::cbxEmpSelect()
+void HistoryWindow::personChosen()
 {
     m_personList = true;
     hideDeletePicker();
-    m_person = cbxEmp->currentText();
+    m_person = m_personBox->currentText();
     applyFilter();
     m_logs.last();
-    theGrid->setFocus();
-    theGrid->selectVisualColumn(0);
-    lblFilter->show();
+    m_grid->setFocus();
+    m_grid->selectVisualColumn(0);
+    m_filterNote->show();
 }
 
 void HistoryWindow::showEmptyFailure()
@@ -536,9 +537,9 @@ void HistoryWindow::showEmptyFailure()
     ui::MessageBox::information(emptyFailureText);
 }
 
-void HistoryWindow::EmptyDatabase1Click()
+void HistoryWindow::emptyAllChosen()
 {
-    ResetList1Click();
+    resetListChosen();
     hideDeletePicker();
     if (!ui::MessageBox::confirmYesNo(
             QStringLiteral("Warning: this will erase ALL entries in the history log!  Are you "
@@ -548,14 +549,14 @@ void HistoryWindow::EmptyDatabase1Click()
         return;
     try {
         ui::BusyCursor busy;
-        dm.historyEventLogTable.close();
-        dm.oneOffStatement.close();
-        dm.oneOffStatement.setSql(QStringLiteral("Delete From EventLog"));
-        dm.oneOffStatement.execSql();
-        dm.oneOffStatement.close();
+        m_dm.historyEventLogTable.close();
+        m_dm.oneOffStatement.close();
+        m_dm.oneOffStatement.setSql(QStringLiteral("Delete From EventLog"));
+        m_dm.oneOffStatement.execSql();
+        m_dm.oneOffStatement.close();
         // Both cursors read again, so the next check or repair finds an
         // empty history rather than a closed one.
-        dm.historyEventLogTable.open();
+        m_dm.historyEventLogTable.open();
         reopenList();
     } catch (const std::exception&) {
         showEmptyFailure();
@@ -564,29 +565,29 @@ void HistoryWindow::EmptyDatabase1Click()
     ui::MessageBox::information(QStringLiteral("The database was successfully emptied!"));
 }
 
-void HistoryWindow::EmptyLogsPriorToselectdate1Click()
+void HistoryWindow::emptyBeforeDateChosen()
 {
-    ResetList1Click();
+    resetListChosen();
     m_deletePending = true;
-    lblDeleteDate->show();
-    dpDatePicker2->setDate(QDate::currentDate());
-    dpDatePicker2->show();
+    m_deleteDatePrompt->show();
+    m_deleteDatePicker->setDate(QDate::currentDate());
+    m_deleteDatePicker->show();
 }
 
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::Hide && dpDatePicker2 &&
-        watched == dpDatePicker2->calendarWidget()->window())
-        QTimer::singleShot(0, this, [this] { dpDatePicker2CloseUp(); });
+    if (e->type() == QEvent::Hide && m_deleteDatePicker &&
+        watched == m_deleteDatePicker->calendarWidget()->window())
+        QTimer::singleShot(0, this, [this] { deleteDatePicked(); });
     return QDialog::eventFilter(watched, e);
 }
 
-void HistoryWindow::dpDatePicker2CloseUp()
+void HistoryWindow::deleteDatePicked()
 {
     if (!m_deletePending)
         return;
     m_deletePending = false;
-    const QDate day = dpDatePicker2->date();
+    const QDate day = m_deleteDatePicker->date();
     if (!ui::MessageBox::confirmOkCancel(u"Delete log entries prior to "_s +
                                          QLocale().toString(day, QLocale::ShortFormat) + u"?"_s)) {
         hideDeletePicker();
@@ -601,7 +602,7 @@ void HistoryWindow::dpDatePicker2CloseUp()
     progress.setValue(0);
     try {
         core::HistoryQueries::deleteBefore(
-            dm.mainConnection, day, [&progress](int percent) { progress.setValue(percent); });
+            m_dm.mainConnection, day, [&progress](int percent) { progress.setValue(percent); });
     } catch (const std::exception&) {
         progress.close();
         reopenList();
@@ -612,15 +613,15 @@ void HistoryWindow::dpDatePicker2CloseUp()
     rereadHistory();
     ui::MessageBox::information(QStringLiteral("The operation was successful!"));
     reopenList();
-    ResetList1Click();
+    resetListChosen();
 }
 
 void HistoryWindow::runReport()
 {
-    HistoryReport::run(*wwDataSource1, this);
+    HistoryReport::run(*m_logModel, this);
 }
 
-void HistoryWindow::PrintReport1Click()
+void HistoryWindow::printByNamesChosen()
 {
     hideDeletePicker();
     if (m_personList) {
@@ -628,7 +629,7 @@ void HistoryWindow::PrintReport1Click()
             runReport();
     } else {
         m_personList = true;
-        ResetList1Click();
+        resetListChosen();
         if (ui::MessageBox::confirmYesNo(
                 QStringLiteral("Print report that includes everyone's name?")))
             runReport();
@@ -639,57 +640,57 @@ void HistoryWindow::PrintReport1Click()
     m_departmentView = false;
 }
 
-void HistoryWindow::PrintReportSelectDept1Click()
+void HistoryWindow::printByDepartmentChosen()
 {
     hideDeletePicker();
     if (m_departmentView) {
-        dm.departmentsQuery.open();
-        const bool none = dm.departmentsQuery.eof();
-        dm.departmentsQuery.close();
+        m_dm.departmentsQuery.open();
+        const bool none = m_dm.departmentsQuery.eof();
+        m_dm.departmentsQuery.close();
         if (none)
             ui::MessageBox::information(QStringLiteral("There is no data for the report !"));
         else
             runReport();
     } else {
-        ByDepartment1Click();
+        byDepartmentChosen();
     }
     m_personList = false;
 }
 
-void HistoryWindow::ExportToExcel1Click()
+void HistoryWindow::exportWorkbookChosen()
 {
     hideDeletePicker();
-    if (HistoryExport::toWorkbook(*wwDataSource1, this)) {
+    if (HistoryExport::toWorkbook(*m_logModel, this)) {
         m_exportAttempted = true;
-        Close1Click();
+        returnChosen();
     }
 }
 
-void HistoryWindow::ExportToCSV1Click()
+void HistoryWindow::exportCsvChosen()
 {
     hideDeletePicker();
-    HistoryExport::toCsv(*wwDataSource1, this);
+    HistoryExport::toCsv(*m_logModel, this);
 }
 
-void HistoryWindow::Close1Click()
+void HistoryWindow::returnChosen()
 {
     close();
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* e)
 {
-    FormClose();
+    closeLogs();
     QDialog::closeEvent(e);
 }
 
-void HistoryWindow::FormClose()
+void HistoryWindow::closeLogs()
 {
     if (m_closed)
         return;
     m_closed = true;
-    lblFilter->hide();
+    m_filterNote->hide();
     m_logs.close();
-    dm.departmentsQuery.close();
+    m_dm.departmentsQuery.close();
     if (m_announcement)
         m_announcement->withdraw();
 }

@@ -36,26 +36,6 @@ public:
     explicit HistoryWindow(DataModule& dataModule, QWidget* parent = nullptr);
     ~HistoryWindow() override;
 
-    // The list as shown: its cursor (qryLogs) and its model (wwDataSource1),
-    // which the report and the export read.
-    engine::Table& qryLogs() { return m_logs; }
-    ui::TableModel* wwDataSource1 = nullptr;
-
-    // Controls, by their names.
-    ui::DataGrid* theGrid = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QLabel* Label1 = nullptr; // "To print an individual's report select a name >"
-    HistoryComboBox* cbxEmp = nullptr;
-    HistoryComboBox* cbxDEPT = nullptr;
-    QLabel* lblFilter = nullptr;
-    QLabel* lblDeleteDate = nullptr;
-    QDateEdit* dpDatePicker2 = nullptr;
-    // Who was out when, and why: a range of days and a status over any view.
-    QCheckBox* chkRange = nullptr;
-    QDateEdit* dtFrom = nullptr;
-    QDateEdit* dtTo = nullptr;
-    QComboBox* cbxStatus = nullptr;
-
     // The three switches.
     bool departmentView() const { return m_departmentView; }
     bool personList() const { return m_personList; }
@@ -70,26 +50,6 @@ public:
     static QString everyoneText() { return QStringLiteral("       Everyone"); }
     static constexpr int MostRowsAdvised = 20000;
 
-    // Handlers.
-    void FormCreate();
-    void FormActivate();
-    void LoadTheTextBox();
-    void Close1Click();
-    void ResetList1Click();
-    void ByIndividuals1Click();
-    void ByDepartment1Click();
-    void cbxEmpSelect();
-    void cbxDEPTCloseUp();
-    void EmptyDatabase1Click();
-    void EmptyLogsPriorToselectdate1Click();
-    void dpDatePicker2CloseUp();
-    void RepairHistoryLogs1Click();
-    void PrintReport1Click();
-    void PrintReportSelectDept1Click();
-    void ExportToExcel1Click();
-    void ExportToCSV1Click();
-    void RangeChanged();
-
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -99,6 +59,34 @@ protected:
 private:
     void buildUi();
     void buildMenu();
+    // Opens the list over the whole history and fills the name and status lists.
+    void openLogs();
+    // The names of the people on the board, then those who have left.
+    void loadNames();
+    // Each time the window becomes active: the size advice, once, and the
+    // blank-row check.
+    void activated();
+
+    // The menu entries.
+    void returnChosen();
+    void resetListChosen();
+    void byIndividualsChosen();
+    void byDepartmentChosen();
+    void emptyAllChosen();
+    void emptyBeforeDateChosen();
+    void repairChosen();
+    void printByNamesChosen();
+    void printByDepartmentChosen();
+    void exportWorkbookChosen();
+    void exportCsvChosen();
+
+    // The controls.
+    void personChosen();
+    void departmentListClosed();
+    // The delete date's calendar closed: asks, then deletes the older entries.
+    void deleteDatePicked();
+    void rangeChanged();
+
     void hideDeletePicker();
     // The cursor's filter from the view and the range and status chosen.
     void applyFilter();
@@ -108,10 +96,28 @@ private:
     void rereadHistory();
     void runReport();
     void showEmptyFailure();
-    void FormClose();
+    // Closes the list and withdraws the announcement, once.
+    void closeLogs();
 
-    DataModule& dm;
+    DataModule& m_dm;
+    // The list as shown: its cursor and its model (objectName wwDataSource1),
+    // which the report and the export read.
     engine::Table m_logs;
+    ui::TableModel* m_logModel = nullptr;
+
+    ui::DataGrid* m_grid = nullptr;             // objectName theGrid
+    QMenuBar* m_menuBar = nullptr;              // MainMenu1
+    QLabel* m_personPrompt = nullptr;           // Label1: "To print an individual's report ..."
+    HistoryComboBox* m_personBox = nullptr;     // cbxEmp
+    HistoryComboBox* m_departmentBox = nullptr; // cbxDEPT
+    QLabel* m_filterNote = nullptr;             // lblFilter
+    QLabel* m_deleteDatePrompt = nullptr;       // lblDeleteDate
+    QDateEdit* m_deleteDatePicker = nullptr;    // dpDatePicker2
+    // Who was out when, and why: a range of days and a status over any view.
+    QCheckBox* m_rangeCheck = nullptr; // chkRange
+    QDateEdit* m_fromDate = nullptr;   // dtFrom
+    QDateEdit* m_toDate = nullptr;     // dtTo
+    QComboBox* m_statusBox = nullptr;  // cbxStatus
     // Says "TfrmLogForm" is open while the window is, so a second Deskboard
     // started meanwhile knows.
     platform::WindowAnnouncement* m_announcement = nullptr;

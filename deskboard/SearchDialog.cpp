@@ -34,15 +34,14 @@ void SearchDialog::buildUi()
     };
     label(QStringLiteral("1. Enter 2 or 3 letters of person's name"), 16, 12, 300);
 
-    wwIncrementalSearch1 = new ui::IncrementalSearchBox(this);
-    wwIncrementalSearch1->setObjectName(QStringLiteral("wwIncrementalSearch1"));
-    wwIncrementalSearch1->setGeometry(16, 36, 200, 24);
-    wwIncrementalSearch1->setSearchSource(&m_dm.inOutTable, core::Field::EmpName);
-    wwIncrementalSearch1->setCaseSensitive(true);
-    wwIncrementalSearch1->setAccessibleName(QStringLiteral("Person's name"));
-    wwIncrementalSearch1->setShowMatchText(true);
-    wwIncrementalSearch1->setValidator(
-        new ui::PictureMaskValidator(nameMask(), wwIncrementalSearch1));
+    m_nameBox = new ui::IncrementalSearchBox(this);
+    m_nameBox->setObjectName(QStringLiteral("wwIncrementalSearch1"));
+    m_nameBox->setGeometry(16, 36, 200, 24);
+    m_nameBox->setSearchSource(&m_dm.inOutTable, core::Field::EmpName);
+    m_nameBox->setCaseSensitive(true);
+    m_nameBox->setAccessibleName(QStringLiteral("Person's name"));
+    m_nameBox->setShowMatchText(true);
+    m_nameBox->setValidator(new ui::PictureMaskValidator(nameMask(), m_nameBox));
 
     label(QStringLiteral("Case Sensitive !"), 224, 40, 100);
     label(QStringLiteral("Capitalize first letter entered automatically"), 16, 66, 300);
@@ -53,14 +52,14 @@ void SearchDialog::buildUi()
     enter->setFont(bold);
     label(QStringLiteral("key to return !"), 134, 96, 150);
 
-    btnCancel = new QPushButton(QStringLiteral("     &Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(115, 140, 100, 28);
+    m_cancelButton = new QPushButton(QStringLiteral("     &Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    m_cancelButton->setGeometry(115, 140, 100, 28);
     // The default button: Enter in the box closes the window.
-    btnCancel->setDefault(true);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_cancelButton->setDefault(true);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    wwIncrementalSearch1->setFocus();
+    m_nameBox->setFocus();
 }
 
 } // namespace deskboard

@@ -25,13 +25,12 @@ public:
     // blanks and . , ; : [ ] ( ).
     static QString nameMask();
 
-    ui::IncrementalSearchBox* wwIncrementalSearch1 = nullptr;
-    QPushButton* btnCancel = nullptr;
-
 private:
     void buildUi();
 
     DataModule& m_dm;
+    ui::IncrementalSearchBox* m_nameBox = nullptr; // objectName wwIncrementalSearch1
+    QPushButton* m_cancelButton = nullptr;         // btnCancel
 };
 
 } // namespace deskboard

@@ -3,6 +3,8 @@
 // "boardsetup FOLDER --demo", with the offscreen platform and
 // WHEREBOARD_UNATTENDED=1 (a new folder's company-name question is passed by):
 //   settings_windows_shot docs/event-titles.png docs/color-selector.png
+#include "ChildByName.h"
+
 #include <deskboard/BoardWindow.h>
 #include <deskboard/ColorSelectorDialog.h>
 #include <deskboard/DataModule.h>
@@ -36,9 +38,7 @@ int main(int argc, char* argv[])
         deskboard::ColorSelectorDialog selector(dm, board.eventTitle(1), &board);
         selector.show();
         // A highlight tried but not yet saved, as the receptionist sees it.
-        QTest::mouseClick(
-            selector.swatchButton(deskboard::ColorSelectorDialog::ColorRow::Highlight, 7),
-            Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(selector, "HighlightMoneyGreen"), Qt::LeftButton);
         QTest::qWait(200);
         saved = selector.grab().save(args.at(2)) && saved;
         selector.close();

@@ -2,6 +2,7 @@
 // MessageBox seam.
 
 #include "BoardFixture.h"
+#include "ChildByName.h"
 #include "TableLock.h"
 #include <support/DataFolderFixture.h>
 #include <support/KeyboardTyping.h>
@@ -893,27 +894,29 @@ private slots:
         deskboard::CompanyNameDialog dialog(*b.dm, b.form.get());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Company Name"));
         QCOMPARE(dialog.size(), QSize(313, 199));
-        QCOMPARE(dialog.edtCompany->maxLength(), 32);
+        auto* nameBox = childNamed<QLineEdit>(dialog, "Edit1");
+        auto* ok = childNamed<QPushButton>(dialog, "btnOK");
+        QCOMPARE(nameBox->maxLength(), 32);
         ui::MessageBoxScript script;
 
-        dialog.edtCompany->setText(QStringLiteral("   "));
-        dialog.btnOKClick();
-        QVERIFY(dialog.edtCompany->text().isEmpty());
+        nameBox->setText(QStringLiteral("   "));
+        ok->click();
+        QVERIFY(nameBox->text().isEmpty());
         QVERIFY(script.texts().isEmpty());
         dialog.show();
         dialog.reject(); // cannot be closed with an empty box
         QVERIFY(dialog.isVisible());
 
         script.expectNo();
-        dialog.edtCompany->setText(QStringLiteral("  O'Hara \"Bros\"  "));
-        dialog.btnOKClick();
+        nameBox->setText(QStringLiteral("  O'Hara \"Bros\"  "));
+        ok->click();
         QCOMPARE(script.texts(), QStringList{"Display \"O'Hara \"Bros\"\" as your company name?"});
-        QVERIFY(dialog.edtCompany->text().isEmpty());
+        QVERIFY(nameBox->text().isEmpty());
         QVERIFY(dialog.isVisible());
 
         script.expectYes();
-        dialog.edtCompany->setText(QStringLiteral("  O'Hara \"Bros\"  "));
-        dialog.btnOKClick();
+        nameBox->setText(QStringLiteral("  O'Hara \"Bros\"  "));
+        ok->click();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(b.form->windowTitle(), QStringLiteral("   O'Hara \"Bros\""));
         QVERIFY(!b.dm->choicesEditTable.isActive());
@@ -941,8 +944,8 @@ private slots:
                 return;
             }
             seen = true;
-            dialog->edtCompany->setText(QStringLiteral("Globex"));
-            dialog->btnOK->click();
+            childNamed<QLineEdit>(*dialog, "Edit1")->setText(QStringLiteral("Globex"));
+            childNamed<QPushButton>(*dialog, "btnOK")->click();
         });
         Board b;
         QVERIFY(seen);

@@ -3,6 +3,7 @@
 // soon as the editor closes.
 
 #include "BoardFixture.h"
+#include "ChildByName.h"
 #include <support/DataFolderFixture.h>
 #include <support/TableRows.h>
 
@@ -63,15 +64,16 @@ void typeOver(const QString& text)
 void waitUntilActive(EventTitlesDialog& w)
 {
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(w.edtTitle->hasFocus());
+    QTRY_VERIFY(childNamed<QLineEdit>(w, "edtTitle")->hasFocus());
 }
 
 // Chooses "E&xit" on the editor's menu bar with the mouse.
 void clickExit(EventTitlesDialog& w)
 {
-    QAction* exit = w.MainMenu1->findChild<QAction*>(QStringLiteral("Exit1"));
+    auto* menuBar = childNamed<QMenuBar>(w, "MainMenu1");
+    QAction* exit = menuBar->findChild<QAction*>(QStringLiteral("Exit1"));
     QVERIFY(exit);
-    QTest::mouseClick(w.MainMenu1, Qt::LeftButton, {}, w.MainMenu1->actionGeometry(exit).center());
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(exit).center());
 }
 
 // The editor a menu command opened, driven while it is open.
@@ -166,7 +168,7 @@ private slots:
             QCOMPARE(b.dm->choicesEditTable.position(), downs);
             press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             QCOMPARE(script.texts(), messages);
-            QCOMPARE(w.dsChoices->rowCount(), 12);
+            QCOMPARE(childNamed<ui::TableModel>(w, "dsChoices")->rowCount(), 12);
             QVERIFY(!b.dm->choicesEditTable.isEditing());
             clickExit(w);
             QVERIFY(!w.isVisible());
@@ -231,7 +233,8 @@ private slots:
                 clickExit(w);
             } else {
                 press(Qt::Key_Down);
-                QCOMPARE(w.dsChoices->displayText(1, 1), QStringLiteral("Lunch"));
+                QCOMPARE(childNamed<ui::TableModel>(w, "dsChoices")->displayText(1, 1),
+                         QStringLiteral("Lunch"));
             }
             QCOMPARE(script.texts(), QStringList{emptyTitle});
         }
@@ -251,7 +254,8 @@ private slots:
             press(Qt::Key_Down);
             press(Qt::Key_Down);
             typeOver(QStringLiteral("Working From Home Today"));
-            QCOMPARE(w.edtTitle->text(), QStringLiteral("Working From Hom"));
+            QCOMPARE(childNamed<QLineEdit>(w, "edtTitle")->text(),
+                     QStringLiteral("Working From Hom"));
             clickExit(w);
         }
         QCOMPARE(storedTitles().at(2), QStringLiteral("3 Working From Hom"));
@@ -273,10 +277,11 @@ private slots:
         EventTitlesDialog w(*b.dm);
         QCOMPARE(script.texts(), QStringList{QStringLiteral(
                                      "Cannot connect to the \"events\" table at thist time !")});
-        QCOMPARE(w.dsChoices->rowCount(), 0);
+        QCOMPARE(childNamed<ui::TableModel>(w, "dsChoices")->rowCount(), 0);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::keyClick(w.theGrid, Qt::Key_Insert); // nothing to add to, and nothing said
+        QTest::keyClick(childNamed<ui::DataGrid>(w, "theGrid"),
+                        Qt::Key_Insert); // nothing to add to, and nothing said
         w.close();
         QCOMPARE(script.texts().size(), 1);
     }

@@ -3,6 +3,7 @@
 // timers around it.
 
 #include "BoardFixture.h"
+#include "ChildByName.h"
 #include <support/DataFolderFixture.h>
 
 #include <deskboard/ColorSelectorDialog.h>
@@ -75,9 +76,15 @@ int swatchIndex(const char* name)
     return -1;
 }
 
+// A swatch by its object name: the row's name, then the colour's.
 void clickSwatch(ColorSelectorDialog& w, ColorRow which, const char* name)
 {
-    QTest::mouseClick(w.swatchButton(which, swatchIndex(name)), Qt::LeftButton);
+    QVERIFY(swatchIndex(name) >= 0);
+    const char* row = which == ColorRow::Highlight    ? "Highlight"
+                      : which == ColorRow::Background ? "Background"
+                                                      : "Font";
+    QTest::mouseClick(childNamed<QPushButton>(w, QByteArray(row).append(name).constData()),
+                      Qt::LeftButton);
 }
 
 QColor background(const ui::TableModel* model, int row)
@@ -105,7 +112,7 @@ void whileSelectorOpen(QWidget* owner, std::function<void(ColorSelectorDialog&)>
         }
         look(*w);
         if (w->isVisible())
-            QTest::mouseClick(w->BitBtn3, Qt::LeftButton);
+            QTest::mouseClick(childNamed<QPushButton>(*w, "BitBtn3"), Qt::LeftButton);
     });
 }
 
@@ -192,9 +199,11 @@ private slots:
         w.show();
         QCOMPARE(w.size(), size);
         QCOMPARE(w.windowTitle(), QStringLiteral(" Screen Color Selector"));
-        QCOMPARE(w.theGrid->selectedField(), QStringLiteral("Job_Site"));
-        QCOMPARE(w.dsInOut->columnCount(), 9);
-        QVERIFY(!(w.dsInOut->flags(w.dsInOut->index(0, 4)) & Qt::ItemIsEditable));
+        QCOMPARE(childNamed<ui::DataGrid>(w, "theGrid")->selectedField(),
+                 QStringLiteral("Job_Site"));
+        const auto* preview = childNamed<ui::TableModel>(w, "dsInOut");
+        QCOMPARE(preview->columnCount(), 9);
+        QVERIFY(!(preview->flags(preview->index(0, 4)) & Qt::ItemIsEditable));
     }
 
     void swatchSavedAsStoredValue()
@@ -208,14 +217,14 @@ private slots:
         QCOMPARE(readOptions(), QByteArray()); // a swatch alone saves nothing
         ui::MessageBoxScript script;
         script.expectYes();
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
         QCOMPARE(script.texts(), QStringList{saveQuestion});
         const QList<QByteArray> lines = readOptions().trimmed().split('\n');
         QCOMPARE(lines.value(0), QByteArray("[Colors]"));
         QVERIFY(lines.contains("HighlightBrushColor=12639424"));
         QVERIFY(lines.contains("HighlightBackGroundColor=12632256"));
         QVERIFY(lines.contains("HighlightFontColor=0"));
-        QVERIFY(ScreenColors::read(ScreenColors{}).sameAs(w.saved));
+        QVERIFY(ScreenColors::read(ScreenColors{}).sameAs(w.savedColours()));
     }
 
     // Each swatch sets exactly its own colour in its own row.
@@ -244,11 +253,12 @@ private slots:
          : which == ColorRow::Background ? expected.background
                                          : expected.font) = color;
         clickSwatch(w, which, swatch.toLatin1().constData());
-        QVERIFY(w.preview.sameAs(expected));
-        QVERIFY(w.saved.sameAs(ScreenColors{}));
+        QVERIFY(w.previewColours().sameAs(expected));
+        QVERIFY(w.savedColours().sameAs(ScreenColors{}));
         const int outRow = b.rowOf("Ben Out");
-        QCOMPARE(background(w.dsInOut, outRow), expected.highlight);
-        QCOMPARE(background(w.dsInOut, b.rowOf("Anna In")), expected.background);
+        QCOMPARE(background(childNamed<ui::TableModel>(w, "dsInOut"), outRow), expected.highlight);
+        QCOMPARE(background(childNamed<ui::TableModel>(w, "dsInOut"), b.rowOf("Anna In")),
+                 expected.background);
     }
 
     void answeringNoRestoresSavedColours()
@@ -262,15 +272,16 @@ private slots:
         ColorSelectorDialog w(*b.dm, b.form->eventTitle(1));
         w.show();
         const ScreenColors saved{QColor(255, 255, 0), QColor(255, 255, 255), QColor(128, 0, 0)};
-        QVERIFY(w.preview.sameAs(saved));
+        QVERIFY(w.previewColours().sameAs(saved));
         clickSwatch(w, ColorRow::Highlight, "Black");
         clickSwatch(w, ColorRow::Font, "White");
         ui::MessageBoxScript script;
         script.expectNo();
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
         QCOMPARE(script.texts(), QStringList{saveQuestion});
-        QVERIFY(w.preview.sameAs(saved));
-        QCOMPARE(background(w.dsInOut, b.rowOf("Ben Out")), saved.highlight);
+        QVERIFY(w.previewColours().sameAs(saved));
+        QCOMPARE(background(childNamed<ui::TableModel>(w, "dsInOut"), b.rowOf("Ben Out")),
+                 saved.highlight);
         QCOMPARE(readOptions(), before);
     }
 
@@ -284,9 +295,9 @@ private slots:
         ColorSelectorDialog w(*b.dm, b.form->eventTitle(1));
         w.show();
         ui::MessageBoxScript script; // any question would stop the test
-        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "BitBtn2"), Qt::LeftButton);
         QCOMPARE(script.texts(), QStringList());
-        QVERIFY(w.preview.sameAs(ScreenColors{}));
+        QVERIFY(w.previewColours().sameAs(ScreenColors{}));
         QVERIFY(ScreenColors::read(ScreenColors{Qt::red, Qt::red, Qt::red}).sameAs(ScreenColors{}));
     }
 
@@ -306,7 +317,7 @@ private slots:
         script.expectYes();
         whileSelectorOpen(b.form.get(), [](ColorSelectorDialog& w) {
             clickSwatch(w, ColorRow::Highlight, "MoneyGreen");
-            QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(childNamed<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
         });
         b.form->menuAction("ChangeSceenColors1")->trigger();
         QCOMPARE(script.texts(),
@@ -328,7 +339,7 @@ private slots:
         script.expectYes();
         whileSelectorOpen(b.form.get(), [&](ColorSelectorDialog& w) {
             clickSwatch(w, ColorRow::Highlight, "Lime");
-            QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(childNamed<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
             clickSwatch(w, ColorRow::Background, "White"); // tried, never saved
             // The board changes only once the selector has closed.
             QCOMPARE(background(b.model(), b.rowOf("Ben Out")), aqua);
@@ -393,8 +404,9 @@ private slots:
         Board b;
         QCOMPARE(b.form->eventTitle(1), QStringLiteral("Here"));
         ColorSelectorDialog w(*b.dm, b.form->eventTitle(1));
-        QCOMPARE(background(w.dsInOut, b.rowOf("Anna Here")), silver);
-        QCOMPARE(background(w.dsInOut, b.rowOf("Ben In")), aqua);
+        QCOMPARE(background(childNamed<ui::TableModel>(w, "dsInOut"), b.rowOf("Anna Here")),
+                 silver);
+        QCOMPARE(background(childNamed<ui::TableModel>(w, "dsInOut"), b.rowOf("Ben In")), aqua);
         QCOMPARE(background(b.model(), b.rowOf("Anna Here")), silver);
         QCOMPARE(background(b.model(), b.rowOf("Ben In")), aqua);
     }
@@ -425,19 +437,20 @@ private slots:
         addInAndOut(folder);
         Board b;
         ColorSelectorDialog w(*b.dm, b.form->eventTitle(1));
+        const auto* warning = childNamed<QLabel>(w, "lblContrast");
         w.show();
-        QVERIFY(w.lblContrast->text().isEmpty());
+        QVERIFY(warning->text().isEmpty());
         clickSwatch(w, ColorRow::Font, "Gray"); // 3.2 : 1 on aqua, 2.2 : 1 on silver
-        QVERIFY(!w.lblContrast->text().isEmpty());
-        QVERIFY(w.lblContrast->text().contains(QStringLiteral("highlight")));
-        QVERIFY(w.lblContrast->text().contains(QStringLiteral("background")));
+        QVERIFY(!warning->text().isEmpty());
+        QVERIFY(warning->text().contains(QStringLiteral("highlight")));
+        QVERIFY(warning->text().contains(QStringLiteral("background")));
         clickSwatch(w, ColorRow::Background, "Black"); // gray on black: 5.3 : 1
-        QVERIFY(!w.lblContrast->text().isEmpty());
-        QVERIFY(w.lblContrast->text().contains(QStringLiteral("highlight")));
-        QVERIFY(!w.lblContrast->text().contains(QStringLiteral("background")));
+        QVERIFY(!warning->text().isEmpty());
+        QVERIFY(warning->text().contains(QStringLiteral("highlight")));
+        QVERIFY(!warning->text().contains(QStringLiteral("background")));
         clickSwatch(w, ColorRow::Font, "Black");
         clickSwatch(w, ColorRow::Background, "Silver");
-        QVERIFY(w.lblContrast->text().isEmpty());
+        QVERIFY(warning->text().isEmpty());
     }
 
     void moreColoursChoosesAnyColour()
@@ -453,16 +466,16 @@ private slots:
             offered = initial;
             return answer;
         };
-        QTest::mouseClick(w.moreColorsButton(ColorRow::Background), Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "btnMoreBackground"), Qt::LeftButton);
         QCOMPARE(offered, silver);
-        QVERIFY(w.preview.sameAs(ScreenColors{aqua, QColor(10, 20, 30), black}));
+        QVERIFY(w.previewColours().sameAs(ScreenColors{aqua, QColor(10, 20, 30), black}));
         answer = std::nullopt; // cancelled: nothing changes
-        QTest::mouseClick(w.moreColorsButton(ColorRow::Font), Qt::LeftButton);
-        QVERIFY(w.preview.sameAs(ScreenColors{aqua, QColor(10, 20, 30), black}));
+        QTest::mouseClick(childNamed<QPushButton>(w, "btnMoreFont"), Qt::LeftButton);
+        QVERIFY(w.previewColours().sameAs(ScreenColors{aqua, QColor(10, 20, 30), black}));
 
         ui::MessageBoxScript script;
         script.expectYes();
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
         QVERIFY(readOptions().contains("HighlightBackGroundColor=1971210")); // 30*65536+20*256+10
     }
 };

@@ -3,6 +3,7 @@
 // seams standing in for the screen.
 
 #include "BoardFixture.h"
+#include "ChildByName.h"
 #include <support/DataFolderFixture.h>
 
 #include <core/Clock.h>
@@ -211,11 +212,11 @@ void TestHelp::aboutBox()
     QFETCH(QString, freeText);
 
     deskboard::AboutDialog box(platform::MemoryStatus{bytes, load});
-    QCOMPARE(box.PhysMem->text(), memoryText);
-    QCOMPARE(box.FreeRes->text(), freeText);
+    QCOMPARE(childNamed<QLabel>(box, "PhysMem")->text(), memoryText);
+    QCOMPARE(childNamed<QLabel>(box, "FreeRes")->text(), freeText);
     QCOMPARE(box.windowTitle(), QStringLiteral("About 'Whereboard'"));
     QCOMPARE(box.size(), QSize(357, 243));
-    QVERIFY(box.OKButton->isDefault());
+    QVERIFY(childNamed<QPushButton>(box, "OKButton")->isDefault());
     QVERIFY(!(box.windowFlags() & Qt::WindowCloseButtonHint));
     const QString version = box.findChild<QLabel*>(QStringLiteral("Version"))->text();
     QCOMPARE(version, QStringLiteral("Enterprise  9.1"));
@@ -226,13 +227,14 @@ void TestHelp::aboutBox()
         opened << url;
         return true;
     });
+    auto* link = childNamed<QLabel>(box, "lblWebAddress");
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::mouseClick(box.lblWebAddress, Qt::LeftButton, {}, box.lblWebAddress->rect().center());
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     platform::setShellOpenHookForTests({});
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first().toString(), core::FixedTexts::SupportWebPage);
-    QVERIFY(!box.lblWebAddress->text().contains(QLatin1String("://")));
+    QVERIFY(!link->text().contains(QLatin1String("://")));
     box.close();
 
     // Through the menu: the refresh waits while the box is open, Esc closes it.

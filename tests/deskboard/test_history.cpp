@@ -1,6 +1,7 @@
 // The history logs window: its three views, pruning before a date while
 // another desk writes, the blank-row repair, emptying, and the size advice.
 #include "BoardFixture.h"
+#include "ChildByName.h"
 #include "TableLock.h"
 
 #include <core/Schema.h>
@@ -135,9 +136,12 @@ struct LogWindow
         a->trigger();
         QCoreApplication::processEvents();
     }
+    // A control of the window by its objectName.
+    template <typename T> T* child(const char* name) const { return childNamed<T>(*w, name); }
+    ui::TableModel* model() const { return child<ui::TableModel>("wwDataSource1"); }
     QStringList shownColumn(const QString& field) const
     {
-        ui::TableModel* m = w->wwDataSource1;
+        ui::TableModel* m = model();
         QStringList values;
         for (int r = 0; r < m->rowCount(); ++r)
             values << m->displayText(r, m->columnOf(field));
@@ -307,37 +311,38 @@ private slots:
         QCOMPARE(script.texts(), QStringList());
         // The board's names in order, then those found only in the history.
         QStringList listed;
-        for (int i = 0; i < lw.w->cbxEmp->count(); ++i)
-            listed << lw.w->cbxEmp->itemText(i);
+        for (int i = 0; i < lw.child<deskboard::HistoryComboBox>("cbxEmp")->count(); ++i)
+            listed << lw.child<deskboard::HistoryComboBox>("cbxEmp")->itemText(i);
         QCOMPARE(listed, (QStringList{"Ann", "Bob", "O'Brien", "Zed"}));
         QCOMPARE(lw.w->personListText(), QStringLiteral("       Everyone"));
 
         if (view == QLatin1String("person")) {
-            choose(lw.w->cbxEmp, choice);
+            choose(lw.child<deskboard::HistoryComboBox>("cbxEmp"), choice);
             QCOMPARE(lw.w->personListText(), choice);
             QVERIFY(lw.w->personList());
         } else if (view == QLatin1String("department")) {
             lw.trigger(QStringLiteral("ByDepartment1"));
             QCOMPARE(script.texts(), QStringList{"Please select a department!"});
-            QVERIFY(lw.w->cbxDEPT->isVisible());
-            QVERIFY(!lw.w->cbxEmp->isVisible());
-            QCOMPARE(lw.w->cbxDEPT->count(), 2); // only departments on the board now
-            choose(lw.w->cbxDEPT, choice);
+            QVERIFY(lw.child<deskboard::HistoryComboBox>("cbxDEPT")->isVisible());
+            QVERIFY(!lw.child<deskboard::HistoryComboBox>("cbxEmp")->isVisible());
+            QCOMPARE(lw.child<deskboard::HistoryComboBox>("cbxDEPT")->count(),
+                     2); // only departments on the board now
+            choose(lw.child<deskboard::HistoryComboBox>("cbxDEPT"), choice);
             QVERIFY(lw.w->departmentView());
             QCOMPARE(script.texts(), QStringList{"Please select a department!"});
         }
         QCOMPARE(lw.shownColumn(core::Field::Logon), names);
         QCOMPARE(lw.shownColumn(core::Field::Job_Site), comments);
-        QCOMPARE(lw.w->qryLogs().position(), currentRow);
-        QCOMPARE(lw.w->theGrid->currentIndex().row(), currentRow);
-        QCOMPARE(lw.w->lblFilter->isVisible(), filterLabel);
+        QCOMPARE(lw.model()->table().position(), currentRow);
+        QCOMPARE(lw.child<ui::DataGrid>("theGrid")->currentIndex().row(), currentRow);
+        QCOMPARE(lw.child<QLabel>("lblFilter")->isVisible(), filterLabel);
 
         // Reset List shows everybody again.
         lw.trigger(QStringLiteral("ResetList1"));
         QCOMPARE(lw.shownColumn(core::Field::Logon).size(), 5);
-        QVERIFY(!lw.w->lblFilter->isVisible());
-        QVERIFY(lw.w->cbxEmp->isVisible());
-        QVERIFY(!lw.w->cbxDEPT->isVisible());
+        QVERIFY(!lw.child<QLabel>("lblFilter")->isVisible());
+        QVERIFY(lw.child<deskboard::HistoryComboBox>("cbxEmp")->isVisible());
+        QVERIFY(!lw.child<deskboard::HistoryComboBox>("cbxDEPT")->isVisible());
     }
 
     // Every control, shown or not yet, says to a screen reader what it is.
@@ -360,10 +365,10 @@ private slots:
         LogWindow lw;
         lw.show();
         lw.trigger(QStringLiteral("ByDepartment1"));
-        QTest::mouseClick(lw.w->cbxDEPT, Qt::LeftButton);
-        QTRY_VERIFY(lw.w->cbxDEPT->view()->isVisible());
-        QTest::keyClick(lw.w->cbxDEPT->view(), Qt::Key_Escape);
-        QTRY_VERIFY(!lw.w->cbxDEPT->view()->isVisible());
+        QTest::mouseClick(lw.child<deskboard::HistoryComboBox>("cbxDEPT"), Qt::LeftButton);
+        QTRY_VERIFY(lw.child<deskboard::HistoryComboBox>("cbxDEPT")->view()->isVisible());
+        QTest::keyClick(lw.child<deskboard::HistoryComboBox>("cbxDEPT")->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!lw.child<deskboard::HistoryComboBox>("cbxDEPT")->view()->isVisible());
         QTRY_COMPARE(script.texts(), (QStringList{"Please select a department!",
                                                   "No department has been selected!"}));
         QCOMPARE(lw.shownColumn(core::Field::Logon), QStringList{"Ann"});
@@ -383,15 +388,15 @@ private slots:
         ui::MessageBoxScript script;
         LogWindow lw;
         lw.show();
-        lw.w->dtFrom->setDate(QDate(2026, 12, 7));
-        lw.w->dtTo->setDate(QDate(2026, 12, 13));
-        QTest::mouseClick(lw.w->chkRange, Qt::LeftButton);
+        lw.child<QDateEdit>("dtFrom")->setDate(QDate(2026, 12, 7));
+        lw.child<QDateEdit>("dtTo")->setDate(QDate(2026, 12, 13));
+        QTest::mouseClick(lw.child<QCheckBox>("chkRange"), Qt::LeftButton);
         QCOMPARE(lw.shownColumn(core::Field::Situation),
                  (QStringList{"Vacation", "Lunch", "Vacation"}));
-        choose(lw.w->cbxStatus, QStringLiteral("Vacation"));
+        choose(lw.child<QComboBox>("cbxStatus"), QStringLiteral("Vacation"));
         QCOMPARE(lw.shownColumn(core::Field::Logon), (QStringList{"Ann", "Bob"}));
         // Over one person's rows too.
-        choose(lw.w->cbxEmp, QStringLiteral("Bob"));
+        choose(lw.child<deskboard::HistoryComboBox>("cbxEmp"), QStringLiteral("Bob"));
         QCOMPARE(lw.shownColumn(core::Field::Logon), QStringList{"Bob"});
     }
 
@@ -448,7 +453,7 @@ private slots:
         lw.show();
         for (const QString& step : steps) {
             if (step.startsWith(QLatin1String("person:")))
-                choose(lw.w->cbxEmp, step.mid(7));
+                choose(lw.child<deskboard::HistoryComboBox>("cbxEmp"), step.mid(7));
             else
                 lw.trigger(step);
         }
@@ -523,17 +528,17 @@ private slots:
         lw.show();
         lw.trigger(QStringLiteral("EmptyLogsPriorToselectdate1"));
         QVERIFY(lw.w->deletePending());
-        QVERIFY(lw.w->dpDatePicker2->isVisible());
-        QVERIFY(lw.w->lblDeleteDate->isVisible());
-        closeCalendarOn(lw.w->dpDatePicker2, QDate(2026, 12, 13));
+        QVERIFY(lw.child<QDateEdit>("dpDatePicker2")->isVisible());
+        QVERIFY(lw.child<QLabel>("lblDeleteDate")->isVisible());
+        closeCalendarOn(lw.child<QDateEdit>("dpDatePicker2"), QDate(2026, 12, 13));
         QTRY_COMPARE(script.texts().size(), 2);
         QCOMPARE(script.texts(), (QStringList{"Delete log entries prior to 12/13/26?",
                                               "The operation was successful!"}));
         QCOMPARE(storedTimes(), (QStringList{"2026-12-13T00:00:00", "-", "2026-12-14T09:00:00"}));
         QCOMPARE(lw.shownColumn(core::Field::Logon).size(), 3);
         QVERIFY(!lw.w->deletePending());
-        QVERIFY(!lw.w->dpDatePicker2->isVisible());
-        QVERIFY(!lw.w->lblDeleteDate->isVisible());
+        QVERIFY(!lw.child<QDateEdit>("dpDatePicker2")->isVisible());
+        QVERIFY(!lw.child<QLabel>("lblDeleteDate")->isVisible());
     }
 
     void emptyBeforeDateCancelled()
@@ -545,11 +550,11 @@ private slots:
         LogWindow lw;
         lw.show();
         lw.trigger(QStringLiteral("EmptyLogsPriorToselectdate1"));
-        closeCalendarOn(lw.w->dpDatePicker2, QDate(2026, 12, 13));
+        closeCalendarOn(lw.child<QDateEdit>("dpDatePicker2"), QDate(2026, 12, 13));
         QTRY_COMPARE(script.texts().size(), 1);
         QCOMPARE(historyRows(), 1);
         QVERIFY(!lw.w->deletePending());
-        QVERIFY(!lw.w->dpDatePicker2->isVisible());
+        QVERIFY(!lw.child<QDateEdit>("dpDatePicker2")->isVisible());
     }
 
     // A big prune goes in short writes with room between them: another
@@ -576,7 +581,7 @@ private slots:
         lw.show();
         lw.trigger(QStringLiteral("EmptyLogsPriorToselectdate1"));
         const qint64 start = QDateTime::currentMSecsSinceEpoch();
-        closeCalendarOn(lw.w->dpDatePicker2, QDate(2026, 12, 13));
+        closeCalendarOn(lw.child<QDateEdit>("dpDatePicker2"), QDate(2026, 12, 13));
         QTRY_VERIFY_WITH_TIMEOUT(script.texts().contains("The operation was successful!"), 120000);
         const qint64 end = QDateTime::currentMSecsSinceEpoch();
 
@@ -671,7 +676,7 @@ private slots:
             // However the steps end, the window closes and the board goes on.
             const auto closing = qScopeGuard([w] { w->close(); });
             w->action(QStringLiteral("EmptyLogsPriorToselectdate1"))->trigger();
-            closeCalendarOn(w->dpDatePicker2, QDate(2026, 12, 13));
+            closeCalendarOn(childNamed<QDateEdit>(*w, "dpDatePicker2"), QDate(2026, 12, 13));
             QTRY_VERIFY(script.texts().contains("The operation was successful!"));
             w->action(QStringLiteral("RepairHistoryLogs1"))->trigger();
             QCoreApplication::processEvents();
@@ -833,7 +838,7 @@ private slots:
         QCOMPARE(script.texts(),
                  (QStringList{first, second, "The database was successfully emptied!"}));
         QCOMPARE(historyRows(), 0);
-        QCOMPARE(lw.w->wwDataSource1->rowCount(), 0);
+        QCOMPARE(lw.model()->rowCount(), 0);
 
         script.clear();
         lw.trigger(QStringLiteral("RepairHistoryLogs1"));
@@ -906,7 +911,7 @@ private slots:
         ui::MessageBoxScript script;
         LogWindow lw;
         lw.show();
-        QComboBox* box = lw.w->cbxEmp;
+        QComboBox* box = lw.child<deskboard::HistoryComboBox>("cbxEmp");
         const auto faceContrast = [box] {
             QStyleOptionComboBox option;
             option.initFrom(box);
@@ -946,14 +951,14 @@ private slots:
         ui::MessageBoxScript script;
         LogWindow lw;
         lw.show();
-        ui::DataGrid* grid = lw.w->theGrid;
+        ui::DataGrid* grid = lw.child<ui::DataGrid>("theGrid");
         const QFontMetrics metrics(grid->font());
-        const int dept = lw.w->wwDataSource1->columnOf(core::Field::AM_PM);
+        const int dept = lw.model()->columnOf(core::Field::AM_PM);
         const int textWidth = grid->columnWidth(dept) - 6; // the cell's margins
         QCOMPARE(metrics.elidedText(QStringLiteral("Accounting"), Qt::ElideRight, textWidth),
                  QStringLiteral("Accounting"));
         QCOMPARE(lw.shownColumn(core::Field::AM_PM), (QStringList{"Accounting", "Sales"}));
-        for (int row = 0; row < lw.w->wwDataSource1->rowCount(); ++row)
+        for (int row = 0; row < lw.model()->rowCount(); ++row)
             QCOMPARE(grid->rowHeight(row), metrics.height() + 2);
     }
 

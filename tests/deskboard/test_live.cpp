@@ -2,6 +2,7 @@
 // second, without disturbing what the receptionist is doing; and the lobby
 // display, which only ever reads.
 #include "BoardFixture.h"
+#include "ChildByName.h"
 
 #include <core/Clock.h>
 #include <core/Schema.h>
@@ -37,6 +38,13 @@ void changeElsewhere(const QString& logon, const QString& field, const QString& 
     other.start(programPath(QStringLiteral("selfboard_helper")), {"set", logon, field, value});
     QVERIFY(other.waitForFinished(10000));
     QCOMPARE(other.exitCode(), 0);
+}
+
+// One of a window's timers by its objectName, run now as its interval
+// running out would.
+void tick(const QWidget& window, const char* timer)
+{
+    QMetaObject::invokeMethod(childNamed<QTimer>(window, timer), "timeout", Qt::DirectConnection);
 }
 
 // Every file of the folder with a digest of its bytes; the programs placed in
@@ -241,8 +249,8 @@ private slots:
             const QMap<QString, QByteArray> written = folderContents(folder.path());
 
             core::Clock::advance(10);
-            display.watcher.timerWatchTimer();
-            display.timerClockTimer();
+            childNamed<engine::TableChangeWatcher>(display, "watcher")->timerWatchTimer();
+            tick(display, "timerClock");
             pagesShown.insert(display.currentPage());
 
             QCOMPARE(folderContents(folder.path()), written);
@@ -272,14 +280,14 @@ private slots:
         QVERIFY(!display.isShowingBanner());
 
         QVERIFY(QFile::rename(folder.filePath(core::Files::InOut), folder.filePath("away")));
-        display.watcher.timerWatchTimer();
+        childNamed<engine::TableChangeWatcher>(display, "watcher")->timerWatchTimer();
         QVERIFY(display.isShowingBanner());
         QCOMPARE(display.people().size(), 3);
-        display.timerRefreshTimer(); // the timed retry finds nothing either
+        tick(display, "timerRefresh"); // the timed retry finds nothing either
         QVERIFY(display.isShowingBanner());
 
         QVERIFY(QFile::rename(folder.filePath("away"), folder.filePath(core::Files::InOut)));
-        display.watcher.timerWatchTimer();
+        childNamed<engine::TableChangeWatcher>(display, "watcher")->timerWatchTimer();
         QVERIFY(!display.isShowingBanner());
         QVERIFY(script.texts().isEmpty());
     }

@@ -1,6 +1,7 @@
 // Adding, removing, renaming and finding people on Deskboard's board, driven
 // through the windows' widgets and the MessageBox seam.
 
+#include "ChildByName.h"
 #include "TableLock.h"
 #include <support/DataFolderFixture.h>
 
@@ -130,12 +131,19 @@ void addHistoryAndPlan(const QString& name)
     plan.post();
 }
 
+// A box of the add-names window's five-row page by its object name:
+// edtName1 ... edtDept5 for rows 0 ... 4.
+QLineEdit* rowBox(const AddNamesDialog& w, const char* column, int row)
+{
+    return childNamed<QLineEdit>(w, (QByteArray(column) + QByteArray::number(row + 1)).constData());
+}
+
 void fillRow(AddNamesDialog& w, int row, const QString& name, const QString& logon,
              const QString& dept = {})
 {
-    w.edtNames[row]->setText(name);
-    w.edtLogons[row]->setText(logon);
-    w.edtDepts[row]->setText(dept);
+    rowBox(w, "edtName", row)->setText(name);
+    rowBox(w, "edtLogon", row)->setText(logon);
+    rowBox(w, "edtDept", row)->setText(dept);
 }
 
 // The window a command opened, looked at while it is open, then closed.
@@ -237,13 +245,13 @@ private slots:
             w.showFivePage();
             fillRow(w, 2, "Ann Lee ", " alee", "  Sales ");
             script.expectYes().expectNo();
-            w.btnAccept2->click();
+            childNamed<QPushButton>(w, "btnAccept2")->click();
         } else {
-            w.edtName->setText("Ann Lee ");
-            w.edtLogon->setText(" alee");
-            w.edtDept->setText("  Sales ");
+            childNamed<QLineEdit>(w, "edtName")->setText("Ann Lee ");
+            childNamed<QLineEdit>(w, "edtLogon")->setText(" alee");
+            childNamed<QLineEdit>(w, "edtDept")->setText("  Sales ");
             script.expectYes().expectNo();
-            w.btnAccept->click();
+            childNamed<QPushButton>(w, "btnAccept")->click();
         }
         QCOMPARE(storedPeople(), QStringList{"Ann Lee|ALEE|In|Sales"});
         for (const char* empty :
@@ -293,7 +301,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // The import's controls fit beside Accept and Cancel, captions whole.
         for (QWidget* control :
-             {static_cast<QWidget*>(w.btnImport), static_cast<QWidget*>(w.chkUpdate)})
+             {childNamed<QWidget>(w, "btnImport"), childNamed<QWidget>(w, "chkUpdate")})
             QVERIFY2(control->width() >= control->sizeHint().width(),
                      qPrintable(control->objectName()));
         if (const QString shots = qEnvironmentVariable("WHEREBOARD_SHOTS"); !shots.isEmpty())
@@ -301,7 +309,7 @@ private slots:
         ui::MessageBoxScript script;
 
         // Tab runs through the buttons in the order they stand.
-        w.edtDept->setFocus();
+        childNamed<QLineEdit>(w, "edtDept")->setFocus();
         QStringList tabbed;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -312,15 +320,15 @@ private slots:
         ui::FileDialogScript files;
         // Leaving the file dialog without a file does nothing.
         files.expectCancel(ui::FileDialog::Kind::Open);
-        QTest::mouseClick(w.btnImport, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "btnImport"), Qt::LeftButton);
         QVERIFY(script.texts().isEmpty());
         QCOMPARE(files.asked().first().caption, QStringLiteral("Import Names"));
 
         files.expectOpen(file.fileName());
         if (update)
-            QTest::mouseClick(w.chkUpdate, Qt::LeftButton);
-        QCOMPARE(w.chkUpdate->isChecked(), update);
-        QTest::mouseClick(w.btnImport, Qt::LeftButton);
+            QTest::mouseClick(childNamed<QCheckBox>(w, "chkUpdate"), Qt::LeftButton);
+        QCOMPARE(childNamed<QCheckBox>(w, "chkUpdate")->isChecked(), update);
+        QTest::mouseClick(childNamed<QPushButton>(w, "btnImport"), Qt::LeftButton);
         QVERIFY(files.allAnswersUsed());
         QCOMPARE(script.texts(), QStringList{report});
         QCOMPARE(script.shown().first().kind, ui::MessageBox::Kind::Information);
@@ -372,18 +380,18 @@ private slots:
         const QStringList before = storedPeople();
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.edtName->setText(name);
-        w.edtLogon->setText(logon);
-        w.edtDept->setText(dept);
-        w.edtLogon->setFocus();
+        childNamed<QLineEdit>(w, "edtName")->setText(name);
+        childNamed<QLineEdit>(w, "edtLogon")->setText(logon);
+        childNamed<QLineEdit>(w, "edtDept")->setText(dept);
+        childNamed<QLineEdit>(w, "edtLogon")->setFocus();
         ui::MessageBoxScript script;
         script.expectYes().expectNo();
-        w.acceptOne();
+        childNamed<QPushButton>(w, "btnAccept")->click();
         QCOMPARE(script.texts(), shown);
         QCOMPARE(storedPeople(), before + added);
         QCOMPARE(w.isVisible(), !closed);
         if (shown.first() == completeAll)
-            QCOMPARE(w.focusWidget(), w.edtName);
+            QCOMPARE(w.focusWidget(), childNamed<QLineEdit>(w, "edtName"));
         else if (shown.contains(duplicateMessage))
             QCOMPARE(script.shown().at(1).kind, ui::MessageBox::Kind::Error);
     }
@@ -414,29 +422,29 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::clipboard()->setText(pasted);
-        w.edtName->setFocus();
-        QTest::keyClick(w.edtName, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.edtName->text(), pasted);
-        QTest::keyClicks(w.edtLogon, QStringLiteral("alee"));
+        childNamed<QLineEdit>(w, "edtName")->setFocus();
+        QTest::keyClick(childNamed<QLineEdit>(w, "edtName"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(childNamed<QLineEdit>(w, "edtName")->text(), pasted);
+        QTest::keyClicks(childNamed<QLineEdit>(w, "edtLogon"), QStringLiteral("alee"));
         ui::MessageBoxScript script;
         script.expectYes();
-        QTest::mouseClick(w.btnAccept, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "btnAccept"), Qt::LeftButton);
         QCOMPARE(script.texts(), (QStringList{everythingCorrect, refused}));
         QCOMPARE(storedPeople(), before);
         QVERIFY(w.isVisible());
-        QCOMPARE(w.focusWidget(), w.edtName);
+        QCOMPARE(w.focusWidget(), childNamed<QLineEdit>(w, "edtName"));
 
         w.showFivePage();
         fillRow(w, 0, "Dee Good", "dgood");
-        w.edtNames[1]->setFocus();
-        QTest::keyClick(w.edtNames[1], Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClicks(w.edtLogons[1], QStringLiteral("alee"));
+        rowBox(w, "edtName", 1)->setFocus();
+        QTest::keyClick(rowBox(w, "edtName", 1), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(rowBox(w, "edtLogon", 1), QStringLiteral("alee"));
         script.expectYes();
-        QTest::mouseClick(w.btnAccept2, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "btnAccept2"), Qt::LeftButton);
         QCOMPARE(script.texts().mid(2), (QStringList{everyoneCorrect, refused}));
         QCOMPARE(storedPeople(), before + QStringList{"Dee Good|DGOOD|In|"});
         QVERIFY(w.isVisible());
-        QCOMPARE(w.edtNames[1]->text(), pasted);
+        QCOMPARE(rowBox(w, "edtName", 1)->text(), pasted);
     }
 
     void answeringNoChangesNothing()
@@ -445,22 +453,23 @@ private slots:
         Board b;
         AddNamesDialog w(*b.dm, QStringLiteral("In"));
         w.show();
-        w.edtName->setText("Ann");
-        w.edtLogon->setText("ANN");
+        childNamed<QLineEdit>(w, "edtName")->setText("Ann");
+        childNamed<QLineEdit>(w, "edtLogon")->setText("ANN");
         ui::MessageBoxScript script;
         script.expectNo();
-        w.acceptOne();
+        childNamed<QPushButton>(w, "btnAccept")->click();
         QVERIFY(storedPeople().isEmpty());
         QVERIFY(w.isVisible());
-        QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet1);
-        QCOMPARE(w.edtName->text(), QStringLiteral("Ann"));
+        QCOMPARE(childNamed<QStackedWidget>(w, "PageControl1")->currentWidget(),
+                 childNamed<QWidget>(w, "TabSheet1"));
+        QCOMPARE(childNamed<QLineEdit>(w, "edtName")->text(), QStringLiteral("Ann"));
 
         w.showFivePage();
         fillRow(w, 0, "Bob", "BOB");
         script.expectNo();
-        w.acceptRows();
+        childNamed<QPushButton>(w, "btnAccept2")->click();
         QVERIFY(storedPeople().isEmpty());
-        QCOMPARE(w.focusWidget(), w.edtNames[0]);
+        QCOMPARE(w.focusWidget(), rowBox(w, "edtName", 0));
     }
 
     // Each row with a name and no log-on name is skipped with its own words;
@@ -491,7 +500,7 @@ private slots:
         }
         ui::MessageBoxScript script;
         script.expectYes().expectNo();
-        w.acceptRows();
+        childNamed<QPushButton>(w, "btnAccept2")->click();
         QCOMPARE(script.texts(),
                  (QStringList{everyoneCorrect, skipping.at(skipped), addMore, closingMessage}));
         QCOMPARE(storedPeople(), expected);
@@ -507,7 +516,7 @@ private slots:
         ui::MessageBoxScript script;
         // Five empty rows add nothing and go straight to the question.
         script.expectYes().expectYes();
-        w.acceptRows();
+        childNamed<QPushButton>(w, "btnAccept2")->click();
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore}));
         QVERIFY(storedPeople().isEmpty());
 
@@ -516,7 +525,7 @@ private slots:
         fillRow(w, 1, "", "ORPHAN", "Sales");
         fillRow(w, 3, "", "", "Sales");
         script.expectYes().expectNo();
-        w.acceptRows();
+        childNamed<QPushButton>(w, "btnAccept2")->click();
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore, closingMessage}));
         QVERIFY(storedPeople().isEmpty());
     }
@@ -558,7 +567,7 @@ private slots:
         }
         ui::MessageBoxScript script;
         script.expectYes();
-        w.acceptRows();
+        childNamed<QPushButton>(w, "btnAccept2")->click();
         if (lock)
             lock->release();
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, fiveRowError}));
@@ -585,24 +594,24 @@ private slots:
         fillRow(w, 2, "Cy", "cy");
         ui::MessageBoxScript script;
         script.expectYes();
-        QTest::mouseClick(w.btnAccept2, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "btnAccept2"), Qt::LeftButton);
         QCOMPARE(script.texts(),
                  (QStringList{everyoneCorrect,
                               "The log-on name \"BOB\" is already on the board.\r\rPlease "
                               "choose another."}));
         QVERIFY(w.isVisible());
         QCOMPARE(storedPeople(), (QStringList{"Bob|BOB|In|", "Ann|ANN|In|", "Cy|CY|In|"}));
-        QCOMPARE(w.edtNames[0]->text(), QString());
-        QCOMPARE(w.edtNames[2]->text(), QString());
-        QCOMPARE(w.edtNames[1]->text(), QStringLiteral("Bobby"));
-        QCOMPARE(w.edtDepts[1]->text(), QStringLiteral("Sales"));
-        QCOMPARE(QApplication::focusWidget(), w.edtLogons[1]);
+        QCOMPARE(rowBox(w, "edtName", 0)->text(), QString());
+        QCOMPARE(rowBox(w, "edtName", 2)->text(), QString());
+        QCOMPARE(rowBox(w, "edtName", 1)->text(), QStringLiteral("Bobby"));
+        QCOMPARE(rowBox(w, "edtDept", 1)->text(), QStringLiteral("Sales"));
+        QCOMPARE(QApplication::focusWidget(), rowBox(w, "edtLogon", 1));
 
         // Another name, and the row goes in.
-        QTest::keyClicks(w.edtLogons[1], QStringLiteral("bobby"));
+        QTest::keyClicks(rowBox(w, "edtLogon", 1), QStringLiteral("bobby"));
         script.clear();
         script.expectYes().expectNo();
-        QTest::mouseClick(w.btnAccept2, Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(w, "btnAccept2"), Qt::LeftButton);
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore, closingMessage}));
         QVERIFY(storedPeople().contains("Bobby|BOBBY|In|Sales"));
     }
@@ -617,12 +626,12 @@ private slots:
         w.showFivePage();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QLabel* title = nullptr;
-        for (QLabel* label : w.TabSheet2->findChildren<QLabel*>())
+        for (QLabel* label : childNamed<QWidget>(w, "TabSheet2")->findChildren<QLabel*>())
             if (label->text() == QLatin1String("Display Name"))
                 title = label;
         QVERIFY(title);
         // From the middle of the title's text to the top of the first box.
-        const int gap = w.edtNames[0]->geometry().top() - title->geometry().center().y();
+        const int gap = rowBox(w, "edtName", 0)->geometry().top() - title->geometry().center().y();
         const int textHeight = title->fontMetrics().height();
         // WHEREBOARD_SHOTS=DIR keeps a picture of the page for the documentation.
         if (const QString shots = qEnvironmentVariable("WHEREBOARD_SHOTS"); !shots.isEmpty()) {
@@ -643,66 +652,80 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
         // Single-name page: name, log-on, department, then nowhere.
-        w.edtName->setFocus();
-        QTest::keyRelease(w.edtName, Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), w.edtLogon);
-        QTest::keyRelease(w.edtLogon, Qt::Key_Enter);
-        QCOMPARE(w.focusWidget(), w.edtDept);
-        QTest::keyRelease(w.edtDept, Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), w.edtDept);
+        childNamed<QLineEdit>(w, "edtName")->setFocus();
+        QTest::keyRelease(childNamed<QLineEdit>(w, "edtName"), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), childNamed<QLineEdit>(w, "edtLogon"));
+        QTest::keyRelease(childNamed<QLineEdit>(w, "edtLogon"), Qt::Key_Enter);
+        QCOMPARE(w.focusWidget(), childNamed<QLineEdit>(w, "edtDept"));
+        QTest::keyRelease(childNamed<QLineEdit>(w, "edtDept"), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), childNamed<QLineEdit>(w, "edtDept"));
         // Enter pressed in a box never presses Accept.
         ui::MessageBoxScript script;
-        QTest::keyClick(w.edtDept, Qt::Key_Return);
+        QTest::keyClick(childNamed<QLineEdit>(w, "edtDept"), Qt::Key_Return);
         QVERIFY(script.texts().isEmpty());
 
-        w.edtName->setText("Ann");
-        w.edtLogon->setText("ann");
+        childNamed<QLineEdit>(w, "edtName")->setText("Ann");
+        childNamed<QLineEdit>(w, "edtLogon")->setText("ann");
         script.expectYes().expectYes();
-        w.btnAccept->click();
-        QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet2);
-        QCOMPARE(w.edtName->text(), QStringLiteral("Ann")); // the first page keeps its text
-        QCOMPARE(w.focusWidget(), w.edtNames[0]);
-        QCOMPARE(w.edtNames[0]->palette().color(QPalette::Base), QColor(Qt::yellow));
+        childNamed<QPushButton>(w, "btnAccept")->click();
+        QCOMPARE(childNamed<QStackedWidget>(w, "PageControl1")->currentWidget(),
+                 childNamed<QWidget>(w, "TabSheet2"));
+        QCOMPARE(childNamed<QLineEdit>(w, "edtName")->text(),
+                 QStringLiteral("Ann")); // the first page keeps its text
+        QCOMPARE(w.focusWidget(), rowBox(w, "edtName", 0));
+        QCOMPARE(rowBox(w, "edtName", 0)->palette().color(QPalette::Base), QColor(Qt::yellow));
 
         // The release of the Enter that answered the question moves nothing;
         // the next one does, through every box in reading order to Accept.
-        QTest::keyRelease(w.edtNames[0], Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), w.edtNames[0]);
-        QWidget* box = w.edtNames[0];
-        const QList<QWidget*> order{w.edtLogons[0], w.edtDepts[0],  w.edtNames[1],  w.edtLogons[1],
-                                    w.edtDepts[1],  w.edtNames[2],  w.edtLogons[2], w.edtDepts[2],
-                                    w.edtNames[3],  w.edtLogons[3], w.edtDepts[3],  w.edtNames[4],
-                                    w.edtLogons[4], w.edtDepts[4],  w.btnAccept2};
+        QTest::keyRelease(rowBox(w, "edtName", 0), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), rowBox(w, "edtName", 0));
+        QWidget* box = rowBox(w, "edtName", 0);
+        const QList<QWidget*> order{rowBox(w, "edtLogon", 0),
+                                    rowBox(w, "edtDept", 0),
+                                    rowBox(w, "edtName", 1),
+                                    rowBox(w, "edtLogon", 1),
+                                    rowBox(w, "edtDept", 1),
+                                    rowBox(w, "edtName", 2),
+                                    rowBox(w, "edtLogon", 2),
+                                    rowBox(w, "edtDept", 2),
+                                    rowBox(w, "edtName", 3),
+                                    rowBox(w, "edtLogon", 3),
+                                    rowBox(w, "edtDept", 3),
+                                    rowBox(w, "edtName", 4),
+                                    rowBox(w, "edtLogon", 4),
+                                    rowBox(w, "edtDept", 4),
+                                    childNamed<QPushButton>(w, "btnAccept2")};
         for (QWidget* next : order) {
             QTest::keyRelease(box, Qt::Key_Return);
             QCOMPARE(w.focusWidget(), next);
             box = next;
         }
-        QCOMPARE(w.edtNames[0]->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(rowBox(w, "edtName", 0)->palette().color(QPalette::Base), QColor(Qt::white));
 
         // Yes to more names: all fifteen boxes empty, the rule armed again.
         for (int r = 0; r < 5; ++r)
             fillRow(w, r, QStringLiteral("N%1").arg(r), QStringLiteral("L%1").arg(r), "D");
         script.clear();
         script.expectYes().expectYes();
-        QTest::keyClick(w.btnAccept2, Qt::Key_Return); // Enter on the focused button
+        QTest::keyClick(childNamed<QPushButton>(w, "btnAccept2"),
+                        Qt::Key_Return); // Enter on the focused button
         QCOMPARE(script.texts(), (QStringList{everyoneCorrect, addMore}));
         QCOMPARE(storedPeople().size(), 6);
         for (int r = 0; r < 5; ++r) {
-            QVERIFY(w.edtNames[r]->text().isEmpty());
-            QVERIFY(w.edtLogons[r]->text().isEmpty());
-            QVERIFY(w.edtDepts[r]->text().isEmpty());
+            QVERIFY(rowBox(w, "edtName", r)->text().isEmpty());
+            QVERIFY(rowBox(w, "edtLogon", r)->text().isEmpty());
+            QVERIFY(rowBox(w, "edtDept", r)->text().isEmpty());
         }
         QVERIFY(w.firstKeyPending());
-        QTest::keyRelease(w.edtNames[0], Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), w.edtNames[0]);
+        QTest::keyRelease(rowBox(w, "edtName", 0), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), rowBox(w, "edtName", 0));
         // Any first key counts: after a letter, Enter moves on.
-        QTest::keyClick(w.edtNames[0], Qt::Key_A);
-        QTest::keyRelease(w.edtNames[0], Qt::Key_Return);
-        QCOMPARE(w.focusWidget(), w.edtLogons[0]);
+        QTest::keyClick(rowBox(w, "edtName", 0), Qt::Key_A);
+        QTest::keyRelease(rowBox(w, "edtName", 0), Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), rowBox(w, "edtLogon", 0));
         // Log-on names are typed in capitals.
-        QTest::keyClicks(w.edtLogons[0], "jsmith");
-        QCOMPARE(w.edtLogons[0]->text(), QStringLiteral("JSMITH"));
+        QTest::keyClicks(rowBox(w, "edtLogon", 0), "jsmith");
+        QCOMPARE(rowBox(w, "edtLogon", 0)->text(), QStringLiteral("JSMITH"));
     }
 
     void addNamesCommand_data()
@@ -729,7 +752,8 @@ private slots:
             QVERIFY(!b.timer("timerShutDown")->isActive());
             QCOMPARE(w->windowTitle(), QStringLiteral("Adding New Names ..."));
             QCOMPARE(w->size(), size);
-            QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
+            QCOMPARE(childNamed<QStackedWidget>(*w, "PageControl1")->currentWidget(),
+                     childNamed<QWidget>(*w, "TabSheet1"));
             QVERIFY(w->isModal());
         });
         b.names().addNames();
@@ -821,10 +845,12 @@ private slots:
         deskboard::EditNamesDialog w(*b.dm, b.form.get());
         QCOMPARE(w.windowTitle(), QStringLiteral("  Edit Employee Names"));
         QCOMPARE(w.size(), size);
-        QCOMPARE(w.wwDBGrid1->size(), gridSize);
-        QCOMPARE(w.btnClose->y(), closeTop);
+        auto* grid = childNamed<ui::DataGrid>(w, "wwDBGrid1");
+        auto* close = childNamed<QPushButton>(w, "btnClose");
+        QCOMPARE(grid->size(), gridSize);
+        QCOMPARE(close->y(), closeTop);
 
-        ui::TableModel* m = w.dsNames;
+        ui::TableModel* m = childNamed<ui::TableModel>(w, "dsNames");
         QCOMPARE(m->columnCount(), 2);
         QCOMPARE(m->column(0).field, QStringLiteral("EmpName"));
         QCOMPARE(m->column(1).field, QStringLiteral("Logon"));
@@ -841,11 +867,11 @@ private slots:
 
         // A new name is saved when the row changes, and on closing.
         QVERIFY(m->setData(m->index(0, 0), QStringLiteral("Ann Lee")));
-        w.wwDBGrid1->setCurrentIndex(m->index(1, 0));
+        grid->setCurrentIndex(m->index(1, 0));
         QCOMPARE(folder.storedValue("Ann Lee", "Logon").toString(), QStringLiteral("ANN"));
         QVERIFY(m->setData(m->index(1, 0), QStringLiteral("Bob Ray")));
         w.show();
-        w.btnClose->click();
+        close->click();
         QCOMPARE(folder.storedValue("Bob Ray", "Logon").toString(), QStringLiteral("BOB"));
         QCOMPARE(folder.storedValue("Ann Lee", "Logon").toString(), QStringLiteral("ANN"));
     }
@@ -864,14 +890,15 @@ private slots:
         folder.addPeople({{"Ann"}, {"Bob"}});
         Board b;
         deskboard::EditNamesDialog w(*b.dm, b.form.get());
+        auto* grid = childNamed<ui::DataGrid>(w, "wwDBGrid1");
         w.show();
-        w.wwDBGrid1->setCurrentIndex(w.dsNames->index(1, 0));
+        grid->setCurrentIndex(childNamed<ui::TableModel>(w, "dsNames")->index(1, 0));
         ui::MessageBoxScript script;
         if (yes)
             script.expectYes();
         else
             script.expectNo();
-        QTest::keyClick(w.wwDBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Delete record?")});
         QCOMPARE(storedPeople(),
                  yes ? QStringList{"Ann|ANN|In|"} : (QStringList{"Ann|ANN|In|", "Bob|BOB|In|"}));
@@ -894,7 +921,7 @@ private slots:
         looked = false;
         whileOpen<deskboard::SearchDialog>(b.form.get(), [&](deskboard::SearchDialog* w) {
             looked = !b.timer("Timer1")->isActive();
-            QTest::keyClicks(w->wwIncrementalSearch1, "bo");
+            QTest::keyClicks(childNamed<QLineEdit>(*w, "wwIncrementalSearch1"), "bo");
         });
         b.names().search();
         QVERIFY(looked);
@@ -961,16 +988,17 @@ private slots:
         b.board().first();
         deskboard::SearchDialog w(*b.dm, b.form.get());
         QCOMPARE(w.windowTitle(), QStringLiteral("Search Tool"));
-        QVERIFY(w.btnCancel->isDefault());
+        QVERIFY(childNamed<QPushButton>(w, "btnCancel")->isDefault());
+        auto* box = childNamed<ui::IncrementalSearchBox>(w, "wwIncrementalSearch1");
         w.show();
-        QTest::keyClicks(w.wwIncrementalSearch1, typed);
+        QTest::keyClicks(box, typed);
         QCOMPARE(b.board().asString("EmpName"), found);
-        QCOMPARE(w.wwIncrementalSearch1->text(), boxText);
+        QCOMPARE(box->text(), boxText);
         // The grid follows the cursor.
         const int nameColumn = b.dm->boardModel->columnOf("EmpName");
         QCOMPARE(b.dm->boardModel->displayText(b.grid()->currentIndex().row(), nameColumn), found);
         // Enter closes the window where the search left the board.
-        QTest::keyClick(w.wwIncrementalSearch1, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!w.isVisible());
         QCOMPARE(b.board().asString("EmpName"), found);
     }
