@@ -125,7 +125,7 @@ QString shortDate(const QDate& date)
 PreCheckWizard::PreCheckWizard(DataModule& dataModule, const PlanMaker& maker, QWidget* parent)
     : QDialog(parent), m_dm(dataModule), m_maker(maker)
 {
-    setObjectName(QStringLiteral("TfrmPreCheckOut"));
+    setObjectName(QStringLiteral("frmPreCheckOut"));
     setWindowTitle(QStringLiteral("Pre Check Out Area"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     m_idleTimer.setObjectName(QStringLiteral("Timer1"));

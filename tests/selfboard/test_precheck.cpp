@@ -1035,7 +1035,7 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(s.preCheckOutEntry()).center());
 
-        QCOMPARE(seen, (QStringList{"TfrmPreCheckOut", "Pre Check Out Area", "Anna Smith", "ASMITH",
+        QCOMPARE(seen, (QStringList{"frmPreCheckOut", "Pre Check Out Area", "Anna Smith", "ASMITH",
                                     "Topper"}));
         QVERIFY(mainTimerStopped);
         QVERIFY(s.idleTimer()->isActive());
