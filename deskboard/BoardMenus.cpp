@@ -183,7 +183,7 @@ std::vector<ui::MenuEntry> mainMenu(const BoardCommands& commands)
              }},
         {.objectName = u"PreCheckOuts1"_s,
          .caption = u"      &Pre Checkouts"_s,
-         .handler = ui::handlerOf(&commands.preCheck, &PreCheckCommands::PreCheckOuts1Click)},
+         .handler = ui::handlerOf(&commands.preCheck, &PreCheckCommands::openManager)},
         {.objectName = u"Search1"_s,
          .caption = u"    &Search ( F4 )    "_s,
          .shortcut = QKeySequence(Qt::Key_F4),

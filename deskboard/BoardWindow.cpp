@@ -75,7 +75,7 @@ BoardWindow::~BoardWindow()
     // that never read the stored layout has nothing of its own to keep.
     if (m_layoutLoaded)
         m_settings->saveColumnLayout();
-    dm.end.routeErrorsTo([dm = &dm](const std::exception& e) { dm->AppException(e); });
+    dm.end.routeErrorsTo([dm = &dm](const std::exception& e) { dm->endAfterError(e); });
     if (m_announcement)
         m_announcement->withdraw();
     // The data module outlives the window: nothing of it may call back into
@@ -464,7 +464,7 @@ void BoardWindow::showFirstStartDialog()
 
 bool BoardWindow::reloadEventTitles()
 {
-    if (!dm.OpenTheTables())
+    if (!dm.openTables())
         return false;
     engine::Table& choices = dm.choicesTable;
     choices.first();
@@ -642,7 +642,7 @@ void BoardWindow::delayedSaveTick()
 void BoardWindow::runPreCheckScan()
 {
     if (m_preCheck)
-        m_preCheck->StartPreCheckOuts();
+        m_preCheck->runScan();
 }
 
 void BoardWindow::idleShutdownTick()

@@ -85,7 +85,7 @@ DataModule::DataModule(QObject* parent)
     // so a module that could not be made leaves no handler behind.
     ui::showBusyWhileWaitingForLocks();
     mainConnection.connect();
-    end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
+    end.routeErrorsTo([this](const std::exception& e) { endAfterError(e); });
     preCheckBusy = false;
     setPreCheckOut(false);
 }
@@ -95,7 +95,7 @@ DataModule::~DataModule()
     closeAll();
 }
 
-bool DataModule::OpenTheTables()
+bool DataModule::openTables()
 {
     try {
         if (!mainConnection.isConnected())
@@ -124,7 +124,7 @@ bool DataModule::OpenTheTables()
     }
 }
 
-void DataModule::CheckEventLogs()
+void DataModule::checkHistorySize()
 {
     ui::restoreNormalCursor();
     engine::Table& history = historyEventLogTable;
@@ -151,14 +151,14 @@ void DataModule::CheckEventLogs()
                     "files in the in/out program folder !"));
             }
         } else {
-            DeleteBlankLogs();
+            deleteBlankHistoryRows();
         }
     }
     history.close();
     oneOffStatement.close();
 }
 
-void DataModule::DeleteBlankLogs()
+void DataModule::deleteBlankHistoryRows()
 {
     core::HistoryQueries::deleteBlankRows(deleteBlanksStatement);
 }
@@ -169,7 +169,7 @@ engine::Table::Decision DataModule::refuseNewChoiceRow(engine::Table&)
     return engine::Table::Decision::Cancel;
 }
 
-void DataModule::AppException(const std::exception& error)
+void DataModule::endAfterError(const std::exception& error)
 {
     end.endAfterError(error);
 }

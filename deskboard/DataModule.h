@@ -59,7 +59,7 @@ public:
     // Connects both connections and opens the board's tables. On failure
     // shows the three messages, closes everything and ends the program;
     // returns false then.
-    bool OpenTheTables();
+    bool openTables();
 
     // The status changes of the person on the board's current row, by
     // Deskboard's rules. The main window sets the title of event 1 when it
@@ -73,9 +73,9 @@ public:
 
     // The history-size check after a return to In: above the bound it offers
     // to empty the history, and otherwise clears out the nameless rows.
-    void CheckEventLogs();
+    void checkHistorySize();
     // Removes the history rows without a name. Its errors are not caught.
-    void DeleteBlankLogs();
+    void deleteBlankHistoryRows();
     // More history rows than this slow every program down.
     static constexpr int MostHistoryRows = 20000;
 
@@ -85,7 +85,7 @@ public:
 
     // The application-wide error handler until the main window takes over:
     // the error's own text, then every table closed and the program ended.
-    void AppException(const std::exception& error);
+    void endAfterError(const std::exception& error);
     // Closes every cursor of both connections, dropping unstored changes, and
     // disconnects; never throws.
     void closeAll();

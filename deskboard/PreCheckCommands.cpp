@@ -3,6 +3,7 @@
 #include "BoardControl.h"
 #include "DataModule.h"
 #include "PreCheckManager.h"
+#include "TimerPause.h"
 
 #include <core/Clock.h>
 
@@ -10,28 +11,23 @@ namespace deskboard {
 
 PreCheckCommands::PreCheckCommands(BoardControl& board) : f(board) {}
 
-void PreCheckCommands::PreCheckOuts1Click()
+void PreCheckCommands::openManager()
 {
-    f.stopRefresh();
-    f.stopDelayedSave();
-    f.stopIdleShutdown();
-    f.stopPreCheckScan();
+    // The delayed save's timer stays off: nothing typed on the board waits.
+    const TimerPause pause(f,
+                           BoardTimer::Refresh | BoardTimer::DelayedSave |
+                               BoardTimer::IdleShutdown | BoardTimer::PreCheckScan,
+                           BoardTimer::Refresh | BoardTimer::IdleShutdown |
+                               BoardTimer::PreCheckScan);
     PreCheckManager::open(
         f.dm, [this] { scanNow(); }, f.dialogOwner());
-    // The delayed save's timer stays off: nothing typed on the board waits.
-    f.startRefresh();
-    StartPreCheckOuts();
-    f.startIdleShutdown();
-    f.startPreCheckScan();
+    scanNow();
 }
 
-void PreCheckCommands::StartPreCheckOuts()
+void PreCheckCommands::runScan()
 {
-    f.stopRefresh();
-    f.stopPreCheckScan();
+    const TimerPause pause(f, BoardTimer::Refresh | BoardTimer::PreCheckScan);
     scanNow();
-    f.startRefresh();
-    f.startPreCheckScan();
 }
 
 void PreCheckCommands::scanNow()

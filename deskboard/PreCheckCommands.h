@@ -21,12 +21,12 @@ public:
     // the next one comes a full interval after this one ended. Nothing that
     // goes wrong here ends the program: a plan that fails is reported, and
     // plans that could not even be read wait for the next scan.
-    void StartPreCheckOuts();
+    void runScan();
 
     // "      &Pre Checkouts": the board's timers rest while the manager is
     // open; when it closes, the board refreshes and the scan runs at once,
     // so a plan that fell due meanwhile comes true now.
-    void PreCheckOuts1Click();
+    void openManager();
 
     // What the last scan did, for the window and the tests.
     const core::PreCheckScheduler::ScanResult& lastScan() const { return m_lastScan; }

@@ -79,7 +79,7 @@ void StatusCommands::changeStatus(const QString& title)
             m_board.settleSelection();
             if (!m_board.everyoneChange()) {
                 m_board.selectField(Field::EmpName);
-                m_board.dm.CheckEventLogs();
+                m_board.dm.checkHistorySize();
             }
         }
     }

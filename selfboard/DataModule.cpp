@@ -20,7 +20,7 @@ DataModule::DataModule(QObject* parent)
       m_statusChange(core::StatusRules::selfboard(), inOutTable, eventLogTable, m_dialog)
 {
     ui::showBusyWhileWaitingForLocks();
-    end.routeErrorsTo([this](const std::exception& e) { AppException(e); });
+    end.routeErrorsTo([this](const std::exception& e) { endAfterError(e); });
 }
 
 DataModule::~DataModule()
@@ -50,7 +50,7 @@ bool DataModule::openTables()
     return true;
 }
 
-void DataModule::AppException(const std::exception& error)
+void DataModule::endAfterError(const std::exception& error)
 {
     end.endAfterError(error);
 }

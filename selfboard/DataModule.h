@@ -44,7 +44,7 @@ public:
 
     // The application-wide error handler: shows the error's own text, closes
     // the tables and the connection and ends the program.
-    void AppException(const std::exception& error);
+    void endAfterError(const std::exception& error);
     // Closes every cursor, dropping unstored changes, and disconnects; never
     // throws.
     void closeAll();

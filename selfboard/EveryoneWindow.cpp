@@ -73,7 +73,7 @@ EveryoneWindow::EveryoneWindow(DataModule& dataModule, bool& closeAfterEveryone,
     try {
         openList();
     } catch (const std::exception& error) {
-        m_dm.AppException(error);
+        m_dm.endAfterError(error);
     }
 }
 

@@ -147,7 +147,7 @@ PreCheckWizard::PreCheckWizard(DataModule& dataModule, const PlanMaker& maker, Q
         endSteps();
         m_stepFlag = false;
     } catch (const std::exception& error) {
-        m_dm.AppException(error);
+        m_dm.endAfterError(error);
         return;
     }
     m_idleTimer.start();
@@ -503,7 +503,7 @@ void PreCheckWizard::newEntryChosen()
         plans.setValue(AM_PM, m_maker.department);
         plans.setValue(EmpName, m_maker.name);
     } catch (const std::exception& error) {
-        m_dm.AppException(error);
+        m_dm.endAfterError(error);
         return;
     }
     // The new plan is its own row at the foot of the listing; the plans

@@ -375,10 +375,19 @@ SelfSession::Save SelfSession::saveTypedReturnTime(const QString& typed)
 
 SelfSession::Save SelfSession::writeReturnDate(const QDate& picked)
 {
+    const Save saved =
+        storeInRow([&picked](engine::Table& inOut) { inOut.setValue(kReturnDate, picked); });
+    if (saved == Save::Busy)
+        emit busyShown(true);
+    return saved;
+}
+
+SelfSession::Save SelfSession::storeInRow(const std::function<void(engine::Table&)>& change)
+{
     engine::Table& inOut = m_dm.inOutTable;
     try {
         inOut.edit();
-        inOut.setValue(kReturnDate, picked);
+        change(inOut);
         inOut.post();
         return Save::Saved;
     } catch (const std::exception& error) {
@@ -386,7 +395,6 @@ SelfSession::Save SelfSession::writeReturnDate(const QDate& picked)
             inOut.cancel();
         if (!isBusy(error))
             throw; // the application-wide error handler reports it
-        emit busyShown(true);
         return Save::Busy;
     }
 }
@@ -446,19 +454,7 @@ bool SelfSession::writeMessage(const QString& text, bool* rowSaved)
 
 SelfSession::Save SelfSession::removeMessage()
 {
-    engine::Table& inOut = m_dm.inOutTable;
-    try {
-        inOut.edit();
-        inOut.clear(kNotes);
-        inOut.post();
-        return Save::Saved;
-    } catch (const std::exception& error) {
-        if (inOut.isEditing())
-            inOut.cancel();
-        if (!isBusy(error))
-            throw; // the application-wide error handler reports it
-        return Save::Busy;
-    }
+    return storeInRow([](engine::Table& inOut) { inOut.clear(kNotes); });
 }
 
 // ---------------------------------------------------------------- the end

@@ -11,8 +11,9 @@
 #include <optional>
 
 namespace engine {
+class Table;
 class TableChangeWatcher;
-}
+} // namespace engine
 
 namespace selfboard {
 
@@ -151,6 +152,9 @@ signals:
     void ended();
 
 private:
+    // One change to the person's row, stored at once; a table another
+    // program holds is Busy, any other failure goes to the error handler.
+    Save storeInRow(const std::function<void(engine::Table&)>& change);
     bool locatePerson(const QString& key);
     void personWasFound();
     void readEventTitles();

@@ -95,7 +95,7 @@ StatusWindow::StatusWindow(DataModule& dm, const QStringList& arguments, QWidget
     try {
         startSession();
     } catch (const std::exception& error) {
-        m_dm.AppException(error);
+        m_dm.endAfterError(error);
     }
 }
 

@@ -3,7 +3,7 @@
 // "boardsetup FOLDER --demo", with the offscreen platform and
 // WHEREBOARD_UNATTENDED=1 (a new folder's company-name question is passed by):
 //   settings_windows_shot docs/event-titles.png docs/color-selector.png
-#include "ChildByName.h"
+#include <support/ChildByName.h>
 
 #include <deskboard/BoardWindow.h>
 #include <deskboard/ColorSelectorDialog.h>

@@ -2,8 +2,8 @@
 // MessageBox seam.
 
 #include "BoardFixture.h"
-#include "ChildByName.h"
 #include "TableLock.h"
+#include <support/ChildByName.h>
 #include <support/DataFolderFixture.h>
 #include <support/KeyboardTyping.h>
 

@@ -3,7 +3,7 @@
 // soon as the editor closes.
 
 #include "BoardFixture.h"
-#include "ChildByName.h"
+#include <support/ChildByName.h>
 #include <support/DataFolderFixture.h>
 #include <support/TableRows.h>
 

@@ -3,7 +3,7 @@
 // timers around it.
 
 #include "BoardFixture.h"
-#include "ChildByName.h"
+#include <support/ChildByName.h>
 #include <support/DataFolderFixture.h>
 
 #include <deskboard/ColorSelectorDialog.h>

@@ -3,7 +3,7 @@
 // seams standing in for the screen.
 
 #include "BoardFixture.h"
-#include "ChildByName.h"
+#include <support/ChildByName.h>
 #include <support/DataFolderFixture.h>
 
 #include <core/Clock.h>

@@ -1,8 +1,8 @@
 // The history logs window: its three views, pruning before a date while
 // another desk writes, the blank-row repair, emptying, and the size advice.
 #include "BoardFixture.h"
-#include "ChildByName.h"
 #include "TableLock.h"
+#include <support/ChildByName.h>
 
 #include <core/Schema.h>
 #include <deskboard/DataModule.h>

@@ -2,7 +2,7 @@
 // second, without disturbing what the receptionist is doing; and the lobby
 // display, which only ever reads.
 #include "BoardFixture.h"
-#include "ChildByName.h"
+#include <support/ChildByName.h>
 
 #include <core/Clock.h>
 #include <core/Schema.h>

@@ -1,8 +1,8 @@
 // Adding, removing, renaming and finding people on Deskboard's board, driven
 // through the windows' widgets and the MessageBox seam.
 
-#include "ChildByName.h"
 #include "TableLock.h"
+#include <support/ChildByName.h>
 #include <support/DataFolderFixture.h>
 
 #include <QHeaderView>

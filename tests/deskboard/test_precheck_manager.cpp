@@ -2,6 +2,7 @@
 // deleting plans, what closes it and what closing sets off, the printed list.
 #include "BoardFixture.h"
 #include "TableLock.h"
+#include <support/ChildByName.h>
 
 #include <core/Clock.h>
 #include <core/Schema.h>
@@ -113,18 +114,9 @@ QWidget* keyboardTarget()
     return focus;
 }
 
-// The manager's controls, found by the object names they keep for tests and
-// assistive technology.
-template <typename T> T* control(const PreCheckManager& w, const char* name)
-{
-    T* found = w.findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("the manager has no %s", name);
-    return found;
-}
 deskboard::PreCheckGrid* gridOf(const PreCheckManager& w)
 {
-    return control<deskboard::PreCheckGrid>(w, "theGrid");
+    return childNamed<deskboard::PreCheckGrid>(w, "theGrid");
 }
 PreCheckListModel* modelOf(const PreCheckManager& w)
 {
@@ -168,10 +160,10 @@ struct Manager
 
     deskboard::PreCheckGrid* grid() const { return gridOf(*w); }
     PreCheckListModel* model() const { return modelOf(*w); }
-    QPushButton* acceptButton() const { return control<QPushButton>(*w, "btnAccept"); }
-    QPushButton* cancelButton() const { return control<QPushButton>(*w, "btnCancel"); }
-    QLabel* hint() const { return control<QLabel>(*w, "lblHint"); }
-    QTimer* idleTimer() const { return control<QTimer>(*w, "timerShutDown"); }
+    QPushButton* acceptButton() const { return childNamed<QPushButton>(*w, "btnAccept"); }
+    QPushButton* cancelButton() const { return childNamed<QPushButton>(*w, "btnCancel"); }
+    QLabel* hint() const { return childNamed<QLabel>(*w, "lblHint"); }
+    QTimer* idleTimer() const { return childNamed<QTimer>(*w, "timerShutDown"); }
     void command(const char* name) const { w->menuAction(QString::fromLatin1(name))->trigger(); }
     // A command chosen with the mouse on the menu bar; the receptionist's
     // hand then takes its time to the grid, while the window goes on.
@@ -867,7 +859,7 @@ private slots:
             set(Col::Situation, QStringLiteral("Vacation"));
             set(Col::ReturnDate, kMonday8am.date().addDays(2));
             set(Col::ReturnTime, QTime(13, 30));
-            QTest::mouseClick(control<QPushButton>(*w, "btnAccept"), Qt::LeftButton);
+            QTest::mouseClick(childNamed<QPushButton>(*w, "btnAccept"), Qt::LeftButton);
             QCOMPARE(storedPlans().size(), 1);
             core::Clock::advance(3600); // the receptionist stays a while
             w->menuAction(QStringLiteral("Return1"))->trigger();

@@ -1,4 +1,5 @@
 #include "SelfboardSession.h"
+#include <support/ChildByName.h>
 
 #include <selfboard/DataModule.h>
 #include <selfboard/PreCheckWizard.h>
@@ -148,42 +149,33 @@ struct Session : selfboardtest::Session
     PreCheckWizard& w() { return *wizard; }
 };
 
-// The wizard's controls, found by the object names they keep for tests and
-// assistive technology.
-template <typename T> T* control(const PreCheckWizard& w, const char* name)
-{
-    T* found = w.findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("the wizard has no %s", name);
-    return found;
-}
 ui::DatePicker* leaveDatePicker(const PreCheckWizard& w)
 {
-    return control<ui::DatePicker>(w, "wwDBDateTimePicker3");
+    return childNamed<ui::DatePicker>(w, "wwDBDateTimePicker3");
 }
 ui::TimePicker* leaveTimePicker(const PreCheckWizard& w)
 {
-    return control<ui::TimePicker>(w, "wwDBDateTimePicker1");
+    return childNamed<ui::TimePicker>(w, "wwDBDateTimePicker1");
 }
 ui::DatePicker* returnDatePicker(const PreCheckWizard& w)
 {
-    return control<ui::DatePicker>(w, "wwDBDateTimePicker4");
+    return childNamed<ui::DatePicker>(w, "wwDBDateTimePicker4");
 }
 ui::TimePicker* returnTimePicker(const PreCheckWizard& w)
 {
-    return control<ui::TimePicker>(w, "wwDBDateTimePicker2");
+    return childNamed<ui::TimePicker>(w, "wwDBDateTimePicker2");
 }
 QPushButton* saveButton(const PreCheckWizard& w)
 {
-    return control<QPushButton>(w, "btnSave");
+    return childNamed<QPushButton>(w, "btnSave");
 }
 QPushButton* cancelButton(const PreCheckWizard& w)
 {
-    return control<QPushButton>(w, "btnCancel");
+    return childNamed<QPushButton>(w, "btnCancel");
 }
 QGroupBox* eventsBox(const PreCheckWizard& w)
 {
-    return control<QGroupBox>(w, "GroupBox1");
+    return childNamed<QGroupBox>(w, "GroupBox1");
 }
 // The event buttons top to bottom.
 QRadioButton* eventButton(const PreCheckWizard& w, int i)
@@ -191,26 +183,26 @@ QRadioButton* eventButton(const PreCheckWizard& w, int i)
     static const char* const names[12] = {
         "rbIN1",   "rbLUNCH1",    "rbMEETING1", "rbTAKEmsg1", "rbCUSTOMER1",  "rbMEDICAL1",
         "rbGONE1", "rbVACATION1", "rbOTHER1",   "rbDND",      "rbGONEFORDAY", "rbLASTONE"};
-    return control<QRadioButton>(w, names[i]);
+    return childNamed<QRadioButton>(w, names[i]);
 }
 ui::DataGrid* listingGrid(const PreCheckWizard& w)
 {
-    return control<ui::DataGrid>(w, "theGrid");
+    return childNamed<ui::DataGrid>(w, "theGrid");
 }
 QTimer* idleTimer(const PreCheckWizard& w)
 {
-    return control<QTimer>(w, "Timer1");
+    return childNamed<QTimer>(w, "Timer1");
 }
 QTimer* listingRefresh(const PreCheckWizard& w)
 {
-    return control<QTimer>(w, "ListingRefresh");
+    return childNamed<QTimer>(w, "ListingRefresh");
 }
 
 void clickMenu(PreCheckWizard& w, const char* name)
 {
-    auto* bar = control<QMenuBar>(w, "MainMenu1");
+    auto* bar = childNamed<QMenuBar>(w, "MainMenu1");
     QTest::mouseClick(bar, Qt::LeftButton, {},
-                      bar->actionGeometry(control<QAction>(w, name)).center());
+                      bar->actionGeometry(childNamed<QAction>(w, name)).center());
 }
 
 void click(QWidget* widget)

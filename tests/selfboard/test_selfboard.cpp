@@ -1009,7 +1009,7 @@ private slots:
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
         s.dm().eventLogTable.open();
-        s.dm().AppException(std::runtime_error("disk on fire"));
+        s.dm().endAfterError(std::runtime_error("disk on fire"));
         QCOMPARE(s.script.shown().size(), 1);
         QCOMPARE(s.script.shown().first().kind, Kind::Error);
         QCOMPARE(s.script.texts().first(), QStringLiteral("disk on fire"));
