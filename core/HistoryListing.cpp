@@ -7,8 +7,8 @@
 #include <engine/Filter.h>
 #include <engine/IndexFile.h>
 #include <engine/Query.h>
+#include <engine/SqlWords.h>
 #include <engine/Table.h>
-#include <engine/TableFile.h>
 #include <engine/Values.h>
 
 namespace core {
@@ -19,16 +19,17 @@ namespace {
 // the same collation and the row id last, as the cursor orders them.
 std::unique_ptr<engine::Query> walkOf(engine::Table& cursor)
 {
-    QString order;
+    QStringList keys;
     if (!cursor.indexName().isEmpty()) {
         const engine::IndexDef index =
             engine::IndexFile::read(cursor.database().folder(), cursor.indexName());
-        for (const QString& f : index.fields)
-            order += engine::TableFile::quoted(cursor.fieldDef(f).name) +
-                     (index.caseInsensitive ? QStringLiteral(" COLLATE NOCASE, ")
-                                            : QStringLiteral(", "));
+        for (const QString& f : index.fields) {
+            const QString& name = cursor.fieldDef(f).name;
+            keys << (index.caseInsensitive ? engine::sql::caseFreeKey(name)
+                                           : engine::sql::name(name));
+        }
     }
-    order += QStringLiteral("rowid");
+    keys << engine::sql::rowId();
     QString where;
     QVariantList params;
     if (cursor.isFiltered() && !cursor.filter().trimmed().isEmpty()) {
@@ -38,9 +39,13 @@ std::unique_ptr<engine::Query> walkOf(engine::Table& cursor)
         params = filter.params;
     }
     auto walk = std::make_unique<engine::Query>(cursor.database());
-    walk->setSql(QStringLiteral("SELECT Logon, AM_PM, Situation, Time_Out, Job_Site FROM ") +
-                 engine::TableFile::quoted(cursor.tableName()) + where +
-                 QStringLiteral(" ORDER BY ") + order);
+    QStringList columns;
+    for (const QString& f :
+         {Field::Logon, Field::AM_PM, Field::Situation, Field::Time_Out, Field::Job_Site})
+        columns << engine::sql::name(f);
+    walk->setSql(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                 QStringLiteral(" FROM ") + engine::sql::name(cursor.tableName()) + where +
+                 QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", ")));
     walk->setParams(params);
     return walk;
 }

@@ -4,53 +4,84 @@
 
 #include <engine/EngineError.h>
 #include <engine/Query.h>
+#include <engine/SqlWords.h>
 #include <engine/Table.h>
 
 #include <QThread>
 
 namespace core {
 
+namespace {
+using engine::sql::caseFreeCompare;
+using engine::sql::caseFreeKey;
+using engine::sql::Comparison;
+
+const QString& historyTable()
+{
+    static const QString table = engine::sql::name(TableName::EventLog);
+    return table;
+}
+
+QString field(const QString& name)
+{
+    return engine::sql::name(name);
+}
+} // namespace
+
 const QString& HistoryQueries::rowPastBound()
 {
-    static const QString sql = QStringLiteral("SELECT TheRecNo FROM EventLog LIMIT 1 OFFSET ?");
+    static const QString sql = QStringLiteral("SELECT %1 FROM %2 LIMIT 1 OFFSET ?")
+                                   .arg(field(Field::TheRecNo), historyTable());
     return sql;
 }
 
 const QString& HistoryQueries::deleteBlanks()
 {
     static const QString sql =
-        QStringLiteral("DELETE FROM EventLog WHERE rowid IN (\nSELECT rowid FROM EventLog\nWHERE "
-                       "Logon = '' COLLATE NOCASE OR Logon IS NULL LIMIT %1)")
+        QStringLiteral("DELETE FROM %1 WHERE %2 IN (\nSELECT %2 FROM %1\nWHERE %3 OR %4 IS NULL "
+                       "LIMIT %5)")
+            .arg(historyTable(), engine::sql::rowId(),
+                 caseFreeCompare(Field::Logon, Comparison::Equal, QStringLiteral("''")),
+                 field(Field::Logon))
             .arg(blanksPerWrite);
     return sql;
 }
 
 const QString& HistoryQueries::latestOfPerson()
 {
+    // The case-blind search finds the name in the index; the exact
+    // comparison then keeps only its own spelling.
     static const QString sql =
-        QStringLiteral("SELECT TheRecNo FROM EventLog\nWHERE Logon = ? COLLATE NOCASE AND Logon = ?"
-                       "\nORDER BY Logon COLLATE NOCASE DESC, TheRecNo DESC LIMIT 1");
+        QStringLiteral("SELECT %1 FROM %2\nWHERE %3 AND %4 = ?\nORDER BY %5 DESC, %1 DESC LIMIT 1")
+            .arg(field(Field::TheRecNo), historyTable(),
+                 caseFreeCompare(Field::Logon, Comparison::Equal, QStringLiteral("?")),
+                 field(Field::Logon), caseFreeKey(Field::Logon));
     return sql;
 }
 
 const QString& HistoryQueries::namesInHistory()
 {
-    // Walks the name index from one name to the next one without case.
-    static const QString sql = QStringLiteral(
-        "WITH RECURSIVE names(name) AS (\n"
-        "SELECT (SELECT Logon FROM EventLog WHERE Logon > '' COLLATE NOCASE\n"
-        "ORDER BY Logon COLLATE NOCASE LIMIT 1)\n"
-        "UNION ALL\n"
-        "SELECT (SELECT Logon FROM EventLog WHERE Logon > names.name COLLATE NOCASE\n"
-        "ORDER BY Logon COLLATE NOCASE LIMIT 1) FROM names WHERE names.name IS NOT NULL)\n"
-        "SELECT name FROM names WHERE name IS NOT NULL LIMIT -1");
+    // Walks the name index from one name to the next one without case; the
+    // walk ends by itself after the last name, so it is read whole.
+    static const QString sql =
+        QStringLiteral("WITH RECURSIVE \"names\"(\"name\") AS (\n"
+                       "SELECT (SELECT %1 FROM %2 WHERE %3\nORDER BY %4 LIMIT 1)\n"
+                       "UNION ALL\n"
+                       "SELECT (SELECT %1 FROM %2 WHERE %5\nORDER BY %4 LIMIT 1) FROM \"names\"\n"
+                       "WHERE \"names\".\"name\" IS NOT NULL)\n"
+                       "SELECT \"name\" FROM \"names\" WHERE \"name\" IS NOT NULL")
+            .arg(field(Field::Logon), historyTable(),
+                 caseFreeCompare(Field::Logon, Comparison::Greater, QStringLiteral("''")),
+                 caseFreeKey(Field::Logon),
+                 caseFreeCompare(Field::Logon, Comparison::Greater,
+                                 QStringLiteral("\"names\".\"name\"")));
     return sql;
 }
 
 QStringList HistoryQueries::historyNames(engine::Database& db)
 {
     engine::Query q(db);
-    q.setSql(namesInHistory());
+    q.setSql(namesInHistory(), engine::Query::Reading::Whole);
     q.open();
     QStringList names;
     const QString column = q.columns().value(0);
@@ -65,10 +96,15 @@ qint64 HistoryQueries::deleteBefore(engine::Database& db, const QDate& day,
 {
     // Stored times are ISO text, so the day's start as text is the bound:
     // "2026-12-12 23:59:59" sorts before "2026-12-13", "2026-12-13 00:00:00"
-    // after it. An empty or missing time out is no time before anything.
+    // after it. Every stored time sorts at or after the first day of year
+    // one; an empty text, which an older file may hold, sorts before that
+    // and a missing time out compares with nothing, so neither is a time
+    // before anything.
     const QString bound = day.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString earliest = QStringLiteral("0001-01-01");
     engine::Query range(db);
-    range.setSql(QStringLiteral("SELECT min(TheRecNo), max(TheRecNo) FROM EventLog"));
+    range.setSql(QStringLiteral("SELECT min(%1), max(%1) FROM %2")
+                     .arg(field(Field::TheRecNo), historyTable()));
     range.open();
     const bool empty = range.eof() || range.value(QStringLiteral("Column1")).isNull();
     const qint64 low = empty ? 0 : range.value(QStringLiteral("Column1")).toLongLong();
@@ -79,9 +115,10 @@ qint64 HistoryQueries::deleteBefore(engine::Database& db, const QDate& day,
     qint64 deleted = 0;
     for (qint64 from = low - 1; !empty && from < high; from += recNosPerDeleteRun) {
         const qint64 to = std::min(from + recNosPerDeleteRun, high);
-        del.setSql(QStringLiteral("DELETE FROM EventLog WHERE TheRecNo > ? AND TheRecNo <= ?\n"
-                                  "AND Time_Out < ? AND Time_Out <> ''"));
-        del.setParams({from, to, bound});
+        del.setSql(QStringLiteral("DELETE FROM %1 WHERE %2 > ? AND %2 <= ?\n"
+                                  "AND %3 >= ? AND %3 < ?")
+                       .arg(historyTable(), field(Field::TheRecNo), field(Field::Time_Out)));
+        del.setParams({from, to, earliest, bound});
         deleted += del.execSql();
         // The file stays free a little longer than a waiting writer naps
         // between tries, so a status change waiting for it gets in before

@@ -6,6 +6,7 @@
 
 #include <engine/Database.h>
 #include <engine/EngineError.h>
+#include <engine/SqlWords.h>
 #include <engine/Table.h>
 #include <engine/TableFile.h>
 #include <engine/Transaction.h>
@@ -234,7 +235,9 @@ ImportReport PeopleImport::importBytes(const QByteArray& bytes)
         engine::Transaction write(m_db, {TableName::InOut});
         QHash<QString, qint64> onBoard;
         for (const engine::Row& row :
-             inOut->select(QStringLiteral("SELECT rowid, Logon FROM \"InOut\""))) {
+             inOut->select(QStringLiteral("SELECT %1, %2 FROM %3")
+                               .arg(engine::sql::rowId(), engine::sql::name(Field::Logon),
+                                    engine::sql::name(TableName::InOut)))) {
             const QString logon = row.at(1).toString().toUpper().trimmed();
             if (!logon.isEmpty() && !onBoard.contains(logon))
                 onBoard.insert(logon, row.at(0).toLongLong());
@@ -282,7 +285,7 @@ ImportReport PeopleImport::importBytes(const QByteArray& bytes)
 
             if (existing != onBoard.cend()) {
                 // Only the columns the file has are changed; the status stays.
-                QStringList sets{QStringLiteral("EmpName = ?")};
+                QStringList sets{engine::sql::name(Field::EmpName) + QStringLiteral(" = ?")};
                 QVariantList values{person.name};
                 const std::array<std::pair<int, QString>, 3> optional{
                     {{Dept, Field::AM_PM},
@@ -293,20 +296,21 @@ ImportReport PeopleImport::importBytes(const QByteArray& bytes)
                 for (const auto& [column, field] : optional) {
                     if (place[column] < 0)
                         continue;
-                    sets << field + QStringLiteral(" = ?");
+                    sets << engine::sql::name(field) + QStringLiteral(" = ?");
                     values << stored(value[column]);
                 }
                 values << *existing;
-                inOut->execute(QStringLiteral("UPDATE \"InOut\" SET %1 WHERE rowid = ?")
-                                   .arg(sets.join(QStringLiteral(", "))),
+                inOut->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                   .arg(engine::sql::name(TableName::InOut),
+                                        sets.join(QStringLiteral(", ")), engine::sql::rowId()),
                                values);
                 report.added.append({record.line, person, true});
             } else {
-                inOut->execute(
-                    QStringLiteral("INSERT INTO \"InOut\" (EmpName, Logon, Situation, AM_PM, "
-                                   "Cell_Phone, EmailAddress) VALUES (?,?,?,?,?,?)"),
-                    {person.name, person.logon, inStatus, stored(person.dept), stored(person.phone),
-                     stored(person.email)});
+                inOut->execute(QStringLiteral("INSERT INTO \"InOut\" (\"EmpName\", \"Logon\", "
+                                              "\"Situation\", \"AM_PM\", \"Cell_Phone\", "
+                                              "\"EmailAddress\") VALUES (?,?,?,?,?,?)"),
+                               {person.name, person.logon, inStatus, stored(person.dept),
+                                stored(person.phone), stored(person.email)});
                 report.added.append({record.line, person, false});
             }
         }

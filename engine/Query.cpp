@@ -9,10 +9,11 @@ namespace engine {
 
 Query::Query(Database& db) : m_db(db) {}
 
-void Query::setSql(const QString& sql)
+void Query::setSql(const QString& sql, Reading reading)
 {
     close();
     m_sql = sql;
+    m_reading = reading;
     m_params.clear();
 }
 
@@ -64,12 +65,13 @@ void Query::open()
     auto file = fileFor();
     Presence presence(*file);
     // A statement that limits itself is small by its own word and is read
-    // whole; any other gets its chunk bounds appended, so its own ORDER BY
-    // still decides the order of every chunk.
+    // whole, as is one its caller said to read whole; any other gets its
+    // chunk bounds appended, so its own ORDER BY still decides the order of
+    // every chunk.
     static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QString statement = withoutTrailingSemicolon(m_sql);
-    m_chunkSql = limit.match(statement).hasMatch()
+    m_chunkSql = m_reading == Reading::Whole || limit.match(statement).hasMatch()
                      ? statement
                      : statement + QStringLiteral(" LIMIT ? OFFSET ?");
     m_columns.clear();

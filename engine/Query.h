@@ -25,7 +25,18 @@ class Query
 public:
     explicit Query(Database& db);
 
-    void setSql(const QString& sql);
+    // How a SELECT's rows are read: in chunks as the walk goes on, or whole
+    // in one run. A statement whose result is small by its nature but that
+    // cannot say so with a LIMIT of its own (a recursive walk that stops by
+    // itself) is read whole; running it again for each chunk would repeat
+    // the walk from its start. A statement with a LIMIT is read whole anyway.
+    enum class Reading
+    {
+        InChunks,
+        Whole
+    };
+
+    void setSql(const QString& sql, Reading reading = Reading::InChunks);
     const QString& sql() const { return m_sql; }
     void setParams(const QVariantList& params) { m_params = params; }
     void addParam(const QVariant& value) { m_params << value; }
@@ -57,6 +68,7 @@ private:
 
     Database& m_db;
     QString m_sql;
+    Reading m_reading = Reading::InChunks;
     QString m_chunkSql; // the statement with LIMIT and OFFSET, or itself when it has a LIMIT
     QVariantList m_params;
     QStringList m_columns;

@@ -5,6 +5,7 @@
 #include <engine/EngineError.h>
 #include <engine/Table.h>
 #include <engine/TableFile.h>
+#include <engine/Transaction.h>
 #include <platform/ProgramFile.h>
 
 #include <QDateTime>
@@ -180,7 +181,8 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
 
     auto inOut = db.tableFile(core::TableName::InOut);
     inOut->addUser();
-    inOut->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    // Each table is filled in one write, not one per row.
+    engine::Transaction boardWrite(db, {core::TableName::InOut});
     for (int i = 0; i < staff.size(); ++i) {
         const Person& p = staff.at(i);
         QString situation = QStringLiteral("In");
@@ -195,33 +197,33 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
                 notes = QStringLiteral("Call my cell if urgent");
         }
         inOut->execute(
-            QStringLiteral("INSERT INTO \"InOut\" (EmpName, Logon, Situation, Back_At, Job_Site, "
-                           "AM_PM, Return_Date, Cell_Phone, SignOut, EmailAddress) "
+            QStringLiteral("INSERT INTO \"InOut\" (\"EmpName\", \"Logon\", \"Situation\", "
+                           "\"Back_At\", \"Job_Site\", \"AM_PM\", \"Return_Date\", "
+                           "\"Cell_Phone\", \"SignOut\", \"EmailAddress\") "
                            "VALUES (?,?,?,?,?,?,?,?,?,?)"),
             {p.name, p.logon, situation, backAt, notes, p.dept, returnDate, p.phone,
              now.addSecs(-60 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), p.email});
     }
-    inOut->execute(QStringLiteral("COMMIT"));
+    boardWrite.commit();
     inOut->removeUser();
 
     if (historyRows > 0 && !staff.isEmpty()) {
         auto log = db.tableFile(core::TableName::EventLog);
         log->addUser();
-        log->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        engine::Transaction historyWrite(db, {core::TableName::EventLog});
         QDateTime moment = now.addSecs(-qint64(historyRows) * 60);
         for (int r = 0; r < historyRows; ++r) {
             const Person& p = staff.at(random.bounded(staff.size()));
             const QString situation = titles.at(random.bounded(titles.size()));
             moment = moment.addSecs(60);
             log->execute(
-                QStringLiteral(
-                    "INSERT INTO \"EventLog\" (Logon, Time_Out, Situation, Job_Site, AM_PM) "
-                    "VALUES (?,?,?,?,?)"),
+                QStringLiteral("INSERT INTO \"EventLog\" (\"Logon\", \"Time_Out\", \"Situation\", "
+                               "\"Job_Site\", \"AM_PM\") VALUES (?,?,?,?,?)"),
                 {p.name, moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), situation,
                  situation == QLatin1String("In") ? QVariant() : QVariant(QStringLiteral("")),
                  p.dept});
         }
-        log->execute(QStringLiteral("COMMIT"));
+        historyWrite.commit();
         log->removeUser();
     }
 
