@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "FolderFile.h"
 #include "IndexFile.h"
+#include "LockWaitNotice.h"
 #include "Table.h"
 #include "TableFile.h"
 
@@ -16,22 +17,11 @@ namespace engine {
 
 namespace {
 int g_busyTimeoutMs = -1;
-std::function<void(bool)>& lockWaitNotice()
-{
-    static std::function<void(bool)> notice;
-    return notice;
-}
 } // namespace
 
 void Database::setLockWaitNotice(std::function<void(bool waiting)> notice)
 {
-    lockWaitNotice() = std::move(notice);
-}
-
-void Database::announceLockWait(bool waiting)
-{
-    if (lockWaitNotice())
-        lockWaitNotice()(waiting);
+    LockWaitNotice::setListener(std::move(notice));
 }
 
 Database::Database(const QString& location) : m_location(location) {}

@@ -43,9 +43,8 @@ public:
     static void setDefaultBusyTimeoutMs(int ms);
     // Told true when a call has waited a second for another process's lock,
     // and false when that call is over, so the program can show that it is
-    // busy. Empty by default.
+    // busy. Empty by default. (See LockWaitNotice.)
     static void setLockWaitNotice(std::function<void(bool waiting)> notice);
-    static void announceLockWait(bool waiting);
 
     // The open table file; connects first when needed.
     std::shared_ptr<TableFile> tableFile(const QString& tableName);

@@ -1,8 +1,9 @@
 #include "TableFile.h"
 
-#include "Database.h"
 #include "EngineError.h"
 #include "FolderFile.h"
+#include "LockWaitNotice.h"
+#include "SqliteValues.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -34,22 +35,6 @@ void bindValue(SQLite::Statement& st, int position, const QVariant& v)
         return;
     default:
         st.bind(position, v.toString().toStdString());
-    }
-}
-
-QVariant columnValue(const SQLite::Column& c)
-{
-    switch (c.getType()) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qint64>(c.getInt64()));
-    case SQLITE_FLOAT:
-        return QVariant(c.getDouble());
-    case SQLITE_TEXT:
-        return QString::fromUtf8(c.getText(), c.getBytes());
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(c.getBlob()), c.getBytes());
-    default:
-        return {};
     }
 }
 
@@ -105,7 +90,7 @@ struct WaitScope
         owner.m_waitLimitMs = owner.m_busyTimeoutMs;
         if (owner.m_waitAnnounced) {
             owner.m_waitAnnounced = false;
-            Database::announceLockWait(false);
+            LockWaitNotice::announce(false);
         }
     }
 };
@@ -124,7 +109,7 @@ int TableFile::waitForLock(void* self, int count)
         return 0;
     if (!file->m_waitAnnounced && waited >= 1000) {
         file->m_waitAnnounced = true;
-        Database::announceLockWait(true);
+        LockWaitNotice::announce(true);
     }
     // Short naps first, as the lock is usually let go within milliseconds;
     // then no more than 20 ms, so a waiting writer takes a freed lock soon.
@@ -436,9 +421,7 @@ void TableFile::endHosting() noexcept
 
 void TableFile::rethrow(const std::exception& e) const
 {
-    if (const auto* s = dynamic_cast<const SQLite::Exception*>(&e))
-        throwSqliteError(s->getExtendedErrorCode(), m_fileName, QString::fromUtf8(s->what()));
-    throw EngineError(ErrorKind::Other, m_fileName, QString::fromUtf8(e.what()));
+    rethrowAsEngineError(e, m_fileName);
 }
 
 QVector<Row> TableFile::select(const QString& sql, const QVariantList& params)
@@ -455,7 +438,7 @@ QVector<Row> TableFile::select(const QString& sql, const QVariantList& params)
             Row row;
             row.reserve(columns);
             for (int c = 0; c < columns; ++c)
-                row << columnValue(st.getColumn(c));
+                row << valueOfColumn(st.getColumn(c));
             rows << std::move(row);
         }
     } catch (const EngineError&) {

@@ -2,9 +2,9 @@
 
 #include "EngineError.h"
 #include "FolderFile.h"
+#include "SqliteValues.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
 
 #include <QFileInfo>
 
@@ -42,22 +42,8 @@ QVector<Row> TableSnapshot::read(const QDir& folder, const QString& tableName,
         while (st.executeStep()) {
             Row row;
             row.reserve(st.getColumnCount());
-            for (int c = 0; c < st.getColumnCount(); ++c) {
-                const SQLite::Column col = st.getColumn(c);
-                switch (col.getType()) {
-                case SQLITE_INTEGER:
-                    row << QVariant(static_cast<qint64>(col.getInt64()));
-                    break;
-                case SQLITE_FLOAT:
-                    row << QVariant(col.getDouble());
-                    break;
-                case SQLITE_TEXT:
-                    row << QString::fromUtf8(col.getText(), col.getBytes());
-                    break;
-                default:
-                    row << QVariant();
-                }
-            }
+            for (int c = 0; c < st.getColumnCount(); ++c)
+                row << valueOfColumn(st.getColumn(c));
             rows << row;
         }
     } catch (const SQLite::Exception& e) {

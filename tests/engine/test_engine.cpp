@@ -5,11 +5,15 @@
 #include <engine/Query.h>
 #include <engine/Table.h>
 #include <engine/TableChangeWatcher.h>
+#include <engine/TableFile.h>
+#include <engine/TableFileReader.h>
 #include <engine/TableSnapshot.h>
 #include <engine/Transaction.h>
 #include <platform/PresenceLock.h>
 #include <support/DataFolderFixture.h>
 #include <support/TableRows.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +68,30 @@ ErrorKind kindOf(const std::function<void()>& work, QString* message = nullptr)
 QString helperPath()
 {
     return testsupport::programPath(QStringLiteral("engine_helper"));
+}
+
+// A table file written the way another program might, with one value of each
+// kind SQLite stores in the untyped column V.
+void writeValueOfEveryKind(const QString& path, const QString& table)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    const std::string name = table.toStdString();
+    db.exec("CREATE TABLE " + name + " (Name VARCHAR(20), V)");
+    db.exec("INSERT INTO " + name +
+            " VALUES ('int', 7), ('real', 2.5), ('text', 'seven'), "
+            "('bytes', x'00FF41'), ('null', NULL)");
+}
+
+const QVariantList kValueOfEveryKind{QVariant(qint64(7)), QVariant(2.5), QVariant(QString("seven")),
+                                     QVariant(QByteArray::fromHex("00ff41")), QVariant()};
+
+void compareValues(const QVariantList& actual, const QVariantList& expected)
+{
+    QCOMPARE(actual.size(), expected.size());
+    for (int i = 0; i < actual.size(); ++i) {
+        QCOMPARE(actual.at(i).typeId(), expected.at(i).typeId());
+        QCOMPARE(actual.at(i), expected.at(i));
+    }
 }
 
 } // namespace
@@ -1136,6 +1164,111 @@ private slots:
         first.commit();
         engine::Transaction again(db, {QStringLiteral("InOut")});
         again.commit();
+    }
+
+    // The cursors, the viewer's snapshot and the reading of a file by itself
+    // see a stored value alike, whatever kind it is.
+    void storedValuesReadAlikeThroughEveryReader()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        writeValueOfEveryKind(folder.filePath(QStringLiteral("Odd.dat")), QStringLiteral("Odd"));
+
+        QVariantList viaCursorFile;
+        {
+            Database db(dir.path());
+            for (const engine::Row& row :
+                 db.tableFile(QStringLiteral("Odd"))
+                     ->select(QStringLiteral("SELECT V FROM Odd ORDER BY rowid")))
+                viaCursorFile << row.at(0);
+        }
+        compareValues(viaCursorFile, kValueOfEveryKind);
+
+        QVariantList viaSnapshot;
+        for (const engine::Row& row :
+             engine::TableSnapshot::read(folder, QStringLiteral("Odd"), {QStringLiteral("V")}))
+            viaSnapshot << row.at(0);
+        compareValues(viaSnapshot, kValueOfEveryKind);
+
+        QVariantList viaReader;
+        engine::TableFileReader reader(folder, QStringLiteral("Odd.dat"), 400);
+        reader.forEachRow([&](const QVector<QVariant>& row) { viaReader << row.at(1); });
+        compareValues(viaReader, kValueOfEveryKind);
+    }
+
+    // A file read by itself need not follow the folder's naming: its one
+    // table is read whatever it is called, and nothing is written.
+    void fileIsReadWhateverItsTableIsCalled()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString path = folder.filePath(QStringLiteral("Things1.dat"));
+        writeValueOfEveryKind(path, QStringLiteral("\"Old Things\""));
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        {
+            engine::TableFileReader reader(folder, QStringLiteral("Things1.dat"), 400);
+            QCOMPARE(reader.tableName(), QStringLiteral("Old Things"));
+            QCOMPARE(reader.fileName(), QStringLiteral("Things1.dat"));
+            QCOMPARE(reader.fields().size(), 2);
+            QCOMPARE(reader.fields().at(0).name, QStringLiteral("Name"));
+            QCOMPARE(reader.fields().at(1).name, QStringLiteral("V"));
+            QCOMPARE(reader.rowCount(), 5);
+            QStringList names;
+            reader.forEachRow([&](const QVector<QVariant>& row) { names << row.at(0).toString(); },
+                              2);
+            QCOMPARE(names, (QStringList{"int", "real"}));
+            names.clear();
+            reader.forEachRow([&](const QVector<QVariant>& row) { names << row.at(0).toString(); });
+            QCOMPARE(names, (QStringList{"int", "real", "text", "bytes", "null"}));
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(folder.entryList(QDir::Files), QStringList{"Things1.dat"});
+    }
+
+    void fileNotHoldingOneTableIsRefused_data()
+    {
+        QTest::addColumn<QString>("contents");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("no file") << "none" << int(ErrorKind::Missing);
+        QTest::newRow("not a database") << "text" << int(ErrorKind::Corrupt);
+        QTest::newRow("no table") << "empty" << int(ErrorKind::Corrupt);
+        QTest::newRow("two tables") << "two" << int(ErrorKind::Corrupt);
+    }
+
+    void fileNotHoldingOneTableIsRefused()
+    {
+        QFETCH(QString, contents);
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString path = folder.filePath(QStringLiteral("Old1.dat"));
+        if (contents == QLatin1String("text")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'z'));
+        } else if (contents != QLatin1String("none")) {
+            SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec("CREATE TABLE One (A)");
+            if (contents == QLatin1String("two"))
+                db.exec("CREATE TABLE Two (B)");
+            else
+                db.exec("DROP TABLE One");
+        }
+        QString message;
+        QCOMPARE(kindOf(
+                     [&] {
+                         engine::TableFileReader reader(folder, QStringLiteral("Old1.dat"), 400);
+                         reader.forEachRow([](const QVector<QVariant>&) {});
+                     },
+                     &message),
+                 ErrorKind(kind));
+        QVERIFY2(message.contains(QStringLiteral("Old1.dat")), qPrintable(message));
     }
 };
 
