@@ -12,6 +12,7 @@
 #include <engine/EngineError.h>
 #include <engine/FolderFile.h>
 #include <engine/TableFile.h>
+#include <engine/Transaction.h>
 #include <engine/Values.h>
 #include <platform/PresenceLock.h>
 #include <ui/BusyCursor.h>
@@ -63,7 +64,8 @@ void copyRows(engine::Database& db, const QString& destTable, OldTable& old,
                                     columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     dest->addUser();
     try {
-        dest->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        // The write lock from the start: the copy never waits half-way.
+        engine::Transaction write(db, {destTable});
         dest->execute(QStringLiteral("DELETE FROM ") + TableFile::quoted(dest->tableName()));
         int done = 0;
         old.forEachRow(
@@ -74,12 +76,8 @@ void copyRows(engine::Database& db, const QString& destTable, OldTable& old,
                     copied(done);
             },
             limit);
-        dest->execute(QStringLiteral("COMMIT"));
+        write.commit();
     } catch (...) {
-        try {
-            dest->execute(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
         dest->removeUser();
         throw;
     }

@@ -95,7 +95,7 @@ engine::IndexDef deptIndex()
 engine::IndexDef logonIndex()
 {
     // Also the "by person" order of the history: the name without case, then
-    // the row id, which SQLite keeps in every index entry, so one index gives
+    // the row id, which the store keeps in every index entry, so one index gives
     // the person view, a person's rows in the order they were written and a
     // person's latest row without a sort.
     return {QStringLiteral("Logonidx.ind"), TableName::EventLog, {Field::Logon}, true};
