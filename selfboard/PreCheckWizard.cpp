@@ -1,6 +1,8 @@
 #include "selfboard/PreCheckWizard.h"
 
 #include "selfboard/DataModule.h"
+#include "selfboard/PlanListing.h"
+#include "selfboard/StepLook.h"
 
 #include <calendar/CalendarSettings.h>
 #include <calendar/CalendarWindow.h>
@@ -11,16 +13,12 @@
 #include <core/Schema.h>
 #include <engine/EngineError.h>
 #include <engine/Table.h>
-#include <engine/TableChangeWatcher.h>
 #include <platform/ScreenDpi.h>
 #include <ui/BusyCursor.h>
-#include <ui/DataGrid.h>
 #include <ui/DatePicker.h>
 #include <ui/Fonts.h>
-#include <ui/LiveGridRefresh.h>
 #include <ui/MessageBox.h>
 #include <ui/MessageBoxDialog.h>
-#include <ui/TableModel.h>
 #include <ui/TextColour.h>
 #include <ui/TimePicker.h>
 
@@ -30,7 +28,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,23 +44,16 @@ namespace selfboard {
 namespace {
 
 using core::Field::AM_PM;
-using core::Field::Back_At;
 using core::Field::Comment;
-using core::Field::DepartDate;
-using core::Field::DepartTime;
 using core::Field::EmpName;
 using core::Field::Logon;
-using core::Field::Return_Date;
 using core::Field::Situation;
 
 const char* const kEventNames[12] = {"rbIN1",       "rbLUNCH1",   "rbMEETING1",   "rbTAKEmsg1",
                                      "rbCUSTOMER1", "rbMEDICAL1", "rbGONE1",      "rbVACATION1",
                                      "rbOTHER1",    "rbDND",      "rbGONEFORDAY", "rbLASTONE"};
 
-const QColor kMaroon(128, 0, 0);
-const QColor kGrey(192, 192, 192);
-const QColor kLightYellow(255, 255, 128);
-const QColor kYellow(255, 255, 0);
+const QColor kTitleColour(128, 0, 0); // maroon
 
 const QString kUnsavedOnNew = QStringLiteral(
     "You have created at pre-check out but haven't saved it!  Please click the SAVE or CANCEL "
@@ -108,13 +98,6 @@ const QString kCloseWhileEditing = QStringLiteral(
     "You have created or edited a Pre-Check Out that has not been saved!\r\rPlease click the  "
     "SAVE  or the  CANCEL  button before exiting!");
 
-// The event titles keep their colour while the group is switched off: the
-// colour tells whether choosing an event is the current step.
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    ui::setTextColour(w, colour, ui::DisabledText::SameColour);
-}
-
 QString shortDate(const QDate& date)
 {
     return QLocale().toString(date, QLocale::ShortFormat);
@@ -130,10 +113,7 @@ PreCheckWizard::PreCheckWizard(DataModule& dataModule, const PlanMaker& maker, Q
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     m_idleTimer.setObjectName(QStringLiteral("Timer1"));
     m_idleTimer.setInterval(3600000);
-    m_listingRefresh.setObjectName(QStringLiteral("ListingRefresh"));
-    m_listingRefresh.setInterval(20000);
     connect(&m_idleTimer, &QTimer::timeout, this, &PreCheckWizard::idleTimeout);
-    connect(&m_listingRefresh, &QTimer::timeout, this, &PreCheckWizard::listingRefreshTick);
 
     buildUi();
     if (platform::isMoreThan96Dpi())
@@ -151,20 +131,10 @@ PreCheckWizard::PreCheckWizard(DataModule& dataModule, const PlanMaker& maker, Q
         return;
     }
     m_idleTimer.start();
-    m_listingRefresh.start();
-    m_planWatcher = new engine::TableChangeWatcher(m_dm.mainConnection.folder(),
-                                                   {m_dm.preCheckTable.fileName()}, this);
-    m_liveRefresh = new ui::LiveGridRefresh(
-        m_listing, m_planWatcher, [this] { refreshListing(); },
-        [this] { return listingMustWait(); }, this);
-    m_planWatcher->start();
+    m_listing->startWatching(m_dm.mainConnection.folder());
 }
 
-PreCheckWizard::~PreCheckWizard()
-{
-    if (m_planWatcher)
-        m_planWatcher->stop();
-}
+PreCheckWizard::~PreCheckWizard() = default;
 
 // ---------------------------------------------------------------- the window
 
@@ -201,7 +171,7 @@ void PreCheckWizard::buildUi()
     title->setObjectName(QStringLiteral("pnlTitle"));
     title->setFont(ui::formFont(24, true));
     title->setAlignment(Qt::AlignCenter);
-    setTextColour(title, kMaroon);
+    ui::setTextColour(title, kTitleColour, ui::DisabledText::SameColour);
     top->addWidget(title, 1);
     outer->addLayout(top);
 
@@ -267,50 +237,16 @@ void PreCheckWizard::buildUi()
     }
     bottom->addWidget(m_eventsBox);
 
-    auto* listing = new QVBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("Pre-Check Out Listings"), this);
-    caption->setFont(ui::formFont(13, true));
-    caption->setAlignment(Qt::AlignCenter);
-    listing->addWidget(caption);
-    m_listing = new ui::DataGrid(this);
-    m_listing->setObjectName(QStringLiteral("theGrid"));
-    m_listing->setAccessibleName(QStringLiteral("Pre-Check Out Listings"));
-    m_listing->setFont(ui::formFont(12));
-    m_listing->horizontalHeader()->setFont(ui::formFont(12, true));
-    m_listing->horizontalHeader()->setSectionsMovable(false);
-    m_listing->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const auto column = [](const QString& field, const QString& title, int width,
-                           Qt::Alignment alignment, const QString& format = {}) {
-        ui::GridColumn c;
-        c.field = field;
-        c.title = title;
-        c.width = width;
-        c.alignment = alignment;
-        c.displayFormat = format;
-        c.readOnly = true;
-        return c;
-    };
-    const QList<ui::GridColumn> columns{
-        column(EmpName, QStringLiteral("Name"), 21, Qt::AlignLeft),
-        column(Situation, QStringLiteral("Status"), 14, Qt::AlignLeft),
-        column(DepartDate, QStringLiteral("Leave~Date"), 13, Qt::AlignHCenter),
-        column(DepartTime, QStringLiteral("Leave~Time"), 11, Qt::AlignHCenter,
-               QStringLiteral("h:mm AP")),
-        column(Return_Date, QStringLiteral("Return~Date"), 13, Qt::AlignHCenter),
-        column(Back_At, QStringLiteral("Return~Time"), 10, Qt::AlignLeft,
-               QStringLiteral("h:mm AP")),
-        column(Comment, QStringLiteral("Comment  "), 44, Qt::AlignLeft)};
-    m_listingModel = new ui::TableModel(m_dm.preCheckTable, columns, this);
-    m_listingModel->setObjectName(QStringLiteral("dsPreCheck"));
-    m_listing->setTableModel(m_listingModel);
-    m_listing->setRowHeightPercent(110);
-    listing->addWidget(m_listing, 1);
-    bottom->addLayout(listing, 1);
+    m_listing = new PlanListing(m_dm.preCheckTable, this);
+    bottom->addWidget(m_listing, 1);
     outer->addLayout(bottom, 1);
 
     // The pickers show the plan the listing points at, and stay blank for a new one.
-    connect(&m_dm.preCheckTable, &engine::Table::currentChanged, this,
-            &PreCheckWizard::showCurrentPlan);
+    connect(m_listing, &PlanListing::currentPlanChanged, this, &PreCheckWizard::showCurrentPlan);
+
+    m_stepLook = std::make_unique<StepLook>(
+        std::array<QWidget*, 4>{m_leaveDate, m_leaveTime, m_returnDate, m_returnTime}, m_eventsBox,
+        m_eventButtons);
 }
 
 void PreCheckWizard::buildMenu()
@@ -354,15 +290,7 @@ bool PreCheckWizard::isShown(const QWidget* w) const
 
 QColor PreCheckWizard::pickerColour(const QWidget* picker)
 {
-    return picker->palette().color(QPalette::Active, QPalette::Base);
-}
-
-void PreCheckWizard::setPickerColour(QWidget* picker, bool current)
-{
-    QPalette p = picker->palette();
-    p.setColor(QPalette::Active, QPalette::Base, current ? kYellow : Qt::white);
-    p.setColor(QPalette::Inactive, QPalette::Base, current ? kYellow : Qt::white);
-    picker->setPalette(p);
+    return StepLook::pickerColour(picker);
 }
 
 // ----------------------------------------------------------------- the data
@@ -399,42 +327,16 @@ void PreCheckWizard::openPlans()
     plans.first();
 }
 
-bool PreCheckWizard::listingMustWait() const
-{
-    const QWidget* modal = QApplication::activeModalWidget();
-    return m_dm.preCheckTable.isEditing() || (modal && modal != this) ||
-           QApplication::activePopupWidget();
-}
-
-void PreCheckWizard::refreshListing()
-{
-    engine::Table& plans = m_dm.preCheckTable;
-    if (m_closed || !plans.isActive() || plans.isEditing())
-        return;
-    try {
-        plans.refresh();
-    } catch (const std::exception&) {
-        // Another program's lock passes; the next command or tick reads again.
-    }
-}
-
-void PreCheckWizard::listingRefreshTick()
-{
-    if (!listingMustWait())
-        refreshListing();
-}
-
 void PreCheckWizard::showCurrentPlan()
 {
-    const engine::Table& plans = m_dm.preCheckTable;
     // A new plan's values live in the pickers until it is saved.
-    if (plans.state() == engine::Table::State::Insert)
+    if (m_dm.preCheckTable.state() == engine::Table::State::Insert)
         return;
-    const bool has = plans.isActive() && plans.rowId() >= 0;
-    m_leaveDate->showDate(has ? plans.value(DepartDate).toDate() : QDate());
-    m_leaveTime->showTime(has ? plans.value(DepartTime).toTime() : QTime());
-    m_returnDate->showDate(has ? plans.value(Return_Date).toDate() : QDate());
-    m_returnTime->showTime(has ? plans.value(Back_At).toTime() : QTime());
+    const core::PlannedAbsence shown = m_listing->currentPlanTimes();
+    m_leaveDate->showDate(shown.departDate);
+    m_leaveTime->showTime(shown.departTime);
+    m_returnDate->showDate(shown.returnDate);
+    m_returnTime->showTime(shown.backAt);
 }
 
 void PreCheckWizard::dropUnsavedRow()
@@ -446,36 +348,10 @@ void PreCheckWizard::dropUnsavedRow()
 
 // ---------------------------------------------------------------- the steps
 
-void PreCheckWizard::paintEventTitles(const QColor& colour)
-{
-    for (QRadioButton* button : m_eventButtons)
-        setTextColour(button, colour);
-}
-
-void PreCheckWizard::setEventsActive(bool choosing)
-{
-    QPalette p = m_eventsBox->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Window, choosing ? kLightYellow : kGrey);
-    m_eventsBox->setPalette(p);
-    paintEventTitles(choosing ? QColor(Qt::black) : kMaroon);
-}
-
 void PreCheckWizard::endSteps()
 {
-    for (QWidget* picker :
-         std::initializer_list<QWidget*>{m_leaveDate, m_leaveTime, m_returnDate, m_returnTime}) {
-        picker->setEnabled(false);
-        setPickerColour(picker, false);
-    }
+    m_stepLook->closeSteps();
     m_chosenEvent.clear();
-    m_eventsBox->setEnabled(false);
-    setEventsActive(false);
-    for (QRadioButton* button : m_eventButtons) {
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(true);
-    }
     m_saveButton->hide();
     m_cancelButton->hide();
 }
@@ -488,13 +364,13 @@ void PreCheckWizard::newEntryChosen()
         ui::MessageBox::information(kUnsavedOnNew);
         return;
     }
-    refreshListing();
-    m_listing->selectVisualColumn(0);
+    m_listing->refresh();
+    m_listing->selectFirstColumn();
     m_idleTimer.stop();
     m_saveButton->hide();
-    m_listing->setEnabled(false);
+    m_listing->setBrowsable(false);
     m_eventsBox->setEnabled(true);
-    setEventsActive(true);
+    m_stepLook->setEventsActive(true);
     m_cancelButton->show();
     m_focusTarget->setFocus(Qt::OtherFocusReason);
     try {
@@ -508,8 +384,7 @@ void PreCheckWizard::newEntryChosen()
     }
     // The new plan is its own row at the foot of the listing; the plans
     // above it stay in view.
-    m_listing->scrollToBottom();
-    m_listing->viewport()->update();
+    m_listing->showNewRow();
     for (ui::DatePicker* picker : {m_leaveDate, m_returnDate})
         picker->showDate(QDate());
     for (ui::TimePicker* picker : {m_leaveTime, m_returnTime})
@@ -521,7 +396,7 @@ void PreCheckWizard::eventChosen(QRadioButton* button)
     if (!m_eventsBox->isEnabled())
         return;
     m_chosenEvent = button->text();
-    setEventsActive(false);
+    m_stepLook->setEventsActive(false);
     m_leaveDate->setEnabled(true);
     m_leaveDate->setFocus(Qt::OtherFocusReason);
     m_saveButton->setEnabled(false);
@@ -529,7 +404,7 @@ void PreCheckWizard::eventChosen(QRadioButton* button)
     m_cancelButton->show();
     if (m_dm.preCheckTable.state() == engine::Table::State::Insert) {
         m_dm.preCheckTable.setValue(Situation, m_chosenEvent);
-        m_listing->viewport()->update();
+        m_listing->repaintRows();
     }
     m_eventsBox->setEnabled(false);
 }
@@ -539,7 +414,7 @@ void PreCheckWizard::leaveDateSettled()
     if (m_stepFlag)
         return;
     m_stepFlag = true;
-    setPickerColour(m_leaveDate, false);
+    StepLook::setPickerColour(m_leaveDate, false);
     m_leaveTime->setEnabled(true);
     m_leaveTime->setFocus(Qt::OtherFocusReason);
 }
@@ -551,7 +426,7 @@ void PreCheckWizard::returnDateSettled()
         return;
     }
     m_stepFlag = true;
-    setPickerColour(m_returnDate, false);
+    StepLook::setPickerColour(m_returnDate, false);
     m_returnTime->setEnabled(true);
     m_returnTime->setFocus(Qt::OtherFocusReason);
 }
@@ -573,8 +448,8 @@ bool PreCheckWizard::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_returnDate->calendarWidget()->window()) {
         // Opening the return calendar ends the leave steps' highlight.
         if (event->type() == QEvent::Show) {
-            setPickerColour(m_leaveDate, false);
-            setPickerColour(m_leaveTime, false);
+            StepLook::setPickerColour(m_leaveDate, false);
+            StepLook::setPickerColour(m_leaveTime, false);
         }
         return QDialog::eventFilter(watched, event);
     }
@@ -609,31 +484,31 @@ bool PreCheckWizard::eventFilter(QObject* watched, QEvent* event)
     const bool out = type == QEvent::FocusOut;
     if (watched == m_leaveDate) {
         if (in)
-            setPickerColour(m_leaveDate, true);
+            StepLook::setPickerColour(m_leaveDate, true);
         else if (out)
             leaveDateSettled();
     } else if (watched == m_leaveTime) {
         if (in) {
-            setPickerColour(m_leaveTime, true);
-            setPickerColour(m_returnTime, false);
+            StepLook::setPickerColour(m_leaveTime, true);
+            StepLook::setPickerColour(m_returnTime, false);
             m_stepFlag = false;
         } else if (out) {
-            setPickerColour(m_leaveTime, false);
+            StepLook::setPickerColour(m_leaveTime, false);
         } else if (type == QEvent::KeyRelease && isShown(m_saveButton)) {
-            setPickerColour(m_leaveDate, false);
+            StepLook::setPickerColour(m_leaveDate, false);
             m_returnDate->setEnabled(true);
         }
     } else if (watched == m_returnDate) {
         if (in) {
-            setPickerColour(m_returnDate, true);
-            setPickerColour(m_returnTime, false);
+            StepLook::setPickerColour(m_returnDate, true);
+            StepLook::setPickerColour(m_returnTime, false);
             // Here the flag only tells whether the calendar's close-up has
             // already taken the step; what the leave steps left in it does not count.
             m_stepFlag = false;
         } else if (out) {
             if (!m_stepFlag) {
                 m_returnTime->setEnabled(true);
-                setPickerColour(m_returnDate, false);
+                StepLook::setPickerColour(m_returnDate, false);
                 // Tab looked for the next box while the return time was not
                 // enabled yet; it goes there now that it is.
                 if (static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason)
@@ -643,10 +518,10 @@ bool PreCheckWizard::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == m_returnTime) {
         if (in) {
-            setPickerColour(m_returnDate, false);
-            setPickerColour(m_returnTime, true);
+            StepLook::setPickerColour(m_returnDate, false);
+            StepLook::setPickerColour(m_returnTime, true);
         } else if (out) {
-            setPickerColour(m_returnTime, false);
+            StepLook::setPickerColour(m_returnTime, false);
         } else if (type == QEvent::KeyRelease && isShown(m_saveButton)) {
             m_saveButton->setEnabled(true);
         }
@@ -709,10 +584,10 @@ void PreCheckWizard::saveClicked()
     m_entryComment.clear();
     m_saveButton->hide();
     m_cancelButton->hide();
-    m_listing->selectVisualColumn(0);
+    m_listing->selectFirstColumn();
     storeNewPlan(plan);
     const bool stored = newPlan && plans.state() == engine::Table::State::Browse;
-    m_listing->setEnabled(true);
+    m_listing->setBrowsable(true);
     endSteps();
     showCurrentPlan();
     if (stored && signOut)
@@ -764,7 +639,7 @@ void PreCheckWizard::signOutNow()
     } catch (const std::exception&) {
         // The plan stays stored; the receptionist's scheduler applies it.
     }
-    refreshListing();
+    m_listing->refresh();
 }
 
 void PreCheckWizard::cancelClicked()
@@ -774,7 +649,7 @@ void PreCheckWizard::cancelClicked()
     endSteps();
     dropUnsavedRow();
     m_focusTarget->setFocus(Qt::OtherFocusReason);
-    m_listing->setEnabled(true);
+    m_listing->setBrowsable(true);
     m_idleTimer.start();
 }
 
@@ -789,19 +664,19 @@ void PreCheckWizard::deleteEntryChosen()
         // The branch ends idle: pickers left enabled would write into
         // whichever plan the listing points at now.
         endSteps();
-        m_listing->setEnabled(true);
+        m_listing->setBrowsable(true);
         m_idleTimer.start();
         return;
     }
     m_idleTimer.stop();
-    refreshListing();
+    m_listing->refresh();
     if (plans.isEmpty()) {
         endSteps();
         ui::MessageBox::information(kNothingToDelete);
         m_idleTimer.start();
         return;
     }
-    m_listing->selectVisualColumn(0);
+    m_listing->selectFirstColumn();
     if (plans.asString(EmpName) != m_maker.name) {
         ui::MessageBox::information(kOnlyYours);
         m_saveButton->hide();
@@ -809,8 +684,8 @@ void PreCheckWizard::deleteEntryChosen()
         m_idleTimer.start();
         return;
     }
-    m_listing->setEnabled(true);
-    m_listing->setFocus(Qt::OtherFocusReason);
+    m_listing->setBrowsable(true);
+    m_listing->focusGrid();
     m_saveButton->hide();
     m_cancelButton->hide();
     const core::PlannedAbsence shown = core::PlannedAbsence::read(plans);
@@ -827,7 +702,7 @@ void PreCheckWizard::deleteEntryChosen()
         }
         if (!removed) {
             ui::MessageBox::information(kPlanChanged);
-            refreshListing();
+            m_listing->refresh();
         }
     }
     m_idleTimer.start();
@@ -839,20 +714,20 @@ void PreCheckWizard::calendarViewChosen()
     if (isShown(m_cancelButton) && !saveUsable) {
         dropUnsavedRow();
         endSteps();
-        m_listing->setEnabled(true);
+        m_listing->setBrowsable(true);
     }
     if (saveUsable) {
         ui::MessageBox::information(kUnsavedOnCalendar);
         return;
     }
     m_idleTimer.stop();
-    refreshListing();
+    m_listing->refresh();
     if (m_dm.preCheckTable.isEmpty()) {
         ui::MessageBox::information(kNothingToShow);
     } else {
         calendar::CalendarWindow::open(m_dm.mainConnection, calendar::CalendarSettings::selfboard(),
                                        this);
-        refreshListing();
+        m_listing->refresh();
     }
     m_idleTimer.start();
 }
@@ -898,9 +773,7 @@ void PreCheckWizard::done(int result)
         return;
     m_closed = true;
     m_idleTimer.stop();
-    m_listingRefresh.stop();
-    if (m_planWatcher)
-        m_planWatcher->stop();
+    m_listing->stopWatching();
     try {
         m_dm.preCheckTable.close();
     } catch (const std::exception&) {

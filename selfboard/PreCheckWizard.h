@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -15,21 +16,16 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
-namespace engine {
-class TableChangeWatcher;
-}
-
 namespace ui {
-class DataGrid;
 class DatePicker;
-class LiveGridRefresh;
-class TableModel;
 class TimePicker;
 } // namespace ui
 
 namespace selfboard {
 
 class DataModule;
+class PlanListing;
+class StepLook;
 
 // The person who plans, as their board row names them when the wizard opens.
 struct PlanMaker
@@ -41,8 +37,7 @@ struct PlanMaker
 
 // The pre-check-out wizard: the person plans an absence step by step (event,
 // leave date and time, return date and time, an optional comment) and sees
-// every plan of the board in the listing, which re-reads itself every 20
-// seconds and whenever another program changes the plans. The person may
+// every plan of the board in the listing (PlanListing). The person may
 // delete only their own plans. Plans are written through the data module's
 // PreCheck cursor, which stays open while the wizard is.
 class PreCheckWizard : public QDialog
@@ -85,7 +80,6 @@ private:
     void howToChosen();
     void saveClicked();
     void cancelClicked();
-    void listingRefreshTick();
 
     // The steps of a new plan: an event, the leave date, then the rest.
     void eventChosen(QRadioButton* button);
@@ -98,15 +92,9 @@ private:
 
     // The titles of the twelve events from the Choices table.
     void readEventTitles();
-    void paintEventTitles(const QColor& colour);
     void openPlans();
-    // Re-reads the listing unless a plan is being made or a question is
-    // open; quiet about failures (another program's lock passes).
-    void refreshListing();
-    bool listingMustWait() const;
+    // The pickers show the plan the listing points at, and stay blank for a new one.
     void showCurrentPlan();
-    void setPickerColour(QWidget* picker, bool current);
-    void setEventsActive(bool choosing);
     void dropUnsavedRow();
     bool isShown(const QWidget* w) const;
     bool returnBeforeLeave() const;
@@ -130,14 +118,11 @@ private:
     // rbIN1, rbLUNCH1, rbMEETING1, rbTAKEmsg1, rbCUSTOMER1, rbMEDICAL1,
     // rbGONE1, rbVACATION1, rbOTHER1, rbDND, rbGONEFORDAY, rbLASTONE.
     std::array<QRadioButton*, 12> m_eventButtons{};
-    ui::DataGrid* m_listing = nullptr; // objectName theGrid
-    ui::TableModel* m_listingModel = nullptr;
+    PlanListing* m_listing = nullptr;
+    std::unique_ptr<StepLook> m_stepLook;
     QLineEdit* m_focusTarget = nullptr; // objectName Topper; takes the keys no step needs
 
-    QTimer m_idleTimer{this};      // objectName Timer1: an hour without a finished command
-    QTimer m_listingRefresh{this}; // re-reads the listing, the fallback of the watcher
-    engine::TableChangeWatcher* m_planWatcher = nullptr;
-    ui::LiveGridRefresh* m_liveRefresh = nullptr;
+    QTimer m_idleTimer{this}; // objectName Timer1: an hour without a finished command
 
     PlanMaker m_maker;
     QString m_chosenEvent;
