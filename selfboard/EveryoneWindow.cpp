@@ -107,25 +107,18 @@ void EveryoneWindow::buildUi()
     m_grid->setRowHeightPercent(115);
     layout->addWidget(m_grid);
 
-    const auto column = [](const QString& field, const QString& title, int width,
-                           Qt::Alignment alignment) {
-        ui::GridColumn c;
-        c.field = field;
-        c.title = title;
-        c.width = width;
-        c.alignment = alignment;
-        c.readOnly = true;
-        return c;
-    };
     QList<ui::GridColumn> columns{
-        column(core::Field::EmpName, QStringLiteral("Name"), 22, Qt::AlignLeft),
-        column(core::Field::Situation, QStringLiteral("Status"), 17, Qt::AlignHCenter),
-        column(core::Field::Back_At, QStringLiteral("Return Time"), 11, Qt::AlignHCenter),
-        column(core::Field::Return_Date, QStringLiteral("Return Date"), 11, Qt::AlignHCenter),
-        column(core::Field::Job_Site, QStringLiteral("Notes:  double click (below) to open"), 31,
-               Qt::AlignLeft),
-        column(core::Field::AM_PM, QStringLiteral("Dept."), 13, Qt::AlignHCenter),
-        column(core::Field::Cell_Phone, QStringLiteral("Phone"), 13, Qt::AlignHCenter)};
+        ui::readOnlyColumn(core::Field::EmpName, QStringLiteral("Name"), 22, Qt::AlignLeft),
+        ui::readOnlyColumn(core::Field::Situation, QStringLiteral("Status"), 17, Qt::AlignHCenter),
+        ui::readOnlyColumn(core::Field::Back_At, QStringLiteral("Return Time"), 11,
+                           Qt::AlignHCenter),
+        ui::readOnlyColumn(core::Field::Return_Date, QStringLiteral("Return Date"), 11,
+                           Qt::AlignHCenter),
+        ui::readOnlyColumn(core::Field::Job_Site,
+                           QStringLiteral("Notes:  double click (below) to open"), 31,
+                           Qt::AlignLeft),
+        ui::readOnlyColumn(core::Field::AM_PM, QStringLiteral("Dept."), 13, Qt::AlignHCenter),
+        ui::readOnlyColumn(core::Field::Cell_Phone, QStringLiteral("Phone"), 13, Qt::AlignHCenter)};
     columns[4].wordWrap = true;
 
     m_model = new ui::TableModel(m_dm.everyoneTable, columns, this);

@@ -25,19 +25,6 @@ using core::Field::EmpName;
 using core::Field::Return_Date;
 using core::Field::Situation;
 
-ui::GridColumn column(const QString& field, const QString& title, int width,
-                      Qt::Alignment alignment, const QString& format = {})
-{
-    ui::GridColumn c;
-    c.field = field;
-    c.title = title;
-    c.width = width;
-    c.alignment = alignment;
-    c.displayFormat = format;
-    c.readOnly = true;
-    return c;
-}
-
 } // namespace
 
 PlanListing::PlanListing(engine::Table& plans, QWidget* parent) : QWidget(parent), m_plans(plans)
@@ -58,15 +45,15 @@ PlanListing::PlanListing(engine::Table& plans, QWidget* parent) : QWidget(parent
     m_grid->horizontalHeader()->setSectionsMovable(false);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const QList<ui::GridColumn> columns{
-        column(EmpName, QStringLiteral("Name"), 21, Qt::AlignLeft),
-        column(Situation, QStringLiteral("Status"), 14, Qt::AlignLeft),
-        column(DepartDate, QStringLiteral("Leave~Date"), 13, Qt::AlignHCenter),
-        column(DepartTime, QStringLiteral("Leave~Time"), 11, Qt::AlignHCenter,
-               QStringLiteral("h:mm AP")),
-        column(Return_Date, QStringLiteral("Return~Date"), 13, Qt::AlignHCenter),
-        column(Back_At, QStringLiteral("Return~Time"), 10, Qt::AlignLeft,
-               QStringLiteral("h:mm AP")),
-        column(Comment, QStringLiteral("Comment  "), 44, Qt::AlignLeft)};
+        ui::readOnlyColumn(EmpName, QStringLiteral("Name"), 21, Qt::AlignLeft),
+        ui::readOnlyColumn(Situation, QStringLiteral("Status"), 14, Qt::AlignLeft),
+        ui::readOnlyColumn(DepartDate, QStringLiteral("Leave~Date"), 13, Qt::AlignHCenter),
+        ui::readOnlyColumn(DepartTime, QStringLiteral("Leave~Time"), 11, Qt::AlignHCenter,
+                           QStringLiteral("h:mm AP")),
+        ui::readOnlyColumn(Return_Date, QStringLiteral("Return~Date"), 13, Qt::AlignHCenter),
+        ui::readOnlyColumn(Back_At, QStringLiteral("Return~Time"), 10, Qt::AlignLeft,
+                           QStringLiteral("h:mm AP")),
+        ui::readOnlyColumn(Comment, QStringLiteral("Comment  "), 44, Qt::AlignLeft)};
     m_model = new ui::TableModel(m_plans, columns, this);
     m_model->setObjectName(QStringLiteral("dsPreCheck"));
     m_grid->setTableModel(m_model);

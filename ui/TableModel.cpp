@@ -10,6 +10,19 @@
 
 namespace ui {
 
+GridColumn readOnlyColumn(const QString& field, const QString& title, int width,
+                          Qt::Alignment alignment, const QString& displayFormat)
+{
+    GridColumn column;
+    column.field = field;
+    column.title = title;
+    column.width = width;
+    column.alignment = alignment;
+    column.displayFormat = displayFormat;
+    column.readOnly = true;
+    return column;
+}
+
 TableModel::TableModel(engine::Table& table, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_table(&table), m_columns(std::move(columns))
 {

@@ -30,6 +30,10 @@ struct GridColumn
     bool memo = false;
 };
 
+// A column the person reads but never types into, as the listings show them.
+GridColumn readOnlyColumn(const QString& field, const QString& title, int width,
+                          Qt::Alignment alignment, const QString& displayFormat = {});
+
 // What a window's ...CalcCellColors callback may change for one cell.
 struct CellStyle
 {
