@@ -175,7 +175,8 @@ void CalendarWindow::startLoading()
         m_idleCloseTimer.start();
     // A plan saved or applied by another program shows while the calendar is
     // open, as on the board.
-    m_planWatcher = new engine::TableChangeWatcher(m_db.folder(), {core::Files::PreCheck}, this);
+    m_planWatcher =
+        new engine::TableChangeWatcher(m_db.folder(), {core::TableName::PreCheck}, this);
     connect(m_planWatcher, &engine::TableChangeWatcher::changed, this,
             &CalendarWindow::plansChanged);
     m_planWatcher->start();

@@ -424,7 +424,7 @@ void BoardWindow::startUp()
 void BoardWindow::watchBoard()
 {
     m_boardWatcher = new engine::TableChangeWatcher(dm.mainConnection.folder(),
-                                                    {dm.inOutTable.fileName()}, this);
+                                                    {dm.inOutTable.tableName()}, this);
     m_liveRefresh = new ui::LiveGridRefresh(
         m_grid, m_boardWatcher, [this] { boardTableChanged(); },
         [this] { return m_returnTimes->isDroppedDown() || m_state.everyoneChange; }, this);

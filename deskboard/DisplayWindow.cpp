@@ -51,8 +51,8 @@ QFont displayFont(int pixels, bool bold)
 
 DisplayWindow::DisplayWindow(const QDir& folder, QWidget* parent)
     : QWidget(parent), m_folder(folder),
-      m_watcher(
-          new engine::TableChangeWatcher(folder, {core::Files::InOut, core::Files::Choices}, this)),
+      m_watcher(new engine::TableChangeWatcher(
+          folder, {core::TableName::InOut, core::TableName::Choices}, this)),
       m_clockTimer(new QTimer(this)), m_refreshTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmDisplay"));

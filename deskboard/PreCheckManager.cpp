@@ -193,7 +193,7 @@ void PreCheckManager::openPlans()
     readLists();
     reloadPlans();
     m_planWatcher =
-        new engine::TableChangeWatcher(m_dm.mainConnection.folder(), {m_pre.fileName()}, this);
+        new engine::TableChangeWatcher(m_dm.mainConnection.folder(), {m_pre.tableName()}, this);
     connect(m_planWatcher, &engine::TableChangeWatcher::changed, this,
             &PreCheckManager::plansChangedElsewhere);
     m_planWatcher->start();

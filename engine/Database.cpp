@@ -65,7 +65,7 @@ void Database::clearStalePresence() const
                                                     QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : presence) {
         const QString table = name.chopped(4);
-        if (QFileInfo::exists(m_folder.filePath(table + QStringLiteral(".dat"))))
+        if (QFileInfo::exists(m_folder.filePath(TableFile::fileNameOf(table))))
             platform::PresenceLock::removeIfStale(m_folder.filePath(name));
     }
 }

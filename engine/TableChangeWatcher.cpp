@@ -13,14 +13,14 @@ constexpr qint64 kCounterOffset = 24;
 constexpr qint64 kCounterBytes = 4;
 } // namespace
 
-TableChangeWatcher::TableChangeWatcher(const QDir& folder, const QStringList& fileNames,
+TableChangeWatcher::TableChangeWatcher(const QDir& folder, const QStringList& tableNames,
                                        QObject* parent)
     : QObject(parent)
 {
     timerWatch.setObjectName(QStringLiteral("timerWatch"));
     timerWatch.setInterval(DefaultIntervalMs);
-    for (const QString& name : fileNames)
-        m_files.push_back({folder.absoluteFilePath(name), std::nullopt});
+    for (const QString& name : tableNames)
+        m_files.push_back({folder.absoluteFilePath(TableFile::fileNameOf(name)), std::nullopt});
     connect(&timerWatch, &QTimer::timeout, this, &TableChangeWatcher::timerWatchTimer);
 }
 

@@ -38,8 +38,9 @@ class TableChangeWatcher : public QObject
 public:
     static constexpr int DefaultIntervalMs = 250;
 
-    // fileNames: table files ("InOut.dat") in folder.
-    TableChangeWatcher(const QDir& folder, const QStringList& fileNames, QObject* parent = nullptr);
+    // tableNames: tables ("InOut") of the data folder.
+    TableChangeWatcher(const QDir& folder, const QStringList& tableNames,
+                       QObject* parent = nullptr);
 
     // Reads the counters as they are now and polls from then on; changes made
     // before start() are not reported.

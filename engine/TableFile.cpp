@@ -120,7 +120,7 @@ int TableFile::waitForLock(void* self, int count)
 }
 
 TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeoutMs)
-    : m_folder(folder), m_tableName(tableName), m_fileName(tableName + QStringLiteral(".dat")),
+    : m_folder(folder), m_tableName(tableName), m_fileName(fileNameOf(tableName)),
       m_busyTimeoutMs(busyTimeoutMs)
 {
     const QString path = folder.filePath(m_fileName);
@@ -254,6 +254,11 @@ const FieldDef& TableFile::field(const QString& name) const
     if (i < 0)
         throw EngineError(ErrorKind::Other, m_fileName, QStringLiteral("no field %1").arg(name));
     return m_fields.at(i);
+}
+
+QString TableFile::fileNameOf(const QString& tableName)
+{
+    return tableName + QStringLiteral(".dat");
 }
 
 QString TableFile::quoted(const QString& identifier)

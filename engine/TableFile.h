@@ -69,6 +69,8 @@ public:
     void removeUser();
 
     static QString quoted(const QString& identifier);
+    // The file that holds a table in a data folder ("InOut" -> "InOut.dat").
+    static QString fileNameOf(const QString& tableName);
 
     // Whether this process may hold a lock on some table file now: a call is
     // running (a message shown from within it runs the event loop) or a write

@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "FolderFile.h"
 #include "SqliteValues.h"
+#include "TableFile.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -14,7 +15,7 @@ QVector<Row> TableSnapshot::read(const QDir& folder, const QString& tableName,
                                  const QStringList& fields, const QStringList& orderBy,
                                  int busyTimeoutMs)
 {
-    const QString fileName = tableName + QStringLiteral(".dat");
+    const QString fileName = TableFile::fileNameOf(tableName);
     const QString path = folder.filePath(fileName);
     FolderFile::refuseLink(folder, fileName);
     if (!QFileInfo(path).isFile())

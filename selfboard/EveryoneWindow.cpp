@@ -214,7 +214,7 @@ void EveryoneWindow::openList()
     m_refreshTimer.start();
     if (!m_changeWatcher) {
         m_changeWatcher = new engine::TableChangeWatcher(m_dm.mainConnection.folder(),
-                                                         {everyone.fileName()}, this);
+                                                         {everyone.tableName()}, this);
         m_liveRefresh = new ui::LiveGridRefresh(
             m_grid, m_changeWatcher, [this] { changedElsewhere(); }, {}, this);
     }

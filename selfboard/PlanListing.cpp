@@ -75,7 +75,7 @@ PlanListing::~PlanListing()
 void PlanListing::startWatching(const QDir& folder)
 {
     m_refreshTimer.start();
-    m_watcher = new engine::TableChangeWatcher(folder, {m_plans.fileName()}, this);
+    m_watcher = new engine::TableChangeWatcher(folder, {m_plans.tableName()}, this);
     m_liveRefresh = new ui::LiveGridRefresh(
         m_grid, m_watcher, [this] { refresh(); }, [this] { return mustWait(); }, this);
     m_watcher->start();

@@ -68,7 +68,7 @@ bool SelfSession::start()
 void SelfSession::watchRow()
 {
     m_rowWatcher = new engine::TableChangeWatcher(m_dm.mainConnection.folder(),
-                                                  {m_dm.inOutTable.fileName()}, this);
+                                                  {m_dm.inOutTable.tableName()}, this);
     m_rowWatcher->setObjectName(QStringLiteral("rowWatcher"));
     connect(m_rowWatcher, &engine::TableChangeWatcher::changed, this,
             &SelfSession::storedRowChanged);

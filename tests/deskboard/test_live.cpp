@@ -118,7 +118,7 @@ private slots:
         DataFolderFixture folder;
         folder.addNumberedPeople(3);
         engine::TableChangeWatcher watcher(QDir(folder.path()),
-                                           {core::Files::InOut, core::Files::Choices});
+                                           {core::TableName::InOut, core::TableName::Choices});
         QSignalSpy changed(&watcher, &engine::TableChangeWatcher::changed);
         watcher.start();
 

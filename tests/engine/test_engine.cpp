@@ -1140,7 +1140,7 @@ private slots:
         Table board(db, QStringLiteral("InOut"));
         board.open();
         engine::Transaction write({&board});
-        engine::TableChangeWatcher watcher(QDir(folder.path()), {QStringLiteral("InOut.dat")});
+        engine::TableChangeWatcher watcher(QDir(folder.path()), {QStringLiteral("InOut")});
         watcher.start();
         watcher.timerWatchTimer();
         QProcess other;
