@@ -288,11 +288,6 @@ bool PreCheckWizard::isShown(const QWidget* w) const
     return !w->isHidden();
 }
 
-QColor PreCheckWizard::pickerColour(const QWidget* picker)
-{
-    return StepLook::pickerColour(picker);
-}
-
 // ----------------------------------------------------------------- the data
 
 void PreCheckWizard::readEventTitles()

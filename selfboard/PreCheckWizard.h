@@ -57,9 +57,6 @@ public:
     // The idle hour is up (Timer1): the wizard closes, unless a plan is open.
     void idleTimeout();
 
-    // The picker colours: white, and yellow while it is the current step.
-    static QColor pickerColour(const QWidget* picker);
-
     // Closing by any way (menu, close box, the idle hour) ends here.
     void done(int result) override;
 

@@ -5,6 +5,7 @@
 #include <selfboard/PreCheckWizard.h>
 #include <selfboard/Program.h>
 #include <selfboard/StatusWindow.h>
+#include <selfboard/StepLook.h>
 
 #include <calendar/CalendarWindow.h>
 #include <core/Clock.h>
@@ -353,14 +354,14 @@ private slots:
         QCOMPARE(w.chosenEvent(), title);
         QVERIFY(!eventsBox(w)->isEnabled());
         QVERIFY(leaveDatePicker(w)->hasFocus());
-        QCOMPARE(PreCheckWizard::pickerColour(leaveDatePicker(w)), QColor(255, 255, 0));
+        QCOMPARE(selfboard::StepLook::pickerColour(leaveDatePicker(w)), QColor(255, 255, 0));
         QVERIFY(!saveButton(w)->isHidden());
         QVERIFY(!saveButton(w)->isEnabled());
 
         QVERIFY(pickDay(leaveDatePicker(w), 15));
         QVERIFY(leaveTimePicker(w)->isEnabled());
         QVERIFY(leaveTimePicker(w)->hasFocus());
-        QCOMPARE(PreCheckWizard::pickerColour(leaveDatePicker(w)), QColor(Qt::white));
+        QCOMPARE(selfboard::StepLook::pickerColour(leaveDatePicker(w)), QColor(Qt::white));
 
         QVERIFY(!returnDatePicker(w)->isEnabled());
         typeInto(leaveTimePicker(w), QStringLiteral("9:30 AM"));
