@@ -4,6 +4,7 @@
 #include "FolderFile.h"
 #include "IndexFile.h"
 #include "LockWaitNotice.h"
+#include "SqliteWords.h"
 #include "Table.h"
 #include "TableFile.h"
 
@@ -93,6 +94,11 @@ void Database::closeQuietly() noexcept
     m_cursors.clear();
     m_tables.clear();
     m_connected = false;
+}
+
+const SqlWords& Database::words() const
+{
+    return SqliteWords::instance();
 }
 
 QDir Database::folder() const

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class SqlWords;
 class TableFile;
 class Table;
 
@@ -45,6 +46,9 @@ public:
     // and false when that call is over, so the program can show that it is
     // busy. Empty by default. (See LockWaitNotice.)
     static void setLockWaitNotice(std::function<void(bool waiting)> notice);
+
+    // The words of this folder's store, for the fixed statements.
+    const SqlWords& words() const;
 
     // The open table file; connects first when needed.
     std::shared_ptr<TableFile> tableFile(const QString& tableName);

@@ -17,6 +17,11 @@ void Query::setSql(const QString& sql, Reading reading)
     m_params.clear();
 }
 
+void Query::setStatement(const NamedStatement& statement, Reading reading)
+{
+    setSql(statement.text(m_db.words()), reading);
+}
+
 QString Query::tableNameOf(const QString& sql)
 {
     static const QRegularExpression table(

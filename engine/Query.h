@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SqlWords.h"
 #include "TableFile.h"
 
 #include <QStringList>
@@ -37,6 +38,8 @@ public:
     };
 
     void setSql(const QString& sql, Reading reading = Reading::InChunks);
+    // One of the named fixed statements, in the words of this connection's store.
+    void setStatement(const NamedStatement& statement, Reading reading = Reading::InChunks);
     const QString& sql() const { return m_sql; }
     void setParams(const QVariantList& params) { m_params = params; }
     void addParam(const QVariant& value) { m_params << value; }
