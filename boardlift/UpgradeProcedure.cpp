@@ -11,10 +11,10 @@
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/FolderFile.h>
-#include <engine/TableFile.h>
+#include <engine/Query.h>
+#include <engine/Store.h>
 #include <engine/Transaction.h>
 #include <engine/Values.h>
-#include <platform/PresenceLock.h>
 #include <ui/BusyCursor.h>
 #include <ui/MessageBox.h>
 
@@ -29,7 +29,6 @@ namespace boardlift {
 namespace {
 
 namespace Field = core::Field;
-using engine::TableFile;
 
 const QString kChoicesOld = QStringLiteral("Choices1.dat");
 const QString kPreCheckOld = QStringLiteral("PreCheck1.dat");
@@ -52,25 +51,21 @@ void copyRows(engine::Database& db, const QString& destTable, OldTable& old,
               const std::function<void(int)>& copied, QList<AlteredValue>& altered,
               const QString& firstRowOnly = {})
 {
-    const std::shared_ptr<TableFile> dest = db.tableFile(destTable);
+    const std::shared_ptr<engine::TableStore> dest = db.table(destTable);
     RowCarrier carrier(old, {dest->tableName(), dest->fields()}, always, whenPresent, firstRowOnly);
-    QStringList columns, marks;
-    for (const RowCarrier::FieldCopy& c : carrier.copies()) {
-        columns << TableFile::quoted(c.to.name);
-        marks << QStringLiteral("?");
-    }
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(TableFile::quoted(dest->tableName()),
-                                    columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    QVector<int> columns;
+    for (const RowCarrier::FieldCopy& c : carrier.copies())
+        columns << dest->fieldIndex(c.to.name);
     dest->addUser();
     try {
         // The write lock from the start: the copy never waits half-way.
         engine::Transaction write(db, {destTable});
-        dest->execute(QStringLiteral("DELETE FROM ") + TableFile::quoted(dest->tableName()));
+        dest->removeAll();
         int done = 0;
         old.forEachRow(
             [&](const QVector<QVariant>& row) {
-                dest->execute(insert, carrier.carry(row));
+                const QVariantList values = carrier.carry(row);
+                dest->insert(columns, engine::Row(values.begin(), values.end()));
                 ++done;
                 if (copied)
                     copied(done);
@@ -164,8 +159,7 @@ bool UpgradeProcedure::warnOfHeldPresenceFiles()
             continue;
         // A file nobody holds was left by a program that crashed; only one a
         // running program holds means the folder is in use.
-        if (!platform::PresenceLock::isHeldByAnyone(path) &&
-            platform::PresenceLock::removeIfStale(path))
+        if (m_db.presence().clearIfStale(name.chopped(4)))
             continue;
         inUse = true;
         ui::MessageBox::warning(
@@ -342,18 +336,12 @@ bool UpgradeProcedure::clearStaleSignOutTimes()
 {
     ui::BusyCursor hourglass;
     try {
-        const std::shared_ptr<TableFile> inOut = m_db.tableFile(core::TableName::InOut);
-        inOut->addUser();
-        try {
-            inOut->execute(
-                QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 IS NOT NULL AND %2 < ?")
-                    .arg(TableFile::quoted(inOut->tableName()), TableFile::quoted(Field::SignOut)),
-                {signOutCutoff()});
-        } catch (...) {
-            inOut->removeUser();
-            throw;
-        }
-        inOut->removeUser();
+        engine::Query clear(m_db);
+        clear.setSql(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 IS NOT NULL AND %2 < ?")
+                         .arg(engine::sql::name(core::TableName::InOut),
+                              engine::sql::name(Field::SignOut)));
+        clear.addParam(signOutCutoff());
+        clear.execSql();
         m_db.disconnect();
         return true;
     } catch (const std::exception&) {
@@ -375,7 +363,7 @@ QStringList UpgradeProcedure::dryRun()
         const QString path = folder().filePath(name);
         if (!QFileInfo::exists(path))
             continue;
-        if (platform::PresenceLock::isHeldByAnyone(path)) {
+        if (m_db.presence().isHeldByAnyone(name.chopped(4))) {
             report << QStringLiteral("%1 is held by a running program: the upgrade would stop.")
                           .arg(name);
             stops = true;

@@ -6,7 +6,7 @@
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/Query.h>
-#include <engine/TableChangeWatcher.h>
+#include <engine/Store.h>
 #include <platform/ScreenDpi.h>
 #include <ui/BusyCursor.h>
 #include <ui/Fonts.h>
@@ -176,8 +176,8 @@ void CalendarWindow::startLoading()
     // A plan saved or applied by another program shows while the calendar is
     // open, as on the board.
     m_planWatcher =
-        new engine::TableChangeWatcher(m_db.folder(), {core::TableName::PreCheck}, this);
-    connect(m_planWatcher, &engine::TableChangeWatcher::changed, this,
+        m_db.watch({core::TableName::PreCheck}, this);
+    connect(m_planWatcher, &engine::ChangeSource::changed, this,
             &CalendarWindow::plansChanged);
     m_planWatcher->start();
 }

@@ -13,7 +13,7 @@ class QLabel;
 
 namespace engine {
 class Database;
-class TableChangeWatcher;
+class ChangeSource;
 } // namespace engine
 
 namespace calendar {
@@ -85,7 +85,7 @@ private:
     QTimer m_promptTimer{this};    // Timer1
     QTimer m_fillTimer{this};      // Timer2
     QTimer m_idleCloseTimer{this}; // timerShutDown
-    engine::TableChangeWatcher* m_planWatcher = nullptr;
+    engine::ChangeSource* m_planWatcher = nullptr;
 };
 
 } // namespace calendar

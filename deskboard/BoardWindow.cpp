@@ -15,7 +15,7 @@
 #include <core/Schema.h>
 #include <core/WindowNames.h>
 #include <engine/EngineError.h>
-#include <engine/TableChangeWatcher.h>
+#include <engine/Store.h>
 #include <platform/ScreenDpi.h>
 #include <platform/SessionEnd.h>
 #include <platform/WindowRegistry.h>
@@ -423,8 +423,7 @@ void BoardWindow::startUp()
 
 void BoardWindow::watchBoard()
 {
-    m_boardWatcher = new engine::TableChangeWatcher(dm.mainConnection.folder(),
-                                                    {dm.inOutTable.tableName()}, this);
+    m_boardWatcher = dm.mainConnection.watch({dm.inOutTable.tableName()}, this);
     m_liveRefresh = new ui::LiveGridRefresh(
         m_grid, m_boardWatcher, [this] { boardTableChanged(); },
         [this] { return m_returnTimes->isDroppedDown() || m_state.everyoneChange; }, this);

@@ -23,7 +23,7 @@ class WindowAnnouncement;
 } // namespace platform
 
 namespace engine {
-class TableChangeWatcher;
+class ChangeSource;
 }
 
 namespace ui {
@@ -184,7 +184,7 @@ private:
     platform::SessionEndWatcher* m_sessionWatcher = nullptr;
     // Sees other programs' changes to the board's table within a fraction of
     // a second; the timed refresh stays as the fallback.
-    engine::TableChangeWatcher* m_boardWatcher = nullptr;
+    engine::ChangeSource* m_boardWatcher = nullptr;
     ui::LiveGridRefresh* m_liveRefresh = nullptr;
     platform::WindowAnnouncement* m_announcement = nullptr;
     bool m_shown = false;

@@ -2,8 +2,7 @@
 
 #include <core/Clock.h>
 #include <core/Schema.h>
-#include <engine/TableChangeWatcher.h>
-#include <engine/TableSnapshot.h>
+#include <engine/Store.h>
 #include <ui/Fonts.h>
 
 #include <QLocale>
@@ -51,8 +50,8 @@ QFont displayFont(int pixels, bool bold)
 
 DisplayWindow::DisplayWindow(const QDir& folder, QWidget* parent)
     : QWidget(parent), m_folder(folder),
-      m_watcher(new engine::TableChangeWatcher(
-          folder, {core::TableName::InOut, core::TableName::Choices}, this)),
+      m_store(engine::Store::of(folder)),
+      m_watcher(m_store->watch({core::TableName::InOut, core::TableName::Choices}, this)),
       m_clockTimer(new QTimer(this)), m_refreshTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmDisplay"));
@@ -65,7 +64,7 @@ DisplayWindow::DisplayWindow(const QDir& folder, QWidget* parent)
     m_refreshTimer->setInterval(15000);
     connect(m_clockTimer, &QTimer::timeout, this, &DisplayWindow::clockTick);
     connect(m_refreshTimer, &QTimer::timeout, this, &DisplayWindow::refreshTick);
-    connect(m_watcher, &engine::TableChangeWatcher::changed, this, &DisplayWindow::reread);
+    connect(m_watcher, &engine::ChangeSource::changed, this, &DisplayWindow::reread);
 
     m_pageShownSince = core::Clock::now();
     m_watcher->start();
@@ -99,14 +98,14 @@ void DisplayWindow::refreshTick()
 
 void DisplayWindow::readFolder()
 {
-    const QVector<engine::Row> choices = engine::TableSnapshot::read(
-        m_folder, core::TableName::Choices, {Field::CompanyName, Field::EventName});
+    const QVector<engine::Row> choices = m_store->snapshot(
+        core::TableName::Choices, {Field::CompanyName, Field::EventName}, {});
     // Event 1 is the first row in stored order; whoever shows another title is out.
     const QString company = choices.isEmpty() ? QString() : choices.first().at(0).toString();
     const QString inTitle = choices.isEmpty() ? QString() : choices.first().at(1).toString();
 
-    const QVector<engine::Row> rows = engine::TableSnapshot::read(
-        m_folder, core::TableName::InOut,
+    const QVector<engine::Row> rows = m_store->snapshot(
+        core::TableName::InOut,
         {Field::EmpName, Field::Situation, Field::Back_At, Field::Return_Date, Field::AM_PM},
         {Field::EmpName});
     QList<Person> people;

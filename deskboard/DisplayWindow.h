@@ -5,10 +5,13 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class QTimer;
 
 namespace engine {
-class TableChangeWatcher;
+class ChangeSource;
+class Store;
 }
 
 namespace deskboard {
@@ -73,9 +76,11 @@ private:
     void showPage(int page);
 
     QDir m_folder;
+    // The folder's tables, read without being counted as their user.
+    std::shared_ptr<engine::Store> m_store;
     // objectName watcher: sees changes to the people and the company name
     // within a fraction of a second.
-    engine::TableChangeWatcher* m_watcher = nullptr;
+    engine::ChangeSource* m_watcher = nullptr;
     QTimer* m_clockTimer = nullptr;   // timerClock
     QTimer* m_refreshTimer = nullptr; // timerRefresh
     QList<Person> m_people;

@@ -13,7 +13,7 @@
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
-#include <engine/TableChangeWatcher.h>
+#include <engine/Store.h>
 #include <platform/LogonName.h>
 #include <platform/ScreenDpi.h>
 #include <ui/BusyCursor.h>
@@ -193,8 +193,8 @@ void PreCheckManager::openPlans()
     readLists();
     reloadPlans();
     m_planWatcher =
-        new engine::TableChangeWatcher(m_dm.mainConnection.folder(), {m_pre.tableName()}, this);
-    connect(m_planWatcher, &engine::TableChangeWatcher::changed, this,
+        m_dm.mainConnection.watch({m_pre.tableName()}, this);
+    connect(m_planWatcher, &engine::ChangeSource::changed, this,
             &PreCheckManager::plansChangedElsewhere);
     m_planWatcher->start();
 }
@@ -207,7 +207,7 @@ void PreCheckManager::plansChangedElsewhere()
     const bool busy = m_mode != Mode::Idle || m_grid->openEditor() != nullptr ||
                       QApplication::activePopupWidget() || (modal && modal != this);
     if (busy) {
-        m_planWatcher->remindAtNextPoll();
+        m_planWatcher->remindAtNextCheck();
         return;
     }
     const int scrolled = m_grid->verticalScrollBar()->value();

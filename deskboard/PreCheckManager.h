@@ -14,7 +14,7 @@ class QLabel;
 class QPushButton;
 
 namespace engine {
-class TableChangeWatcher;
+class ChangeSource;
 }
 
 namespace deskboard {
@@ -129,7 +129,7 @@ private:
     QString m_dept;
     core::PlannedAbsence m_original; // the stored plan an edit started from
     bool m_closed = false;
-    engine::TableChangeWatcher* m_planWatcher = nullptr;
+    engine::ChangeSource* m_planWatcher = nullptr;
 };
 
 } // namespace deskboard

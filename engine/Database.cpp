@@ -1,18 +1,8 @@
 #include "Database.h"
 
-#include "EngineError.h"
-#include "FolderFile.h"
-#include "IndexFile.h"
 #include "LockWaitNotice.h"
-#include "SqliteWords.h"
+#include "Store.h"
 #include "Table.h"
-#include "TableFile.h"
-
-#include <SQLiteCpp/SQLiteCpp.h>
-
-#include <platform/PresenceLock.h>
-
-#include <QFileInfo>
 
 namespace engine {
 
@@ -52,23 +42,9 @@ void Database::connect()
     if (m_connected)
         return;
     m_folder = m_location.isEmpty() ? QDir(QDir::currentPath()) : QDir(m_location);
+    m_store = Store::of(m_folder);
     m_connected = true;
-    clearStalePresence();
-}
-
-// A presence file left by a process that crashed says "in use" to anyone
-// looking at the folder until some program next opens that table, which for a
-// table like the history may be hours. Whoever opens the folder removes the
-// ones nobody holds, for every table in it.
-void Database::clearStalePresence() const
-{
-    const QStringList presence = m_folder.entryList({QStringLiteral("*.net")},
-                                                    QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : presence) {
-        const QString table = name.chopped(4);
-        if (QFileInfo::exists(m_folder.filePath(TableFile::fileNameOf(table))))
-            platform::PresenceLock::removeIfStale(m_folder.filePath(name));
-    }
+    m_store->presence().clearStale();
 }
 
 void Database::disconnect()
@@ -78,6 +54,7 @@ void Database::disconnect()
     for (Table* cursor : cursors)
         cursor->close();
     m_tables.clear();
+    m_store.reset();
     m_connected = false;
 }
 
@@ -93,12 +70,8 @@ void Database::closeQuietly() noexcept
     }
     m_cursors.clear();
     m_tables.clear();
+    m_store.reset();
     m_connected = false;
-}
-
-const SqlWords& Database::words() const
-{
-    return SqliteWords::instance();
 }
 
 QDir Database::folder() const
@@ -107,83 +80,56 @@ QDir Database::folder() const
                        : (m_location.isEmpty() ? QDir(QDir::currentPath()) : QDir(m_location));
 }
 
-std::shared_ptr<TableFile> Database::tableFile(const QString& tableName)
+Store& Database::store()
+{
+    connect();
+    return *m_store;
+}
+
+const SqlWords& Database::words()
+{
+    return store().words();
+}
+
+std::shared_ptr<TableStore> Database::table(const QString& tableName)
 {
     connect();
     const QString key = tableName.toLower();
     if (auto it = m_tables.find(key); it != m_tables.end())
         return it.value();
-    auto file = std::make_shared<TableFile>(m_folder, tableName, defaultBusyTimeoutMs());
-    m_tables.insert(key, file);
-    return file;
+    auto table = m_store->table(tableName);
+    m_tables.insert(key, table);
+    return table;
+}
+
+ChangeSource* Database::watch(const QStringList& tableNames, QObject* parent)
+{
+    return store().watch(tableNames, parent);
+}
+
+const PresenceRegistry& Database::presence()
+{
+    return store().presence();
 }
 
 void Database::createTable(const TableDef& table)
 {
-    connect();
-    const QString path = m_folder.filePath(table.fileName());
-    // A link, even one to nothing, would have the table made wherever it points.
-    FolderFile::refuseLink(m_folder, table.fileName());
-    if (QFileInfo::exists(path))
-        throw EngineError(ErrorKind::Other, table.fileName(),
-                          QStringLiteral("table already exists"));
-    QStringList columns;
-    for (const FieldDef& f : table.fields)
-        columns << TableFile::quoted(f.name) + QLatin1Char(' ') + sqlTypeOf(f);
-    const QString sql = QStringLiteral("CREATE TABLE %1 (%2)")
-                            .arg(TableFile::quoted(table.name), columns.join(QStringLiteral(", ")));
-    try {
-        SQLite::Database db(FolderFile::sqlitePath(m_folder, table.fileName()),
-                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
-                                FolderFile::noFollowFlag(),
-                            defaultBusyTimeoutMs());
-        db.exec("PRAGMA journal_mode=DELETE");
-        db.exec("PRAGMA synchronous=EXTRA");
-        db.exec(sql.toStdString());
-    } catch (const SQLite::Exception& e) {
-        throwSqliteError(e.getExtendedErrorCode(), table.fileName(), QString::fromUtf8(e.what()));
-    }
+    store().createTable(table);
 }
 
 void Database::createIndex(const IndexDef& index)
 {
-    connect();
-    // Check the table and fields before anything is written.
-    auto file = tableFile(index.table);
-    for (const QString& f : index.fields)
-        file->field(f);
-    IndexFile::write(m_folder, index);
-    rebuildIndex(index.fileName);
+    store().createIndex(index);
 }
 
 void Database::rebuildIndex(const QString& indexFileName)
 {
-    connect();
-    const IndexDef index = IndexFile::read(m_folder, indexFileName);
-    auto file = tableFile(index.table);
-    QStringList keys;
-    for (const QString& f : index.fields)
-        keys << TableFile::quoted(file->field(f).name) +
-                    (index.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
-    const QString name = TableFile::quoted(IndexFile::sqliteIndexName(index));
-    file->execute(QStringLiteral("DROP INDEX IF EXISTS ") + name);
-    file->execute(
-        QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-            .arg(name, TableFile::quoted(file->tableName()), keys.join(QStringLiteral(", "))));
-    file->findIdentity();
+    store().rebuildIndex(indexFileName);
 }
 
 void Database::emptyTable(const QString& tableName)
 {
-    auto file = tableFile(tableName);
-    file->addUser();
-    try {
-        file->execute(QStringLiteral("DELETE FROM ") + TableFile::quoted(file->tableName()));
-    } catch (...) {
-        file->removeUser();
-        throw;
-    }
-    file->removeUser();
+    table(tableName)->removeAll();
 }
 
 void Database::registerCursor(Table* cursor)

@@ -30,21 +30,21 @@ QString Query::tableNameOf(const QString& sql)
     return table.match(sql).captured(1);
 }
 
-std::shared_ptr<TableFile> Query::fileFor() const
+std::shared_ptr<TableStore> Query::fileFor() const
 {
     const QString table = tableNameOf(m_sql);
     if (table.isEmpty())
         throw EngineError(ErrorKind::Other, QStringLiteral("(statement)"),
                           QStringLiteral("the statement names no table: %1").arg(m_sql));
-    return m_db.tableFile(table);
+    return m_db.table(table);
 }
 
 namespace {
 // The table file's presence lasts while the statement runs.
 struct Presence
 {
-    TableFile& file;
-    explicit Presence(TableFile& f) : file(f) { file.addUser(); }
+    TableStore& file;
+    explicit Presence(TableStore& f) : file(f) { file.addUser(); }
     ~Presence() { file.removeUser(); }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SqlWords.h"
-#include "TableFile.h"
+#include "Store.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -66,7 +66,7 @@ public:
     static constexpr int LargestChunkRows = 16384;
 
 private:
-    std::shared_ptr<TableFile> fileFor() const;
+    std::shared_ptr<TableStore> fileFor() const;
     void readChunk(qint64 start);
 
     Database& m_db;

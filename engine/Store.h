@@ -102,8 +102,8 @@ public:
 
     // A fixed statement over this table (see Query): its rows, its changed
     // row count, its result column names.
-    virtual QVector<Row> select(const QString& sql, const QVariantList& params) = 0;
-    virtual int execute(const QString& sql, const QVariantList& params) = 0;
+    virtual QVector<Row> select(const QString& sql, const QVariantList& params = {}) = 0;
+    virtual int execute(const QString& sql, const QVariantList& params = {}) = 0;
     virtual QStringList columnNames(const QString& sql) = 0;
 };
 

@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "EngineError.h"
 #include "Filter.h"
-#include "IndexFile.h"
 #include "Values.h"
 
 #include <algorithm>
@@ -23,7 +22,7 @@ Table::~Table()
     close();
 }
 
-TableFile& Table::file() const
+TableStore& Table::file() const
 {
     requireActive();
     return *m_file;
@@ -56,35 +55,20 @@ void Table::open()
 {
     if (isActive())
         return;
-    auto file = m_db.tableFile(m_tableName);
+    auto file = m_db.table(m_tableName);
     file->addUser();
     m_file = file;
     try {
         const QString indexName = m_indexName;
         m_indexName.clear();
         setIndexName(indexName);
-        if (m_filtered && !m_filterText.isEmpty())
-            compileFilter(m_filterText, m_file->fields(), fileName());
+        m_condition = m_filtered ? parsedFilter(m_filterText) : Condition();
     } catch (...) {
         m_file->removeUser();
         m_file.reset();
         throw;
     }
     m_db.registerCursor(this);
-    m_selectRowSql.clear();
-    QStringList columns;
-    for (const FieldDef& f : m_file->fields())
-        columns << TableFile::quoted(f.name);
-    m_selectRowSql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-            .arg(columns.join(QStringLiteral(", ")), TableFile::quoted(m_file->tableName()));
-    QStringList marks;
-    for (int i = 0; i < RowsReadTogether; ++i)
-        marks << QStringLiteral("?");
-    m_selectRowsSql =
-        QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-            .arg(columns.join(QStringLiteral(", ")), TableFile::quoted(m_file->tableName()),
-                 marks.join(QStringLiteral(", ")));
     setState(State::Browse);
     m_currentId = -1;
     m_position = -1;
@@ -145,7 +129,7 @@ void Table::setIndexName(const QString& indexFileName)
     QStringList fields;
     bool caseInsensitive = false;
     if (!indexFileName.isEmpty()) {
-        const IndexDef index = IndexFile::read(m_file->folder(), indexFileName);
+        const IndexDef index = m_db.store().index(indexFileName);
         if (index.table.compare(m_tableName, Qt::CaseInsensitive) != 0)
             throw EngineError(ErrorKind::Corrupt, indexFileName,
                               QStringLiteral("the index belongs to table %1").arg(index.table));
@@ -159,19 +143,17 @@ void Table::setIndexName(const QString& indexFileName)
         caseInsensitive = index.caseInsensitive;
     }
     m_indexName = indexFileName;
-    m_indexFields = fields;
-    m_orderSql[0].clear();
-    m_orderSql[1].clear();
-    m_indexCaseInsensitive = caseInsensitive;
+    m_order = RowOrder{fields, caseInsensitive, false};
     invalidateIds();
     emit rowsReset();
 }
 
 void Table::setFilter(const QString& text)
 {
-    if (m_file && m_filtered)
-        compileFilter(text, m_file->fields(), fileName()); // reject a bad filter before taking it
+    // A bad filter is refused before it is taken.
+    Condition parsed = m_file && m_filtered ? parsedFilter(text) : Condition();
     m_filterText = text;
+    m_condition = std::move(parsed);
     if (m_file && m_filtered) {
         checkBrowseMode();
         invalidateIds();
@@ -185,7 +167,7 @@ void Table::setFiltered(bool on)
     if (m_filtered == on)
         return;
     if (m_file && on)
-        compileFilter(m_filterText, m_file->fields(), fileName());
+        m_condition = parsedFilter(m_filterText);
     if (m_file)
         checkBrowseMode();
     m_filtered = on;
@@ -196,29 +178,14 @@ void Table::setFiltered(bool on)
     }
 }
 
-QString Table::orderSql(bool descending) const
+Condition Table::parsedFilter(const QString& text) const
 {
-    QString& sql = m_orderSql[descending ? 1 : 0];
-    if (!sql.isEmpty())
-        return sql;
-    const QString direction = descending ? QStringLiteral(" DESC") : QString();
-    QStringList keys;
-    for (const QString& f : m_indexFields)
-        keys << TableFile::quoted(f) +
-                    (m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString()) +
-                    direction;
-    keys << QStringLiteral("rowid") + direction;
-    sql = QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
-    return sql;
+    return Condition::parse(text, m_file->fields(), fileName());
 }
 
-QString Table::whereSql(QVariantList& params) const
+const Condition* Table::condition() const
 {
-    if (!m_filtered || m_filterText.trimmed().isEmpty())
-        return {};
-    const CompiledFilter f = compileFilter(m_filterText, m_file->fields(), fileName());
-    params << f.params;
-    return f.whereSql;
+    return m_filtered && !m_condition.isEmpty() ? &m_condition : nullptr;
 }
 
 void Table::invalidateIds()
@@ -231,63 +198,25 @@ void Table::invalidateIds()
 std::vector<qint64> Table::readIds(qint64 offset, int limit, bool fromEnd) const
 {
     requireActive();
-    QVariantList params;
-    const QString where = whereSql(params);
-    const QString sql = QStringLiteral("SELECT rowid FROM ") +
-                        TableFile::quoted(m_file->tableName()) +
-                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
-                        orderSql(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?");
-    params << limit << offset;
-    return m_file->selectIds(sql, params);
+    return m_file->idsByOffset(fromEnd ? m_order.reversed() : m_order, condition(), offset, limit);
 }
 
 qint64 Table::countRows() const
 {
     requireActive();
-    QVariantList params;
-    const QString where = whereSql(params);
-    const QString sql = QStringLiteral("SELECT count(*) FROM ") +
-                        TableFile::quoted(m_file->tableName()) +
-                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-    const QVector<Row> rows = m_file->select(sql, params);
-    return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+    return m_file->count(condition());
 }
 
 // The number of rows that come before a row in the cursor's order, from the
 // row's key values as stored: its position, if it is among the rows at all.
-// NULL sorts first, as in the cursor's ORDER BY.
 qint64 Table::rankOf(qint64 id, const Row& stored) const
 {
-    QVariantList params;
-    const QString where = whereSql(params);
-    const QString collate = m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
-    // Before the row: a smaller first key, or an equal first key and a
-    // smaller second, … and last an equal key and a smaller row id.
-    QStringList terms;
-    QString same;
-    QVariantList sameParams;
-    for (const QString& field : m_indexFields) {
+    OrderKey key{{}, id};
+    for (const QString& field : m_order.fields) {
         const int c = m_file->fieldIndex(field);
-        const QVariant v = c < stored.size() ? stored.at(c) : QVariant();
-        const QString column = TableFile::quoted(field);
-        if (v.isValid() && !v.isNull()) {
-            terms << QStringLiteral("(%1(%2 IS NULL OR %2%3 < ?))").arg(same, column, collate);
-            params << sameParams << v;
-            same += QStringLiteral("%1%2 = ? AND ").arg(column, collate);
-            sameParams << v;
-        } else {
-            same += column + QStringLiteral(" IS NULL AND ");
-        }
+        key.keys << (c < stored.size() ? stored.at(c) : QVariant());
     }
-    terms << QStringLiteral("(%1rowid < ?)").arg(same);
-    params << sameParams << id;
-    const QString sql = QStringLiteral("SELECT count(*) FROM ") +
-                        TableFile::quoted(m_file->tableName()) + QStringLiteral(" WHERE ") +
-                        (where.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(where)) +
-                        QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) +
-                        QStringLiteral(")");
-    const QVector<Row> rows = m_file->select(sql, params);
-    return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+    return m_file->rankOf(m_order, condition(), key);
 }
 
 qint64 Table::idAt(int position)
@@ -311,12 +240,9 @@ int Table::findPosition()
 
 std::optional<Row> Table::readRow(qint64 id) const
 {
-    const QVector<Row> rows = m_file->select(m_selectRowSql, {id});
-    if (rows.isEmpty())
-        return std::nullopt;
     // Values stay as stored until someone reads them: a cursor moving over
     // rows converts only the fields that are looked at.
-    return rows.first();
+    return m_file->row(id);
 }
 
 Row Table::typed(const Row& stored) const
@@ -354,16 +280,6 @@ bool Table::sameIdentity(const Row& read, const Row& now) const
             return false;
     }
     return true;
-}
-
-QString Table::identityCondition(const Row& read, QVariantList& params) const
-{
-    QString sql;
-    for (int c : m_file->identityColumns()) {
-        sql += QStringLiteral(" AND %1 IS ?").arg(TableFile::quoted(m_file->fields().at(c).name));
-        params << read.at(c);
-    }
-    return sql;
 }
 
 void Table::throwChanged()
@@ -513,27 +429,13 @@ bool Table::locate(const QString& field, const QVariant& value)
 {
     requireActive();
     checkBrowseMode();
-    const FieldDef& def = m_file->fields().at(columnOf(field));
-    const QVariant stored = toStored(def, value);
-    QVariantList params;
-    QString condition;
-    if (!stored.isValid()) {
-        condition = TableFile::quoted(def.name) + QStringLiteral(" IS NULL");
-    } else {
-        condition = TableFile::quoted(def.name) + QStringLiteral(" = ?");
-        params << stored;
-    }
-    const QString where = whereSql(params);
-    if (!where.isEmpty())
-        condition += QStringLiteral(" AND ") + where;
-    const QString sql = QStringLiteral("SELECT rowid FROM ") +
-                        TableFile::quoted(m_file->tableName()) + QStringLiteral(" WHERE ") +
-                        condition + orderSql() + QStringLiteral(" LIMIT 1");
-    const QVector<Row> rows = m_file->select(sql, params);
-    if (rows.isEmpty())
+    const int c = columnOf(field);
+    const std::optional<qint64> id =
+        m_file->locate(m_order, condition(), c, toStored(m_file->fields().at(c), value));
+    if (!id)
         return false;
     m_bof = m_eof = false;
-    setCurrent(rows.first().at(0).toLongLong(), -1);
+    setCurrent(*id, -1);
     return true;
 }
 
@@ -559,7 +461,7 @@ void Table::refresh()
             // The current row went away: the row now at its old place in
             // stored order, or the last; the first in an index's order.
             qint64 at = 0;
-            if (m_currentId >= 0 && m_indexFields.isEmpty())
+            if (m_currentId >= 0 && m_order.fields.isEmpty())
                 at = std::min(rankOf(m_currentId, {}), count - 1);
             const qint64 id = idAt(static_cast<int>(at));
             m_bof = m_eof = id < 0;
@@ -673,20 +575,18 @@ void Table::readRowsAround(int pos)
     if (m_rowCache.size() > 4096)
         m_rowCache.clear();
     const int start = pos - pos % RowsReadTogether;
-    QVariantList params;
+    std::vector<qint64> ids;
+    ids.reserve(RowsReadTogether);
     for (int p = start; p < start + RowsReadTogether; ++p)
-        params << m_ids.idAt(p); // -1 past the end matches no row
-    const QVector<Row> rows = m_file->select(m_selectRowsSql, params);
+        ids.push_back(m_ids.idAt(p)); // -1 past the end
+    const QHash<qint64, Row> rows = m_file->rows(ids);
     const int fields = static_cast<int>(m_file->fields().size());
-    for (const Row& row : rows) {
-        if (row.size() != fields + 1)
-            continue;
-        m_rowCache.insert(row.at(0).toLongLong(), row.mid(1));
-    }
+    for (auto it = rows.begin(); it != rows.end(); ++it)
+        m_rowCache.insert(it.key(), it.value());
     // A row another process deleted reads as empty until the next refresh.
-    for (const QVariant& id : std::as_const(params))
-        if (id.toLongLong() >= 0 && !m_rowCache.contains(id.toLongLong()))
-            m_rowCache.insert(id.toLongLong(), Row(fields));
+    for (qint64 id : ids)
+        if (id >= 0 && !m_rowCache.contains(id))
+            m_rowCache.insert(id, Row(fields));
 }
 
 void Table::edit()
@@ -735,31 +635,18 @@ bool Table::post()
         return false;
     }
     const QList<FieldDef>& defs = m_file->fields();
-    const QString table = TableFile::quoted(m_file->tableName());
-    QStringList columns;
-    QVariantList params;
+    QVector<int> columns;
+    Row values;
     bool orderTouched = m_filtered;
     for (int c = 0; c < defs.size(); ++c) {
         if (!m_modified.at(c) || defs.at(c).type == FieldType::AutoInc)
             continue;
-        columns << TableFile::quoted(defs.at(c).name);
-        params << toStored(defs.at(c), m_buffer.at(c));
-        orderTouched = orderTouched || m_indexFields.contains(defs.at(c).name);
+        columns << c;
+        values << toStored(defs.at(c), m_buffer.at(c));
+        orderTouched = orderTouched || m_order.fields.contains(defs.at(c).name);
     }
     if (m_state == State::Insert) {
-        QString sql;
-        if (columns.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-        } else {
-            QStringList marks;
-            for (int i = 0; i < columns.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, columns.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", ")));
-        }
-        m_file->execute(sql, params);
-        const qint64 id = m_file->lastInsertRowId();
+        const qint64 id = m_file->insert(columns, values);
         setState(State::Browse);
         invalidateIds();
         m_bof = m_eof = false;
@@ -767,19 +654,8 @@ bool Table::post()
         emit rowsReset();
         return true;
     }
-    if (!columns.isEmpty()) {
-        QStringList sets;
-        for (const QString& c : columns)
-            sets << c + QStringLiteral(" = ?");
-        params << m_currentId;
-        const QString sameRow = identityCondition(m_current, params);
-        const int changed =
-            m_file->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                .arg(table, sets.join(QStringLiteral(", ")), sameRow),
-                            params);
-        if (changed == 0)
-            throwChanged();
-    }
+    if (!columns.isEmpty() && m_file->update(m_currentId, m_current, columns, values) == 0)
+        throwChanged();
     setState(State::Browse);
     m_rowCache.remove(m_currentId);
     if (orderTouched && !columns.isEmpty()) {
@@ -816,11 +692,7 @@ void Table::remove()
                           QStringLiteral("there is no row to delete"));
     const int pos = position();
     loadCurrent();
-    QVariantList params{m_currentId};
-    const QString sameRow = identityCondition(m_current, params);
-    if (m_file->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?%2")
-                            .arg(TableFile::quoted(m_file->tableName()), sameRow),
-                        params) == 0)
+    if (m_file->remove(m_currentId, m_current) == 0)
         throwChanged();
     const std::optional<qint64> countBefore = m_ids.count();
     invalidateIds();

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "FieldDef.h"
+#include "Filter.h"
 #include "RowIdCache.h"
-#include "TableFile.h"
+#include "Store.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -119,7 +120,7 @@ signals:
     void stateChanged();
 
 private:
-    TableFile& file() const;
+    TableStore& file() const;
     void requireActive() const;
     void requireEditing(const char* operation) const;
     void checkBrowseMode();
@@ -128,8 +129,9 @@ private:
     qint64 rankOf(qint64 id, const Row& stored) const; // rows before it in order
     qint64 idAt(int position);
     void invalidateIds();
-    QString orderSql(bool descending = false) const;
-    QString whereSql(QVariantList& params) const;
+    // The filter as it applies now: none while filtering is off.
+    const Condition* condition() const;
+    Condition parsedFilter(const QString& text) const;
     std::optional<Row> readRow(qint64 id) const; // values as stored
     Row typed(const Row& stored) const;
     void loadCurrent() const;
@@ -138,7 +140,6 @@ private:
     void readRowsAround(int position);
     static constexpr int RowsReadTogether = 64;
     bool sameIdentity(const Row& read, const Row& now) const;
-    QString identityCondition(const Row& read, QVariantList& params) const;
     [[noreturn]] void throwChanged();
     int columnOf(const QString& field) const;
     void setState(State s);
@@ -146,12 +147,12 @@ private:
     Database& m_db;
     QString m_tableName;
     QString m_indexName;
-    QStringList m_indexFields;
-    bool m_indexCaseInsensitive = false;
+    RowOrder m_order; // the index's keys, then the row id
     QString m_filterText;
+    Condition m_condition; // m_filterText parsed, while the table is open
     bool m_filtered = false;
 
-    std::shared_ptr<TableFile> m_file;
+    std::shared_ptr<TableStore> m_file;
     State m_state = State::Inactive;
     RowIdCache m_ids;
     qint64 m_currentId = -1;
@@ -164,9 +165,6 @@ private:
     Row m_buffer; // the row being edited or inserted
     QVector<bool> m_modified;
     QHash<qint64, Row> m_rowCache;
-    QString m_selectRowSql;
-    QString m_selectRowsSql;       // the same for a run of ids, with their rowid first
-    mutable QString m_orderSql[2]; // ascending and descending, built once per index
 };
 
 } // namespace engine

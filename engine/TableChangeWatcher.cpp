@@ -15,7 +15,7 @@ constexpr qint64 kCounterBytes = 4;
 
 TableChangeWatcher::TableChangeWatcher(const QDir& folder, const QStringList& tableNames,
                                        QObject* parent)
-    : QObject(parent)
+    : ChangeSource(parent)
 {
     timerWatch.setObjectName(QStringLiteral("timerWatch"));
     timerWatch.setInterval(DefaultIntervalMs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Store.h"
+
 #include <QDir>
 #include <QObject>
 #include <QStringList>
@@ -32,28 +34,29 @@ namespace engine {
 // asks the server or holds a lease that the server breaks when another
 // computer writes. SQLite trusts the same counter to tell a connection that
 // its cache went stale.
-class TableChangeWatcher : public QObject
+//
+// This is the SQLite store's change source (Store::watch()).
+class TableChangeWatcher : public ChangeSource
 {
     Q_OBJECT
 public:
-    static constexpr int DefaultIntervalMs = 250;
-
     // tableNames: tables ("InOut") of the data folder.
     TableChangeWatcher(const QDir& folder, const QStringList& tableNames,
                        QObject* parent = nullptr);
 
     // Reads the counters as they are now and polls from then on; changes made
     // before start() are not reported.
-    void start(int intervalMs = DefaultIntervalMs);
-    void stop();
-    bool isActive() const { return timerWatch.isActive(); }
-
-    // The poll; tests call it directly rather than waiting for the timer.
-    void timerWatchTimer();
+    void start(int intervalMs = DefaultIntervalMs) override;
+    void stop() override;
+    bool isActive() const override { return timerWatch.isActive(); }
+    void check() override { timerWatchTimer(); }
     // Reports changed() again at the next poll without a new change: for a
     // window that saw the change at a moment it could not re-read (an editor
     // open) and applies it as soon as it can.
-    void remindAtNextPoll() { m_remind = true; }
+    void remindAtNextCheck() override { m_remind = true; }
+
+    // The poll; tests call it directly rather than waiting for the timer.
+    void timerWatchTimer();
 
     // Header reads so far, over all files (for the idle-cost figures).
     qint64 reads() const { return m_reads; }
@@ -63,10 +66,6 @@ public:
     static std::optional<quint32> readChangeCounter(const QString& path);
 
     QTimer timerWatch;
-
-signals:
-    // One or more of the watched files changed (or appeared, or went away).
-    void changed();
 
 private:
     struct Watched

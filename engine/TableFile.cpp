@@ -3,6 +3,7 @@
 #include "EngineError.h"
 #include "FolderFile.h"
 #include "LockWaitNotice.h"
+#include "SqlWords.h"
 #include "SqliteValues.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -263,9 +264,7 @@ QString TableFile::fileNameOf(const QString& tableName)
 
 QString TableFile::quoted(const QString& identifier)
 {
-    QString q = identifier;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    return sql::name(identifier);
 }
 
 SQLite::Database& TableFile::connection() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldDef.h"
+#include "Store.h"
 
 #include <platform/PresenceLock.h>
 
@@ -20,9 +21,8 @@ class Statement;
 
 namespace engine {
 
-using Row = QVector<QVariant>;
 
-// One open table file: its SQLite connection, its field list as stored, the
+// One open table file of the SQLite store: its SQLite connection, its field list as stored, the
 // prepared statements of its cursors, and the process's presence on it.
 // Every call runs its statement to the end and resets it, so no read lock is
 // ever held between calls.

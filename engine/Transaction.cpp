@@ -2,10 +2,8 @@
 
 #include "Database.h"
 #include "EngineError.h"
+#include "Store.h"
 #include "Table.h"
-#include "TableFile.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -19,23 +17,26 @@ std::function<void()>& beforeCommitHook()
 
 Transaction::Transaction(std::initializer_list<Table*> cursors)
 {
+    if (cursors.size() == 0)
+        throw EngineError(ErrorKind::Other, QString(), QStringLiteral("a write over no table"));
+    Store& store = (*cursors.begin())->database().store();
+    QStringList names;
     for (Table* cursor : cursors) {
-        auto file = cursor->database().tableFile(cursor->tableName());
-        if (std::find(m_files.begin(), m_files.end(), file) == m_files.end())
-            m_files.push_back(file);
+        // One store per folder: cursors of two connections on one folder
+        // share it, cursors on two folders cannot share a write.
+        if (&cursor->database().store() != &store)
+            throw EngineError(ErrorKind::Other, cursor->fileName(),
+                              QStringLiteral("a write over two data folders"));
+        names << cursor->tableName();
         m_cursors.push_back(cursor);
     }
-    begin();
+    m_scope = store.beginWrite(names);
+    m_active = true;
 }
 
 Transaction::Transaction(Database& db, const QStringList& tableNames)
+    : m_scope(db.store().beginWrite(tableNames)), m_active(true)
 {
-    for (const QString& name : tableNames) {
-        auto file = db.tableFile(name);
-        if (std::find(m_files.begin(), m_files.end(), file) == m_files.end())
-            m_files.push_back(file);
-    }
-    begin();
 }
 
 Transaction::~Transaction()
@@ -48,47 +49,30 @@ void Transaction::setBeforeCommit(std::function<void()> hook)
     beforeCommitHook() = std::move(hook);
 }
 
-void Transaction::begin()
-{
-    if (m_files.empty())
-        throw EngineError(ErrorKind::Other, QString(), QStringLiteral("a write over no table"));
-    std::vector<TableFile*> guests;
-    for (std::size_t i = 1; i < m_files.size(); ++i)
-        guests.push_back(m_files[i].get());
-    m_files.front()->beginHosting(guests);
-    m_active = true;
-}
-
 void Transaction::commit()
 {
     if (!m_active)
-        throw EngineError(ErrorKind::Other, m_files.front()->fileName(),
-                          QStringLiteral("the write is over already"));
+        throw EngineError(ErrorKind::Other, QString(), QStringLiteral("the write is over already"));
     if (beforeCommitHook())
         beforeCommitHook()();
+    m_active = false;
     try {
-        m_files.front()->commitHosted();
+        m_scope->commit();
     } catch (...) {
-        rollback();
+        for (Table* cursor : m_cursors)
+            cursor->rereadCurrent();
         throw;
     }
-    end();
 }
 
 void Transaction::rollback() noexcept
 {
     if (!m_active)
         return;
-    m_files.front()->rollbackHosted();
-    end();
+    m_active = false;
+    m_scope->rollback();
     for (Table* cursor : m_cursors)
         cursor->rereadCurrent();
-}
-
-void Transaction::end() noexcept
-{
-    m_files.front()->endHosting();
-    m_active = false;
 }
 
 } // namespace engine

@@ -11,24 +11,25 @@ namespace engine {
 
 class Database;
 class Table;
-class TableFile;
+class WriteScope;
 
-// One write over one or more table files that is stored as a whole or not at
-// all. The first file's connection carries it: the other files are attached
-// to that connection for as long as the transaction lasts, and every
-// statement of their cursors goes through it. SQLite then commits all of the
-// files at once through a super-journal (rollback-journal mode), so a process
-// killed, or a disk that fails, between the writes leaves none of them behind.
+// One write over one or more tables of a data folder that is stored as a
+// whole or not at all: a write scope of the folder's store (Store::beginWrite).
+// Every cursor of the process on those tables writes inside it. In a folder
+// of table files the first file's connection carries it and the others are
+// attached to it, and SQLite commits all of the files at once through a
+// super-journal, so a process killed, or a disk that fails, between the
+// writes leaves none of them behind.
 //
-// The write lock on every file is taken at the start, before anything is
-// written, and waits up to the write deadline (Database::writeTimeoutMs()).
-// Files are always locked in the order given; callers list them in one fixed
-// order (the history before the board) so two transactions never wait for
-// each other.
+// The write lock on every table is taken at the start, before anything is
+// written, and waits up to the write deadline. Tables are always locked in
+// the order given; callers list them in one fixed order (the history before
+// the board) so two transactions never wait for each other.
 class Transaction
 {
 public:
-    // Over the table files of these cursors (open or not), the first hosting.
+    // Over the tables of these cursors (open or not), in this order; the
+    // cursors must be on one folder.
     explicit Transaction(std::initializer_list<Table*> cursors);
     // Over tables of one connection, by name.
     Transaction(Database& db, const QStringList& tableNames);
@@ -50,10 +51,7 @@ public:
     static void setBeforeCommit(std::function<void()> hook);
 
 private:
-    void begin();
-    void end() noexcept;
-
-    std::vector<std::shared_ptr<TableFile>> m_files;
+    std::unique_ptr<WriteScope> m_scope;
     std::vector<Table*> m_cursors;
     bool m_active = false;
 };

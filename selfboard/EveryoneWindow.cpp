@@ -7,7 +7,7 @@
 #include <core/FixedTexts.h>
 #include <core/Schema.h>
 #include <engine/Table.h>
-#include <engine/TableChangeWatcher.h>
+#include <engine/Store.h>
 #include <platform/SessionEnd.h>
 #include <ui/BusyCursor.h>
 #include <ui/DataGrid.h>
@@ -213,8 +213,7 @@ void EveryoneWindow::openList()
     everyone.first();
     m_refreshTimer.start();
     if (!m_changeWatcher) {
-        m_changeWatcher = new engine::TableChangeWatcher(m_dm.mainConnection.folder(),
-                                                         {everyone.tableName()}, this);
+        m_changeWatcher = m_dm.mainConnection.watch({everyone.tableName()}, this);
         m_liveRefresh = new ui::LiveGridRefresh(
             m_grid, m_changeWatcher, [this] { changedElsewhere(); }, {}, this);
     }

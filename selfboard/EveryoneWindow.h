@@ -17,7 +17,7 @@ class SessionEndWatcher;
 }
 
 namespace engine {
-class TableChangeWatcher;
+class ChangeSource;
 }
 
 namespace ui {
@@ -111,7 +111,7 @@ private:
 
     QTimer m_refreshTimer{this}; // objectName Timer1: refresh, the fallback of the watcher
     // Sees other programs' changes to InOut within a fraction of a second.
-    engine::TableChangeWatcher* m_changeWatcher = nullptr;
+    engine::ChangeSource* m_changeWatcher = nullptr;
     ui::LiveGridRefresh* m_liveRefresh = nullptr;
     QTimer m_idleCloseTimer{this}; // objectName Timer3: idle close
 

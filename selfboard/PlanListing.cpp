@@ -2,7 +2,7 @@
 
 #include <core/Schema.h>
 #include <engine/Table.h>
-#include <engine/TableChangeWatcher.h>
+#include <engine/Store.h>
 #include <ui/DataGrid.h>
 #include <ui/Fonts.h>
 #include <ui/LiveGridRefresh.h>
@@ -72,10 +72,10 @@ PlanListing::~PlanListing()
         m_watcher->stop();
 }
 
-void PlanListing::startWatching(const QDir& folder)
+void PlanListing::startWatching()
 {
     m_refreshTimer.start();
-    m_watcher = new engine::TableChangeWatcher(folder, {m_plans.tableName()}, this);
+    m_watcher = m_plans.database().watch({m_plans.tableName()}, this);
     m_liveRefresh = new ui::LiveGridRefresh(
         m_grid, m_watcher, [this] { refresh(); }, [this] { return mustWait(); }, this);
     m_watcher->start();

@@ -8,7 +8,7 @@
 
 namespace engine {
 class Table;
-class TableChangeWatcher;
+class ChangeSource;
 } // namespace engine
 
 namespace ui {
@@ -32,7 +32,7 @@ public:
     ~PlanListing() override;
 
     // Starts the timed re-read and the watch on the plans' file in folder.
-    void startWatching(const QDir& folder);
+    void startWatching();
     // For good: nothing is re-read after this.
     void stopWatching();
 
@@ -64,7 +64,7 @@ private:
     ui::DataGrid* m_grid = nullptr; // objectName theGrid
     ui::TableModel* m_model = nullptr;
     QTimer m_refreshTimer{this}; // objectName ListingRefresh; the watcher's fallback
-    engine::TableChangeWatcher* m_watcher = nullptr;
+    engine::ChangeSource* m_watcher = nullptr;
     ui::LiveGridRefresh* m_liveRefresh = nullptr;
     bool m_stopped = false;
 };

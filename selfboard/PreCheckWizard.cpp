@@ -131,7 +131,7 @@ PreCheckWizard::PreCheckWizard(DataModule& dataModule, const PlanMaker& maker, Q
         return;
     }
     m_idleTimer.start();
-    m_listing->startWatching(m_dm.mainConnection.folder());
+    m_listing->startWatching();
 }
 
 PreCheckWizard::~PreCheckWizard() = default;

@@ -5,7 +5,7 @@
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <engine/EngineError.h>
-#include <engine/TableChangeWatcher.h>
+#include <engine/Store.h>
 #include <platform/LogonName.h>
 #include <ui/BusyCursor.h>
 #include <ui/MessageBox.h>
@@ -67,10 +67,9 @@ bool SelfSession::start()
 
 void SelfSession::watchRow()
 {
-    m_rowWatcher = new engine::TableChangeWatcher(m_dm.mainConnection.folder(),
-                                                  {m_dm.inOutTable.tableName()}, this);
+    m_rowWatcher = m_dm.mainConnection.watch({m_dm.inOutTable.tableName()}, this);
     m_rowWatcher->setObjectName(QStringLiteral("rowWatcher"));
-    connect(m_rowWatcher, &engine::TableChangeWatcher::changed, this,
+    connect(m_rowWatcher, &engine::ChangeSource::changed, this,
             &SelfSession::storedRowChanged);
     m_rowWatcher->start();
 }
@@ -244,7 +243,7 @@ void SelfSession::storedRowChanged()
     // A re-read would overwrite what the person is in the middle of.
     if (m_changingStatus || inOut.isEditing() || (m_changeMayShow && !m_changeMayShow())) {
         if (m_rowWatcher)
-            m_rowWatcher->remindAtNextPoll();
+            m_rowWatcher->remindAtNextCheck();
         return;
     }
     const bool wasOpen = inOut.isActive();

@@ -12,7 +12,7 @@
 
 namespace engine {
 class Table;
-class TableChangeWatcher;
+class ChangeSource;
 } // namespace engine
 
 namespace selfboard {
@@ -176,7 +176,7 @@ private:
     // Sees other programs' changes to InOut (the receptionist changing this
     // person's status, a reminder on another computer) within a fraction of
     // a second, also while the tables are closed.
-    engine::TableChangeWatcher* m_rowWatcher = nullptr;
+    engine::ChangeSource* m_rowWatcher = nullptr;
     std::function<bool()> m_changeMayShow;
 };
 

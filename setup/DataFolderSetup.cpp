@@ -4,7 +4,7 @@
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/Table.h>
-#include <engine/TableFile.h>
+#include <engine/Store.h>
 #include <engine/Transaction.h>
 #include <platform/ProgramFile.h>
 
@@ -55,6 +55,14 @@ QStringList programNames()
 }
 
 namespace {
+
+QVector<int> columnsOf(const engine::TableStore& table, const QStringList& fields)
+{
+    QVector<int> columns;
+    for (const QString& f : fields)
+        columns << table.fieldIndex(f);
+    return columns;
+}
 
 struct Person
 {
@@ -179,7 +187,11 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
     for (int i = 0; i < people; ++i)
         staff << makePerson(i);
 
-    auto inOut = db.tableFile(core::TableName::InOut);
+    auto inOut = db.table(core::TableName::InOut);
+    const QVector<int> boardColumns = columnsOf(
+        *inOut, {core::Field::EmpName, core::Field::Logon, core::Field::Situation, core::Field::Back_At, core::Field::Job_Site,
+                 core::Field::AM_PM, core::Field::Return_Date, core::Field::Cell_Phone, core::Field::SignOut,
+                 core::Field::EmailAddress});
     inOut->addUser();
     // Each table is filled in one write, not one per row.
     engine::Transaction boardWrite(db, {core::TableName::InOut});
@@ -196,11 +208,8 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
             if (i % 2)
                 notes = QStringLiteral("Call my cell if urgent");
         }
-        inOut->execute(
-            QStringLiteral("INSERT INTO \"InOut\" (\"EmpName\", \"Logon\", \"Situation\", "
-                           "\"Back_At\", \"Job_Site\", \"AM_PM\", \"Return_Date\", "
-                           "\"Cell_Phone\", \"SignOut\", \"EmailAddress\") "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?)"),
+        inOut->insert(
+            boardColumns,
             {p.name, p.logon, situation, backAt, notes, p.dept, returnDate, p.phone,
              now.addSecs(-60 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), p.email});
     }
@@ -208,7 +217,10 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
     inOut->removeUser();
 
     if (historyRows > 0 && !staff.isEmpty()) {
-        auto log = db.tableFile(core::TableName::EventLog);
+        auto log = db.table(core::TableName::EventLog);
+        const QVector<int> historyColumns =
+            columnsOf(*log, {core::Field::Logon, core::Field::Time_Out, core::Field::Situation, core::Field::Job_Site,
+                             core::Field::AM_PM});
         log->addUser();
         engine::Transaction historyWrite(db, {core::TableName::EventLog});
         QDateTime moment = now.addSecs(-qint64(historyRows) * 60);
@@ -216,9 +228,8 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
             const Person& p = staff.at(random.bounded(staff.size()));
             const QString situation = titles.at(random.bounded(titles.size()));
             moment = moment.addSecs(60);
-            log->execute(
-                QStringLiteral("INSERT INTO \"EventLog\" (\"Logon\", \"Time_Out\", \"Situation\", "
-                               "\"Job_Site\", \"AM_PM\") VALUES (?,?,?,?,?)"),
+            log->insert(
+                historyColumns,
                 {p.name, moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), situation,
                  situation == QLatin1String("In") ? QVariant() : QVariant(QStringLiteral("")),
                  p.dept});

@@ -3,7 +3,7 @@
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
-#include <platform/PresenceLock.h>
+#include <engine/Store.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,12 +60,12 @@ SetupResult prepareUpgrade(const QString& folderPath)
     }
     // A program with a table open would go on writing to the renamed file.
     // A presence file nobody holds was left by a crash and says nothing.
-    const QStringList presence =
+    const QStringList marks =
         folder.entryList({QStringLiteral("*.net")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : presence) {
-        const QString path = folder.filePath(name);
-        if (platform::PresenceLock::isHeldByAnyone(path) ||
-            !platform::PresenceLock::removeIfStale(path)) {
+    const std::shared_ptr<engine::Store> store = engine::Store::of(folder);
+    const engine::PresenceRegistry& presence = store->presence();
+    for (const QString& name : marks) {
+        if (!presence.clearIfStale(name.chopped(4))) {
             result.message = QStringLiteral("%1 is in use (%2): close every Whereboard program "
                                             "first.")
                                  .arg(name.chopped(4) + QStringLiteral(".dat"), name);

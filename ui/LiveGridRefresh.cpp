@@ -3,20 +3,20 @@
 #include "ui/DataGrid.h"
 
 #include <engine/EngineError.h>
-#include <engine/TableChangeWatcher.h>
+#include <engine/Store.h>
 
 #include <QApplication>
 #include <QScrollBar>
 
 namespace ui {
 
-LiveGridRefresh::LiveGridRefresh(DataGrid* grid, engine::TableChangeWatcher* watcher,
+LiveGridRefresh::LiveGridRefresh(DataGrid* grid, engine::ChangeSource* watcher,
                                  std::function<void()> reread, std::function<bool()> mustWait,
                                  QObject* parent)
     : QObject(parent), m_grid(grid), m_watcher(watcher), m_reread(std::move(reread)),
       m_mustWait(std::move(mustWait))
 {
-    connect(watcher, &engine::TableChangeWatcher::changed, this, &LiveGridRefresh::tableChanged);
+    connect(watcher, &engine::ChangeSource::changed, this, &LiveGridRefresh::tableChanged);
 }
 
 bool LiveGridRefresh::mustWait() const
@@ -37,7 +37,7 @@ void LiveGridRefresh::tableChanged()
 {
     if (mustWait() || (m_sinceRefresh.isValid() && m_sinceRefresh.elapsed() < MinimumGapMs)) {
         m_pending = true;
-        m_watcher->remindAtNextPoll();
+        m_watcher->remindAtNextCheck();
         return;
     }
     m_pending = false;

@@ -7,7 +7,7 @@
 #include <functional>
 
 namespace engine {
-class TableChangeWatcher;
+class ChangeSource;
 }
 
 namespace ui {
@@ -27,7 +27,7 @@ public:
     // reread: re-reads the grid's cursor. It may throw; a refresh that meets
     // another program's lock is left to the window's timed refresh.
     // mustWait: the window's own reasons to hold a refresh back (empty: none).
-    LiveGridRefresh(DataGrid* grid, engine::TableChangeWatcher* watcher,
+    LiveGridRefresh(DataGrid* grid, engine::ChangeSource* watcher,
                     std::function<void()> reread, std::function<bool()> mustWait = {},
                     QObject* parent = nullptr);
 
@@ -49,7 +49,7 @@ signals:
 
 private:
     QPointer<DataGrid> m_grid;
-    engine::TableChangeWatcher* m_watcher;
+    engine::ChangeSource* m_watcher;
     std::function<void()> m_reread;
     std::function<bool()> m_mustWait;
     bool m_pending = false;

@@ -55,7 +55,7 @@ struct LogRow
 void addHistory(const QList<LogRow>& rows)
 {
     engine::Database db;
-    auto file = db.tableFile(core::TableName::EventLog);
+    auto file = db.table(core::TableName::EventLog);
     file->execute(QStringLiteral("BEGIN IMMEDIATE"));
     for (const LogRow& r : rows)
         file->execute(
@@ -69,7 +69,7 @@ void addHistory(const QList<LogRow>& rows)
 void addManyRows(int count, const QString& timeOut)
 {
     engine::Database db;
-    db.tableFile(core::TableName::EventLog)
+    db.table(core::TableName::EventLog)
         ->execute(QStringLiteral("INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM)\n"
                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                  "WHERE i < ?)\n"
@@ -296,7 +296,7 @@ private slots:
                     {"O'Brien", "2026-12-03 11:00:00", "In", "R&D 'West'"}});
         {
             engine::Database db;
-            auto file = db.tableFile(core::TableName::EventLog);
+            auto file = db.table(core::TableName::EventLog);
             for (const auto& [name, note] : {std::pair{"Zed", "z1"}, {"Ann", "a1"}, {"Bob", "b1"}})
                 file->execute(QStringLiteral("UPDATE EventLog SET Job_Site = ? WHERE Logon = ?"),
                               {note, name});
@@ -627,7 +627,7 @@ private slots:
         {
             // Older programs stored a missing name as empty text.
             engine::Database db;
-            db.tableFile(core::TableName::EventLog)
+            db.table(core::TableName::EventLog)
                 ->execute(QStringLiteral(
                     "UPDATE EventLog SET Logon = '' WHERE Logon IS NULL AND rowid % 2 = 0"));
         }
@@ -745,7 +745,7 @@ private slots:
             if (log.rowId() < 0 || !log.asString(core::Field::Logon).isEmpty())
                 return;
             engine::Database db;
-            taken += db.tableFile(core::TableName::EventLog)
+            taken += db.table(core::TableName::EventLog)
                          ->execute(QStringLiteral("DELETE FROM EventLog WHERE rowid = ?"),
                                    {log.rowId()});
         });
@@ -769,7 +769,7 @@ private slots:
         QCOMPARE(lw.shownColumn(core::Field::Logon), (QStringList{"Ann", "Bob"}));
         {
             engine::Database db;
-            db.tableFile(core::TableName::EventLog)
+            db.table(core::TableName::EventLog)
                 ->execute(QStringLiteral("DELETE FROM EventLog WHERE Logon = 'Bob'"));
         }
         addHistory({{"Cid", "2026-12-02 08:00:00"}});

@@ -1178,7 +1178,7 @@ private slots:
         {
             Database db(dir.path());
             for (const engine::Row& row :
-                 db.tableFile(QStringLiteral("Odd"))
+                 db.table(QStringLiteral("Odd"))
                      ->select(QStringLiteral("SELECT V FROM Odd ORDER BY rowid")))
                 viaCursorFile << row.at(0);
         }

@@ -1,0 +1,48 @@
+#include "Store.h"
+
+#include "EngineError.h"
+#include "SqliteStore.h"
+
+#include <QFileInfo>
+#include <QMutex>
+
+namespace engine {
+
+int TableStore::fieldIndex(const QString& name) const
+{
+    const QList<FieldDef>& all = fields();
+    for (int i = 0; i < all.size(); ++i)
+        if (all.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const FieldDef& TableStore::field(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw EngineError(ErrorKind::Other, fileName(), QStringLiteral("no field %1").arg(name));
+    return fields().at(i);
+}
+
+// One store per folder and process, whichever way the folder was named: two
+// connections of one program on one folder then write through one store, and
+// a write over tables that both use is one write.
+std::shared_ptr<Store> Store::of(const QDir& folder)
+{
+    static QMutex guard;
+    static QHash<QString, std::weak_ptr<Store>> stores;
+    const QString canonical = folder.canonicalPath();
+    const QString key = canonical.isEmpty() ? folder.absolutePath() : canonical;
+    const QMutexLocker lock(&guard);
+    stores.removeIf([](const auto& entry) { return entry.value().expired(); });
+    if (auto it = stores.find(key); it != stores.end())
+        if (auto store = it.value().lock())
+            return store;
+    // Today every data folder holds its tables as files.
+    auto store = std::make_shared<SqliteStore>(QDir(folder.absolutePath()));
+    stores.insert(key, store);
+    return store;
+}
+
+} // namespace engine
