@@ -169,8 +169,7 @@ public:
     virtual const QDir& folder() const = 0;
     // Opens the table (or gives the one open already).
     virtual std::shared_ptr<TableStore> table(const QString& tableName) = 0;
-    // Lets go of whatever this store holds of a table no cursor uses, so
-    // another program may take it.
+    // Whether the folder holds the table.
     virtual bool tableExists(const QString& tableName) const = 0;
 
     // Makes a table; refuses to replace one.
