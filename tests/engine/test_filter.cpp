@@ -1,12 +1,19 @@
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/Filter.h>
+#include <engine/SqliteCondition.h>
 #include <engine/Table.h>
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <memory>
+
+using engine::Condition;
 using engine::Database;
+using engine::EngineError;
+using engine::ErrorKind;
 using engine::FieldDef;
 using engine::FieldType;
 using engine::Table;
@@ -14,6 +21,13 @@ using engine::Table;
 namespace {
 
 const QString kSample = QStringLiteral("Sample");
+
+const QList<FieldDef> sampleFields{{QStringLiteral("Name"), FieldType::Text, 10},
+                                   {QStringLiteral("Dept"), FieldType::Text, 20},
+                                   {QStringLiteral("Due"), FieldType::Date, 0},
+                                   {QStringLiteral("Stamp"), FieldType::DateTime, 0},
+                                   {QStringLiteral("Count"), FieldType::Integer, 0},
+                                   {QStringLiteral("At"), FieldType::Time, 0}};
 
 // A small table with a field of each kind a filter treats differently: text
 // (an empty one compares as ''), a date and a date-time (stored as text, never
@@ -23,12 +37,7 @@ class SampleTable
 public:
     SampleTable() : m_db(m_dir.path())
     {
-        m_db.createTable({kSample,
-                          {{QStringLiteral("Name"), FieldType::Text, 10},
-                           {QStringLiteral("Dept"), FieldType::Text, 20},
-                           {QStringLiteral("Due"), FieldType::Date, 0},
-                           {QStringLiteral("Stamp"), FieldType::DateTime, 0},
-                           {QStringLiteral("Count"), FieldType::Integer, 0}}});
+        m_db.createTable({kSample, sampleFields});
         cursor.open();
         add(QStringLiteral("Ann"), QStringLiteral("Sales"), QDate(2026, 3, 1),
             QDateTime(QDate(2026, 3, 1), QTime(9, 30)), 5);
@@ -84,6 +93,9 @@ class TestFilter : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_table = std::make_unique<SampleTable>(); }
+    void cleanupTestCase() { m_table.reset(); }
+
     void rowsMatching_data()
     {
         QTest::addColumn<QString>("filter");
@@ -162,8 +174,11 @@ private slots:
         QTest::newRow("keywords in any case")
             << "not Due = '' and Count = 0 or Dept = 'Admin'" << QStringList{"Cyd", "Dee"};
         QTest::newRow("a long chain")
-            << QStringLiteral("Count = 7 OR ").repeated(50) + "Dept = 'Admin'"
+            << QStringLiteral("Count = 7 OR ").repeated(300) + "Dept = 'Admin'"
             << QStringList{"Dee"};
+        QTest::newRow("nested as deep as allowed")
+            << QString(100, QLatin1Char('(')) + "Due = ''" + QString(100, QLatin1Char(')'))
+            << QStringList{"Bob", "Dee"};
         QTest::newRow("nested fifty deep")
             << QString(50, QLatin1Char('(')) + "Due = ''" + QString(50, QLatin1Char(')'))
             << QStringList{"Bob", "Dee"};
@@ -174,9 +189,153 @@ private slots:
     {
         QFETCH(QString, filter);
         QFETCH(QStringList, names);
-        SampleTable table;
-        QCOMPARE(table.namesMatching(filter), names);
+        QCOMPARE(m_table->namesMatching(filter), names);
     }
+
+    // What every store's printing relies on: the field found by its place,
+    // the comparison in one spelling, an integer field's constant a number.
+    void comparisonIsResolved_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QVariant>("constant");
+        QTest::newRow("integer from quoted text")
+            << "Count = '7'" << 4 << "=" << QVariant(qint64(7));
+        QTest::newRow("negative integer") << "count > -3" << 4 << ">" << QVariant(qint64(-3));
+        QTest::newRow("number on a text field stays text")
+            << "Dept != 5" << 1 << "<>" << QVariant(QStringLiteral("5"));
+        QTest::newRow("qualified, empty constant")
+            << "Sample.Due >= ''" << 2 << ">=" << QVariant(QString());
+        QTest::newRow("bracketed, double quotes")
+            << "[Stamp] <= \"2026-03-01\"" << 3 << "<=" << QVariant(QStringLiteral("2026-03-01"));
+    }
+
+    void comparisonIsResolved()
+    {
+        QFETCH(QString, filter);
+        QFETCH(int, column);
+        QFETCH(QString, op);
+        QFETCH(QVariant, constant);
+        const Condition condition = Condition::parse(filter, sampleFields, kSample + ".dat");
+        QVERIFY(!condition.isEmpty());
+        const Condition::Node& node = condition.root();
+        QCOMPARE(node.kind, Condition::Node::Kind::Compare);
+        QCOMPARE(node.column, column);
+        QCOMPARE(node.op, op);
+        QCOMPARE(node.constant.typeId(), constant.typeId());
+        QCOMPARE(node.constant, constant);
+    }
+
+    void blankFilterIsEmpty()
+    {
+        const Condition condition = Condition::parse(" \t ", sampleFields, kSample + ".dat");
+        QVERIFY(condition.isEmpty());
+        QVERIFY(engine::printForSqlite(condition, sampleFields).sql.isEmpty());
+    }
+
+    // A server cannot compare a date or a time with '', so neither may the
+    // printed condition, whatever the comparison and whether the constant is
+    // empty or not.
+    void typedFieldIsNeverComparedWithEmptyText_data()
+    {
+        QTest::addColumn<QString>("filter");
+        for (const char* field : {"Due", "Stamp", "At"})
+            for (const char* op : {"=", "<>", "<", ">", "<=", ">="})
+                for (const char* constant : {"''", "'2026-03-01'"}) {
+                    const QString filter =
+                        QStringLiteral("%1 %2 %3")
+                            .arg(QLatin1String(field), QLatin1String(op), QLatin1String(constant));
+                    QTest::newRow(qPrintable(filter)) << filter;
+                    QTest::newRow(qPrintable("NOT " + filter)) << "NOT " + filter;
+                }
+    }
+
+    void typedFieldIsNeverComparedWithEmptyText()
+    {
+        QFETCH(QString, filter);
+        const engine::PrintedCondition printed = engine::printForSqlite(
+            Condition::parse(filter, sampleFields, kSample + ".dat"), sampleFields);
+        QVERIFY2(!printed.sql.contains(QStringLiteral("''")), qPrintable(printed.sql));
+        for (const QVariant& param : printed.params)
+            QVERIFY2(!param.toString().isEmpty(), qPrintable(printed.sql));
+    }
+
+    void malformedFilterIsRefused_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown field") << "Nope = 'x'"
+                                       << "unknown field Nope";
+        QTest::newRow("unknown qualified field") << "Sample.Nope = 'x'"
+                                                 << "unknown field Nope";
+        QTest::newRow("unclosed quote") << "Dept = 'x"
+                                        << "unclosed quote";
+        QTest::newRow("unclosed bracket") << "[Dept = 'x'"
+                                          << "unclosed [";
+        QTest::newRow("statement smuggled") << "Dept = 'x'; DROP TABLE Sample"
+                                            << "unexpected character ';'";
+        QTest::newRow("field for a constant") << "Dept = Due"
+                                              << "constant expected";
+        QTest::newRow("no comparison") << "Dept 'x'"
+                                       << "comparison expected";
+        QTest::newRow("unknown comparison") << "Dept >> 'x'"
+                                            << "unknown comparison >>";
+        QTest::newRow("lone bang") << "Dept ! 'x'"
+                                   << "unknown comparison !";
+        QTest::newRow("no field") << "= 'x'"
+                                  << "field name expected";
+        QTest::newRow("dangling AND") << "Dept = 'x' AND"
+                                      << "field name expected";
+        QTest::newRow("unclosed parenthesis") << "(Dept = 'x'"
+                                              << "missing )";
+        QTest::newRow("two comparisons without a keyword") << "Dept = 'x' Due = ''"
+                                                           << "unexpected 'Due'";
+        QTest::newRow("nested one level too deep")
+            << QString(101, QLatin1Char('(')) + "Dept = 'x'" + QString(101, QLatin1Char(')'))
+            << "nested more than 100 levels deep";
+        QTest::newRow("ten thousand NOTs") << QStringLiteral("NOT ").repeated(10000) + "Dept = 'x'"
+                                           << "nested more than 100 levels deep";
+    }
+
+    void malformedFilterIsRefused()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, reason);
+        const QString fileName = kSample + ".dat";
+        try {
+            Condition::parse(filter, sampleFields, fileName);
+            QFAIL("the filter was taken");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.kind(), ErrorKind::Other);
+            QCOMPARE(e.fileName(), fileName);
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
+    }
+
+    // A chain is read in a loop, not by recursion, and must stay that way in
+    // the parsed condition and its printing: a filter a program builds from a
+    // long list ends in an error from the store at worst, never in a crash.
+    // A small stack makes a recursion over the chain fail here at once.
+    void longChainParsesAndPrints()
+    {
+        constexpr int links = 20000;
+        const QString filter = QStringLiteral("Dept = 'x' OR ").repeated(links) + "Count = 1";
+        qsizetype params = -1;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            params = engine::printForSqlite(
+                         Condition::parse(filter, sampleFields, kSample + ".dat"), sampleFields)
+                         .params.size();
+        }));
+        thread->setStackSize(256 * 1024);
+        thread->start();
+        QVERIFY(thread->wait());
+        QCOMPARE(params, 2 * links + 1);
+    }
+
+private:
+    // The rows are only read, so every case looks at the same table.
+    std::unique_ptr<SampleTable> m_table;
 };
 
 QTEST_GUILESS_MAIN(TestFilter)
