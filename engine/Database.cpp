@@ -107,9 +107,13 @@ ChangeSource* Database::watch(const QStringList& tableNames, QObject* parent)
     return store().watch(tableNames, parent);
 }
 
+// Looking at who holds a table is no use of the folder: it neither connects
+// nor clears anything (a dry run leaves the folder exactly as it was).
 const PresenceRegistry& Database::presence()
 {
-    return store().presence();
+    if (!m_store)
+        m_store = Store::of(folder());
+    return m_store->presence();
 }
 
 void Database::createTable(const TableDef& table)

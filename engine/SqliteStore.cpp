@@ -78,6 +78,9 @@ bool FilePresence::isHeldByAnyone(const QString& tableName) const
 bool FilePresence::clearIfStale(const QString& tableName) const
 {
     const QString path = m_folder.filePath(presenceFileOf(tableName));
+    const QFileInfo mark(path);
+    if (!mark.exists() && !mark.isSymLink())
+        return true;
     return !platform::PresenceLock::isHeldByAnyone(path) &&
            platform::PresenceLock::removeIfStale(path);
 }

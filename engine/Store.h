@@ -155,8 +155,9 @@ public:
     virtual ~PresenceRegistry() = default;
     // Whether some live program has the table open.
     virtual bool isHeldByAnyone(const QString& tableName) const = 0;
-    // Clears a mark left by a program that ended without letting go; false
-    // when the table is held, or the mark cannot be cleared.
+    // Clears a mark left by a program that ended without letting go; true
+    // when no mark is left, false when the table is held or the mark cannot
+    // be cleared.
     virtual bool clearIfStale(const QString& tableName) const = 0;
     // Clears every stale mark of the store.
     virtual void clearStale() const = 0;

@@ -305,6 +305,9 @@ private slots:
     void failedPersonWriteIsToldAndLeavesNoPendingEdit()
     {
         Board b;
+        // The process opens each table once: the mark is read when the table
+        // is opened again, after the board's connection let it go.
+        b.db.disconnect();
         QVERIFY(QFile::setPermissions(b.folder.filePath(QStringLiteral("InOut.dat")),
                                       QFileDevice::ReadOwner));
         engine::Database other;
