@@ -104,7 +104,7 @@ void Engine_ReceptionistPath(benchmark::State& state)
     dialog.unscriptedAnswer = false;
     core::StatusChange rules(core::StatusRules::deskboard(), inOut, eventLog, dialog);
     engine::Query deleteBlanks(history);
-    deleteBlanks.setSql(core::HistoryQueries::deleteBlanks());
+    deleteBlanks.setStatement(core::HistoryQueries::deleteBlanks());
     for (auto _ : state) {
         rules.checkOut(QStringLiteral("Lunch"));
         rules.checkIn();

@@ -1,6 +1,7 @@
 #include "calendar/CalendarReport.h"
 
 #include <core/Schema.h>
+#include <core/Statements.h>
 #include <engine/Query.h>
 
 #include <QLocale>
@@ -84,8 +85,7 @@ QString CalendarReport::monthName(int month)
 QList<Row> CalendarReport::rows(engine::Database& db)
 {
     engine::Query q(db);
-    q.setSql(QStringLiteral("SELECT * FROM PreCheck ORDER BY PreCheck.\"DepartDate\", "
-                            "PreCheck.\"DepartTime\""));
+    q.setStatement(core::statement::plansByDeparture);
     q.open();
     QList<Row> out;
     for (q.first(); !q.eof(); q.next()) {

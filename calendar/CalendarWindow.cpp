@@ -4,6 +4,7 @@
 
 #include <core/Clock.h>
 #include <core/Schema.h>
+#include <core/Statements.h>
 #include <engine/Database.h>
 #include <engine/Query.h>
 #include <engine/Store.h>
@@ -260,9 +261,7 @@ void CalendarWindow::fillMonth()
     // Only the displayed month's plans, in the order of "ixPrChck.ind", so
     // several plans of one day stack as the table orders them.
     engine::Query q(m_db);
-    q.setSql(
-        u"SELECT EmpName, Situation, DepartDate, Return_Date FROM PreCheck "
-        u"WHERE DepartDate >= ? AND DepartDate <= ? ORDER BY DepartDate, DepartTime, EmpName"_s);
+    q.setStatement(core::statement::plansOfMonth);
     q.setParams(
         {first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate)});
     q.open();

@@ -1,13 +1,13 @@
 #include "core/HistoryListing.h"
 
 #include "core/Schema.h"
+#include "core/Statements.h"
 
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/Filter.h>
 #include <engine/IndexFile.h>
 #include <engine/Query.h>
-#include <engine/SqlWords.h>
 #include <engine/Table.h>
 #include <engine/Values.h>
 
@@ -20,32 +20,27 @@ namespace {
 std::unique_ptr<engine::Query> walkOf(engine::Table& cursor)
 {
     QStringList keys;
+    bool caseFree = false;
     if (!cursor.indexName().isEmpty()) {
         const engine::IndexDef index =
             engine::IndexFile::read(cursor.database().folder(), cursor.indexName());
-        for (const QString& f : index.fields) {
-            const QString& name = cursor.fieldDef(f).name;
-            keys << (index.caseInsensitive ? engine::sql::caseFreeKey(name)
-                                           : engine::sql::name(name));
-        }
+        for (const QString& f : index.fields)
+            keys << cursor.fieldDef(f).name;
+        caseFree = index.caseInsensitive;
     }
-    keys << engine::sql::rowId();
-    QString where;
+    QString condition;
     QVariantList params;
     if (cursor.isFiltered() && !cursor.filter().trimmed().isEmpty()) {
         const engine::CompiledFilter filter =
             engine::compileFilter(cursor.filter(), cursor.fields(), cursor.fileName());
-        where = QStringLiteral(" WHERE ") + filter.whereSql;
+        condition = filter.whereSql;
         params = filter.params;
     }
     auto walk = std::make_unique<engine::Query>(cursor.database());
-    QStringList columns;
-    for (const QString& f :
-         {Field::Logon, Field::AM_PM, Field::Situation, Field::Time_Out, Field::Job_Site})
-        columns << engine::sql::name(f);
-    walk->setSql(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                 QStringLiteral(" FROM ") + engine::sql::name(cursor.tableName()) + where +
-                 QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", ")));
+    walk->setStatement(statement::cursorWalk(
+        cursor.tableName(),
+        {Field::Logon, Field::AM_PM, Field::Situation, Field::Time_Out, Field::Job_Site}, keys,
+        caseFree, condition));
     walk->setParams(params);
     return walk;
 }

@@ -4,84 +4,37 @@
 
 #include <engine/EngineError.h>
 #include <engine/Query.h>
-#include <engine/SqlWords.h>
 #include <engine/Table.h>
 
 #include <QThread>
 
 namespace core {
 
-namespace {
-using engine::sql::caseFreeCompare;
-using engine::sql::caseFreeKey;
-using engine::sql::Comparison;
-
-const QString& historyTable()
+const engine::NamedStatement& HistoryQueries::rowPastBound()
 {
-    static const QString table = engine::sql::name(TableName::EventLog);
-    return table;
+    return statement::historyRowPastBound;
 }
 
-QString field(const QString& name)
+const engine::NamedStatement& HistoryQueries::deleteBlanks()
 {
-    return engine::sql::name(name);
-}
-} // namespace
-
-const QString& HistoryQueries::rowPastBound()
-{
-    static const QString sql = QStringLiteral("SELECT %1 FROM %2 LIMIT 1 OFFSET ?")
-                                   .arg(field(Field::TheRecNo), historyTable());
-    return sql;
+    return statement::deleteBlankHistoryRows;
 }
 
-const QString& HistoryQueries::deleteBlanks()
+const engine::NamedStatement& HistoryQueries::latestOfPerson()
 {
-    static const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE %2 IN (\nSELECT %2 FROM %1\nWHERE %3 OR %4 IS NULL "
-                       "LIMIT %5)")
-            .arg(historyTable(), engine::sql::rowId(),
-                 caseFreeCompare(Field::Logon, Comparison::Equal, QStringLiteral("''")),
-                 field(Field::Logon))
-            .arg(blanksPerWrite);
-    return sql;
+    return statement::historyLatestOfPerson;
 }
 
-const QString& HistoryQueries::latestOfPerson()
+const engine::NamedStatement& HistoryQueries::namesInHistory()
 {
-    // The case-blind search finds the name in the index; the exact
-    // comparison then keeps only its own spelling.
-    static const QString sql =
-        QStringLiteral("SELECT %1 FROM %2\nWHERE %3 AND %4 = ?\nORDER BY %5 DESC, %1 DESC LIMIT 1")
-            .arg(field(Field::TheRecNo), historyTable(),
-                 caseFreeCompare(Field::Logon, Comparison::Equal, QStringLiteral("?")),
-                 field(Field::Logon), caseFreeKey(Field::Logon));
-    return sql;
-}
-
-const QString& HistoryQueries::namesInHistory()
-{
-    // Walks the name index from one name to the next one without case; the
-    // walk ends by itself after the last name, so it is read whole.
-    static const QString sql =
-        QStringLiteral("WITH RECURSIVE \"names\"(\"name\") AS (\n"
-                       "SELECT (SELECT %1 FROM %2 WHERE %3\nORDER BY %4 LIMIT 1)\n"
-                       "UNION ALL\n"
-                       "SELECT (SELECT %1 FROM %2 WHERE %5\nORDER BY %4 LIMIT 1) FROM \"names\"\n"
-                       "WHERE \"names\".\"name\" IS NOT NULL)\n"
-                       "SELECT \"name\" FROM \"names\" WHERE \"name\" IS NOT NULL")
-            .arg(field(Field::Logon), historyTable(),
-                 caseFreeCompare(Field::Logon, Comparison::Greater, QStringLiteral("''")),
-                 caseFreeKey(Field::Logon),
-                 caseFreeCompare(Field::Logon, Comparison::Greater,
-                                 QStringLiteral("\"names\".\"name\"")));
-    return sql;
+    // The walk ends by itself after the last name, so it is read whole.
+    return statement::historyNamesWalk;
 }
 
 QStringList HistoryQueries::historyNames(engine::Database& db)
 {
     engine::Query q(db);
-    q.setSql(namesInHistory(), engine::Query::Reading::Whole);
+    q.setStatement(namesInHistory(), engine::Query::Reading::Whole);
     q.open();
     QStringList names;
     const QString column = q.columns().value(0);
@@ -103,8 +56,7 @@ qint64 HistoryQueries::deleteBefore(engine::Database& db, const QDate& day,
     const QString bound = day.toString(QStringLiteral("yyyy-MM-dd"));
     const QString earliest = QStringLiteral("0001-01-01");
     engine::Query range(db);
-    range.setSql(QStringLiteral("SELECT min(%1), max(%1) FROM %2")
-                     .arg(field(Field::TheRecNo), historyTable()));
+    range.setStatement(statement::historyRecNoRange);
     range.open();
     const bool empty = range.eof() || range.value(QStringLiteral("Column1")).isNull();
     const qint64 low = empty ? 0 : range.value(QStringLiteral("Column1")).toLongLong();
@@ -112,12 +64,10 @@ qint64 HistoryQueries::deleteBefore(engine::Database& db, const QDate& day,
     range.close();
 
     engine::Query del(db);
+    del.setStatement(statement::deleteHistoryRunBefore);
     qint64 deleted = 0;
     for (qint64 from = low - 1; !empty && from < high; from += recNosPerDeleteRun) {
         const qint64 to = std::min(from + recNosPerDeleteRun, high);
-        del.setSql(QStringLiteral("DELETE FROM %1 WHERE %2 > ? AND %2 <= ?\n"
-                                  "AND %3 >= ? AND %3 < ?")
-                       .arg(historyTable(), field(Field::TheRecNo), field(Field::Time_Out)));
         del.setParams({from, to, earliest, bound});
         deleted += del.execSql();
         // The file stays free a little longer than a waiting writer naps
@@ -171,7 +121,7 @@ bool HistoryQueries::startsWithBlank(engine::Table& eventLog)
 bool HistoryQueries::hasMoreRowsThan(engine::Database& db, int bound)
 {
     engine::Query q(db);
-    q.setSql(rowPastBound());
+    q.setStatement(rowPastBound());
     q.addParam(bound);
     q.open();
     const bool more = q.recordCount() > 0;
@@ -182,7 +132,7 @@ bool HistoryQueries::hasMoreRowsThan(engine::Database& db, int bound)
 qint64 HistoryQueries::latestRecNo(engine::Database& db, const QString& name)
 {
     engine::Query q(db);
-    q.setSql(latestOfPerson());
+    q.setStatement(latestOfPerson());
     q.addParam(name);
     q.addParam(name);
     q.open();

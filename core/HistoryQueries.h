@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Statements.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -23,12 +25,12 @@ class HistoryQueries
 public:
     // Whether a row beyond the bound-th exists: a walk of bound + 1 index
     // entries at most, instead of counting every row.
-    static const QString& rowPastBound();
+    static const engine::NamedStatement& rowPastBound();
     // The rows without a name, either stored as no value or as empty text,
     // at most blanksPerWrite of them. The comparison with the empty text uses
     // the log-on index's own collation, which finds exactly the same rows.
-    static const QString& deleteBlanks();
-    static constexpr int blanksPerWrite = 500;
+    static const engine::NamedStatement& deleteBlanks();
+    static constexpr int blanksPerWrite = statement::blankHistoryRowsPerWrite;
     // Runs deleteBlanks() until no blank row is left, each round its own
     // short write, so that other writers never wait long behind a clean-up
     // however many blank rows another program left. Returns the rows deleted.
@@ -36,13 +38,13 @@ public:
     // The record number of the person's latest row, the name matched exactly:
     // the index is searched case-blind and walked backwards from the name's
     // end, so neither a long history nor a person without one is a full scan.
-    static const QString& latestOfPerson();
+    static const engine::NamedStatement& latestOfPerson();
 
     // Every name found in the history, one spelling per name without case,
     // in that order, blank names left out. Each step is one index search
     // for the next name, so a million rows by a thousand people cost a
     // thousand searches, not a scan.
-    static const QString& namesInHistory();
+    static const engine::NamedStatement& namesInHistory();
     static QStringList historyNames(engine::Database& db);
 
     // Deletes the rows whose time out lies before the start of the day, as

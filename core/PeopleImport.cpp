@@ -2,11 +2,11 @@
 
 #include "DelimitedText.h"
 #include "Schema.h"
+#include "Statements.h"
 #include "TextCharacters.h"
 
 #include <engine/Database.h>
 #include <engine/EngineError.h>
-#include <engine/SqlWords.h>
 #include <engine/Table.h>
 #include <engine/TableFile.h>
 #include <engine/Transaction.h>
@@ -233,11 +233,9 @@ ImportReport PeopleImport::importBytes(const QByteArray& bytes)
         // The write lock is taken before the board is read, so nobody adds a
         // log-on name between the check and the write.
         engine::Transaction write(m_db, {TableName::InOut});
+        const engine::SqlWords& words = m_db.words();
         QHash<QString, qint64> onBoard;
-        for (const engine::Row& row :
-             inOut->select(QStringLiteral("SELECT %1, %2 FROM %3")
-                               .arg(engine::sql::rowId(), engine::sql::name(Field::Logon),
-                                    engine::sql::name(TableName::InOut)))) {
+        for (const engine::Row& row : inOut->select(statement::boardLogons.text(words))) {
             const QString logon = row.at(1).toString().toUpper().trimmed();
             if (!logon.isEmpty() && !onBoard.contains(logon))
                 onBoard.insert(logon, row.at(0).toLongLong());
@@ -285,7 +283,7 @@ ImportReport PeopleImport::importBytes(const QByteArray& bytes)
 
             if (existing != onBoard.cend()) {
                 // Only the columns the file has are changed; the status stays.
-                QStringList sets{engine::sql::name(Field::EmpName) + QStringLiteral(" = ?")};
+                QStringList fields{Field::EmpName};
                 QVariantList values{person.name};
                 const std::array<std::pair<int, QString>, 3> optional{
                     {{Dept, Field::AM_PM},
@@ -296,19 +294,14 @@ ImportReport PeopleImport::importBytes(const QByteArray& bytes)
                 for (const auto& [column, field] : optional) {
                     if (place[column] < 0)
                         continue;
-                    sets << engine::sql::name(field) + QStringLiteral(" = ?");
+                    fields << field;
                     values << stored(value[column]);
                 }
                 values << *existing;
-                inOut->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                   .arg(engine::sql::name(TableName::InOut),
-                                        sets.join(QStringLiteral(", ")), engine::sql::rowId()),
-                               values);
+                inOut->execute(statement::updatePersonFields(fields).text(words), values);
                 report.added.append({record.line, person, true});
             } else {
-                inOut->execute(QStringLiteral("INSERT INTO \"InOut\" (\"EmpName\", \"Logon\", "
-                                              "\"Situation\", \"AM_PM\", \"Cell_Phone\", "
-                                              "\"EmailAddress\") VALUES (?,?,?,?,?,?)"),
+                inOut->execute(statement::addImportedPerson.text(words),
                                {person.name, person.logon, inStatus, stored(person.dept),
                                 stored(person.phone), stored(person.email)});
                 report.added.append({record.line, person, false});

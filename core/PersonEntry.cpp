@@ -1,6 +1,7 @@
 #include "PersonEntry.h"
 
 #include "Schema.h"
+#include "Statements.h"
 #include "TextCharacters.h"
 
 #include <engine/Query.h>
@@ -113,7 +114,7 @@ bool PersonEntry::logonOnBoard(engine::Database& db, const QString& logon)
     if (logon.isEmpty())
         return false;
     engine::Query query(db);
-    query.setSql(QStringLiteral("SELECT count(*) FROM InOut WHERE Logon = ?"));
+    query.setStatement(statement::countLogonTaken);
     query.addParam(logon);
     query.open();
     const bool taken = query.value(QStringLiteral("Column1")).toLongLong() > 0;

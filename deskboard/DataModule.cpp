@@ -3,6 +3,7 @@
 #include <core/FixedTexts.h>
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
+#include <core/Statements.h>
 #include <engine/EngineError.h>
 #include <ui/Application.h>
 #include <ui/BusyCursor.h>
@@ -75,12 +76,12 @@ DataModule::DataModule(QObject* parent)
 {
     // The engine stores an empty name as null; older files may hold empty
     // text, so a blank row is either.
-    deleteBlanksStatement.setSql(core::HistoryQueries::deleteBlanks());
+    deleteBlanksStatement.setStatement(core::HistoryQueries::deleteBlanks());
     // eventlogTblEventLog1BeforePost: a history row without a name is
     // dropped silently rather than stored.
     core::installNamelessHistoryGuard(historyEventLogTable);
     choicesEditTable.onNewRecord = &DataModule::refuseNewChoiceRow;
-    departmentsQuery.setSql(QStringLiteral("SELECT DISTINCT AM_PM\nFROM InOut"));
+    departmentsQuery.setStatement(core::statement::departments);
     // DataModuleCreate. The handler is installed once the connection stands,
     // so a module that could not be made leaves no handler behind.
     ui::showBusyWhileWaitingForLocks();
@@ -138,7 +139,7 @@ void DataModule::checkHistorySize()
             history.close();
             try {
                 oneOffStatement.close();
-                oneOffStatement.setSql(QStringLiteral("Delete From EventLog"));
+                oneOffStatement.setStatement(core::statement::emptyHistory);
                 oneOffStatement.execSql();
                 ui::MessageBox::information(
                     QStringLiteral("The database was successfully emptied!"));

@@ -7,6 +7,7 @@
 
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
+#include <core/Statements.h>
 #include <engine/Filter.h>
 #include <platform/ScreenDpi.h>
 #include <platform/WindowRegistry.h>
@@ -551,7 +552,7 @@ void HistoryWindow::emptyAllChosen()
         ui::BusyCursor busy;
         m_dm.historyEventLogTable.close();
         m_dm.oneOffStatement.close();
-        m_dm.oneOffStatement.setSql(QStringLiteral("Delete From EventLog"));
+        m_dm.oneOffStatement.setStatement(core::statement::emptyHistory);
         m_dm.oneOffStatement.execSql();
         m_dm.oneOffStatement.close();
         // Both cursors read again, so the next check or repair finds an

@@ -7,6 +7,7 @@
 #include <core/FixedTexts.h>
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
+#include <core/Statements.h>
 #include <engine/Values.h>
 #include <platform/ShellOpen.h>
 #include <ui/BusyCursor.h>
@@ -203,7 +204,7 @@ void StatusCommands::copyNotesToHistory()
     sql.close();
     // The person's latest history row by an index search; 0 when there is none.
     const qint64 latest = core::HistoryQueries::latestRecNo(m_board.dm.mainConnection, name);
-    sql.setSql(QStringLiteral("Update EventLog Set Job_Site = ?\nWHERE EventLog.TheRecNo = ?"));
+    sql.setStatement(core::statement::historyNotesOfRow);
     sql.addParam(engine::cutToSize(notes, historyNotesSize()));
     sql.addParam(latest);
     sql.execSql();

@@ -20,12 +20,6 @@ enum class Comparison
     Greater
 };
 
-// The SQLite store's words, for the statements not yet run through a store's
-// own words (Database::words()); these go once every statement is named.
-QString rowId();
-QString caseFreeKey(const QString& field);
-QString caseFreeCompare(const QString& field, Comparison comparison, const QString& operand);
-
 } // namespace sql
 
 // The few words of a store's SQL that a fixed statement needs and that one

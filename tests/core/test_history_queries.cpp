@@ -2,6 +2,7 @@
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/Query.h>
+#include <engine/SqliteWords.h>
 #include <support/DataFolderFixture.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -28,6 +29,12 @@ void fillHistory(const QString& path)
     }
 }
 
+// A statement as it runs on the SQLite files these tests read directly.
+QString sqliteText(const engine::NamedStatement& statement)
+{
+    return statement.text(engine::SqliteWords::instance());
+}
+
 QString planOf(const QString& path, const QString& sql)
 {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
@@ -52,11 +59,12 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
         QTest::newRow("history-size check")
-            << HistoryQueries::rowPastBound() << "SCAN EventLog USING COVERING INDEX";
+            << sqliteText(HistoryQueries::rowPastBound()) << "SCAN EventLog USING COVERING INDEX";
         QTest::newRow("blank-row clean-up")
-            << HistoryQueries::deleteBlanks() << "SEARCH EventLog USING COVERING INDEX";
+            << sqliteText(HistoryQueries::deleteBlanks()) << "SEARCH EventLog USING COVERING INDEX";
         QTest::newRow("last history row of a person; the notes copy")
-            << HistoryQueries::latestOfPerson() << "SEARCH EventLog USING COVERING INDEX";
+            << sqliteText(HistoryQueries::latestOfPerson())
+            << "SEARCH EventLog USING COVERING INDEX";
         QTest::newRow("the history cursor going to that row")
             << "SELECT rowid FROM EventLog WHERE TheRecNo = ? ORDER BY Logon COLLATE NOCASE, "
                "rowid LIMIT 1"
@@ -108,7 +116,7 @@ private slots:
             raw.execAndGet("SELECT count(*) FROM EventLog WHERE Logon = '' OR Logon IS NULL")
                 .getInt64();
         QCOMPARE(blanks, 2);
-        QCOMPARE(raw.exec(HistoryQueries::deleteBlanks().toStdString()), 2);
+        QCOMPARE(raw.exec(sqliteText(HistoryQueries::deleteBlanks()).toStdString()), 2);
         QCOMPARE(raw.execAndGet("SELECT count(*) FROM EventLog").getInt64(), rows - 2);
     }
 
@@ -145,7 +153,7 @@ private slots:
         }
         engine::Database db;
         engine::Query deleteBlanks(db);
-        deleteBlanks.setSql(HistoryQueries::deleteBlanks());
+        deleteBlanks.setStatement(HistoryQueries::deleteBlanks());
         QCOMPARE(HistoryQueries::deleteBlankRows(deleteBlanks), blankRows);
         db.disconnect();
         SQLite::Database raw(path.toStdString(), SQLite::OPEN_READONLY);
