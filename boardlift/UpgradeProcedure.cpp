@@ -8,6 +8,7 @@
 #include <core/Clock.h>
 #include <core/FixedTexts.h>
 #include <core/Schema.h>
+#include <core/Statements.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/FolderFile.h>
@@ -337,9 +338,7 @@ bool UpgradeProcedure::clearStaleSignOutTimes()
     ui::BusyCursor hourglass;
     try {
         engine::Query clear(m_db);
-        clear.setSql(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 IS NOT NULL AND %2 < ?")
-                         .arg(engine::sql::name(core::TableName::InOut),
-                              engine::sql::name(Field::SignOut)));
+        clear.setStatement(core::statement::clearSignOutsBefore);
         clear.addParam(signOutCutoff());
         clear.execSql();
         m_db.disconnect();

@@ -1,12 +1,9 @@
 #include "core/HistoryListing.h"
 
 #include "core/Schema.h"
-#include "core/Statements.h"
 
 #include <engine/Database.h>
 #include <engine/EngineError.h>
-#include <engine/Filter.h>
-#include <engine/IndexFile.h>
 #include <engine/Query.h>
 #include <engine/Table.h>
 #include <engine/Values.h>
@@ -14,36 +11,6 @@
 namespace core {
 
 namespace {
-
-// The statement that lists the cursor's rows in its order: the same keys,
-// the same collation and the row id last, as the cursor orders them.
-std::unique_ptr<engine::Query> walkOf(engine::Table& cursor)
-{
-    QStringList keys;
-    bool caseFree = false;
-    if (!cursor.indexName().isEmpty()) {
-        const engine::IndexDef index =
-            engine::IndexFile::read(cursor.database().folder(), cursor.indexName());
-        for (const QString& f : index.fields)
-            keys << cursor.fieldDef(f).name;
-        caseFree = index.caseInsensitive;
-    }
-    QString condition;
-    QVariantList params;
-    if (cursor.isFiltered() && !cursor.filter().trimmed().isEmpty()) {
-        const engine::CompiledFilter filter =
-            engine::compileFilter(cursor.filter(), cursor.fields(), cursor.fileName());
-        condition = filter.whereSql;
-        params = filter.params;
-    }
-    auto walk = std::make_unique<engine::Query>(cursor.database());
-    walk->setStatement(statement::cursorWalk(
-        cursor.tableName(),
-        {Field::Logon, Field::AM_PM, Field::Situation, Field::Time_Out, Field::Job_Site}, keys,
-        caseFree, condition));
-    walk->setParams(params);
-    return walk;
-}
 
 int digits(const QString& text, qsizetype from, qsizetype count)
 {
@@ -85,7 +52,8 @@ HistoryListing::HistoryListing(engine::Table& cursor)
     if (m_count == 0)
         return;
     try {
-        m_walk = walkOf(cursor);
+        m_walk = cursor.walk(
+            {Field::Logon, Field::AM_PM, Field::Situation, Field::Time_Out, Field::Job_Site});
     } catch (const engine::EngineError&) {
         m_walk.reset();
     }

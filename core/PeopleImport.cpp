@@ -8,7 +8,6 @@
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/Table.h>
-#include <engine/TableFile.h>
 #include <engine/Transaction.h>
 
 #include <QFile>

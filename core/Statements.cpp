@@ -100,23 +100,11 @@ const engine::NamedStatement historyNotesOfRow{
             .arg(history(w), w.name(Field::Job_Site), w.name(Field::TheRecNo));
     }};
 
-engine::NamedStatement cursorWalk(const QString& table, const QStringList& columns,
-                                  const QStringList& keyFields, bool caseFreeKeys,
-                                  const QString& condition)
-{
-    return {"cursorWalk", [=](const SqlWords& w) {
-                QStringList keys;
-                for (const QString& f : keyFields)
-                    keys << (caseFreeKeys ? w.caseFreeKey(f) : w.name(f));
-                // The row id last, as the cursor orders rows of equal keys.
-                keys << w.rowId();
-                QString sql = QStringLiteral("SELECT ") + names(w, columns) +
-                              QStringLiteral(" FROM ") + w.name(table);
-                if (!condition.isEmpty())
-                    sql += QStringLiteral(" WHERE ") + condition;
-                return sql + QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
-            }};
-}
+const engine::NamedStatement clearSignOutsBefore{
+    "clearSignOutsBefore", [](const SqlWords& w) {
+        return QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 IS NOT NULL AND %2 < ?")
+            .arg(board(w), w.name(Field::SignOut));
+    }};
 
 const engine::NamedStatement departments{
     "departments", [](const SqlWords& w) {

@@ -38,16 +38,11 @@ extern const engine::NamedStatement emptyHistory;
 // The notes (Job_Site) of the history row with a record number.
 extern const engine::NamedStatement historyNotesOfRow;
 
-// The rows of a table in a cursor's order and filter: `columns` of `table`,
-// ordered by `keyFields` (without case when `caseFreeKeys`) and then the row
-// id, kept to `condition` (a filter the engine compiled; empty: every row).
-// The names come from the schema and the cursor's index, never from a user.
-engine::NamedStatement cursorWalk(const QString& table, const QStringList& columns,
-                                  const QStringList& keyFields, bool caseFreeKeys,
-                                  const QString& condition);
-
 // --- The board (InOut) ---
 
+// Sign-out times older than the bound day are forgotten (an upgrade's
+// clean-up of a folder left alone for long).
+extern const engine::NamedStatement clearSignOutsBefore;
 // The departments found on the board, each once.
 extern const engine::NamedStatement departments;
 // How many people on the board have a log-on name (Column1).

@@ -279,6 +279,19 @@ void SqliteTable::removeAll()
     m_file->removeUser();
 }
 
+QString SqliteTable::orderedSelect(const RowOrder& order, const Condition* where,
+                                  const QStringList& columns, QVariantList& params)
+{
+    QStringList names;
+    for (const QString& c : columns)
+        names << sql::name(c);
+    const QString condition = whereOf(where, params);
+    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + m_quotedTable +
+           (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition) +
+           orderBy(order);
+}
+
 QVector<Row> SqliteTable::select(const QString& sql, const QVariantList& params)
 {
     return m_file->select(sql, params);

@@ -107,6 +107,12 @@ public:
     virtual void addUser() = 0;
     virtual void removeUser() = 0;
 
+    // A statement that gives `columns` of the rows that meet the condition,
+    // in the order: for a walk over every row of a cursor read in chunks by
+    // a Query, rather than row by row.
+    virtual QString orderedSelect(const RowOrder& order, const Condition* where,
+                                  const QStringList& columns, QVariantList& params) = 0;
+
     // A fixed statement over this table (see Query): its rows, its changed
     // row count, its result column names.
     virtual QVector<Row> select(const QString& sql, const QVariantList& params = {}) = 0;

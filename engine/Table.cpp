@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "EngineError.h"
 #include "Filter.h"
+#include "Query.h"
 #include "Values.h"
 
 #include <algorithm>
@@ -176,6 +177,19 @@ void Table::setFiltered(bool on)
         emit rowsReset();
         first();
     }
+}
+
+std::unique_ptr<Query> Table::walk(const QStringList& fields) const
+{
+    requireActive();
+    QStringList columns;
+    for (const QString& f : fields)
+        columns << m_file->field(f).name;
+    QVariantList params;
+    auto query = std::make_unique<Query>(m_db);
+    query->setSql(m_file->orderedSelect(m_order, condition(), columns, params));
+    query->setParams(params);
+    return query;
 }
 
 Condition Table::parsedFilter(const QString& text) const

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Database;
+class Query;
 
 // A cursor over one table: ordered by a named index (or stored order),
 // optionally filtered, with one current row that can be edited, appended,
@@ -98,6 +99,11 @@ public:
     bool isNull(const QString& field) const;
     void setValue(const QString& field, const QVariant& value);
     void clear(const QString& field);
+
+    // A statement over the cursor's rows in its order and filter, giving
+    // these fields: a walk over every row read in chunks (Query), for a
+    // listing of a million rows that a walk by position would read one by one.
+    std::unique_ptr<Query> walk(const QStringList& fields) const;
 
     // Values of the row at a position, for views over the cursor.
     QVariant valueAt(int position, const QString& field);

@@ -70,13 +70,9 @@ class TestStatements : public QObject
               &statement::historyRecNoRange, &statement::deleteHistoryRunBefore,
               &statement::emptyHistory, &statement::historyNotesOfRow, &statement::departments,
               &statement::countLogonTaken, &statement::boardLogons, &statement::addImportedPerson,
-              &statement::plansByDeparture, &statement::plansOfMonth})
+              &statement::plansByDeparture, &statement::plansOfMonth,
+              &statement::clearSignOutsBefore})
             QTest::newRow(s->name) << *s;
-        QTest::newRow("cursorWalk by a case-blind index, filtered") << statement::cursorWalk(
-            core::TableName::EventLog, {Field::Logon, Field::AM_PM, Field::Time_Out},
-            {Field::Logon, Field::Time_Out}, true, QStringLiteral("\"Situation\" = ?"));
-        QTest::newRow("cursorWalk without an index or a filter")
-            << statement::cursorWalk(core::TableName::EventLog, {Field::Logon}, {}, false, {});
         QTest::newRow("updatePersonFields, one field")
             << statement::updatePersonFields({Field::EmpName});
         QTest::newRow("updatePersonFields, several")
