@@ -222,11 +222,11 @@ ImportReport PeopleImport::importBytes(const QByteArray& bytes)
     try {
         const QString inStatus =
             m_options.inStatus.isEmpty() ? firstEventTitle() : m_options.inStatus;
-        auto inOut = m_db.tableFile(TableName::InOut);
+        auto inOut = m_db.table(TableName::InOut);
         inOut->addUser();
         struct Presence
         {
-            engine::TableFile& file;
+            engine::TableStore& file;
             ~Presence() { file.removeUser(); }
         } presence{*inOut};
 

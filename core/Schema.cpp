@@ -3,7 +3,7 @@
 #include <engine/Database.h>
 #include <engine/EngineError.h>
 #include <engine/IndexFile.h>
-#include <engine/TableFile.h>
+#include <engine/Store.h>
 
 #include <QFileInfo>
 
@@ -17,7 +17,7 @@ using engine::FieldType;
 // for the one must not reach the other.
 void declareRowIdentities()
 {
-    engine::TableFile::declareIdentityFields(TableName::InOut, {Field::Logon});
+    engine::TableStore::declareIdentityFields(TableName::InOut, {Field::Logon});
 }
 
 engine::TableDef inOut()

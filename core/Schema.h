@@ -26,7 +26,7 @@ engine::IndexDef preCheckIndex(); // "ixPrChck.ind": PreCheck by departure
 QList<engine::IndexDef> indexes();
 
 // Tells the engine which fields, besides the index keys, make a row the row
-// a cursor read (see engine::TableFile::declareIdentityFields). Runs once in
+// a cursor read (see engine::TableStore::declareIdentityFields). Runs once in
 // every process that includes this header, before main(): see the end of it.
 void declareRowIdentities();
 

@@ -1,7 +1,6 @@
 #include "Filter.h"
 
 #include "EngineError.h"
-#include "TableFile.h"
 
 namespace engine {
 
@@ -118,19 +117,20 @@ private:
 class Parser
 {
 public:
+    using Node = Condition::Node;
+
     Parser(const QString& text, const QList<FieldDef>& fields, const QString& fileName)
         : m_lexer(text, fileName), m_fields(fields)
     {
         advance();
     }
 
-    CompiledFilter parse()
+    Node parse()
     {
-        CompiledFilter out;
-        out.whereSql = orExpr(out.params);
+        Node root = orExpr();
         if (m_token.kind != Token::End)
             m_lexer.fail(QStringLiteral("unexpected '%1'").arg(m_token.text));
-        return out;
+        return root;
     }
 
 private:
@@ -142,43 +142,46 @@ private:
                m_token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
-    QString orExpr(QVariantList& params)
+    Node orExpr() { return chain("OR", Node::Kind::Or, &Parser::andExpr); }
+    Node andExpr() { return chain("AND", Node::Kind::And, &Parser::unary); }
+
+    // Operands joined by one keyword, read in a loop and kept in one node:
+    // however long the chain, it adds one level to the tree.
+    Node chain(const char* keyword, Node::Kind kind, Node (Parser::*operand)())
     {
-        QString sql = andExpr(params);
-        while (isKeyword("OR")) {
+        Node first = (this->*operand)();
+        if (!isKeyword(keyword))
+            return first;
+        Node joined;
+        joined.kind = kind;
+        joined.operands.push_back(std::move(first));
+        while (isKeyword(keyword)) {
             advance();
-            sql = QStringLiteral("(%1 OR %2)").arg(sql, andExpr(params));
+            joined.operands.push_back((this->*operand)());
         }
-        return sql;
+        return joined;
     }
 
-    QString andExpr(QVariantList& params)
-    {
-        QString sql = unary(params);
-        while (isKeyword("AND")) {
-            advance();
-            sql = QStringLiteral("(%1 AND %2)").arg(sql, unary(params));
-        }
-        return sql;
-    }
-
-    QString unary(QVariantList& params)
+    Node unary()
     {
         if (isKeyword("NOT")) {
             advance();
             const Nested nested(*this);
-            return QStringLiteral("(NOT %1)").arg(unary(params));
+            Node negated;
+            negated.kind = Node::Kind::Not;
+            negated.operands.push_back(unary());
+            return negated;
         }
         if (m_token.kind == Token::LParen) {
             advance();
             const Nested nested(*this);
-            QString inner = orExpr(params);
+            Node inner = orExpr();
             if (m_token.kind != Token::RParen)
                 m_lexer.fail(QStringLiteral("missing )"));
             advance();
             return inner;
         }
-        return comparison(params);
+        return comparison();
     }
 
     struct Nested
@@ -193,18 +196,18 @@ private:
         Parser& parser;
     };
 
-    QString comparison(QVariantList& params)
+    Node comparison()
     {
         if (m_token.kind != Token::Name)
             m_lexer.fail(QStringLiteral("field name expected"));
         QString name = m_token.text;
         if (const int dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
             name = name.mid(dot + 1); // "InOut.AM_PM"
-        const FieldDef* field = nullptr;
-        for (const FieldDef& f : m_fields)
-            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-                field = &f;
-        if (!field)
+        int column = -1;
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+                column = i;
+        if (column < 0)
             m_lexer.fail(QStringLiteral("unknown field %1").arg(name));
         advance();
         if (m_token.kind != Token::Op)
@@ -218,28 +221,14 @@ private:
         advance();
         if (m_token.kind != Token::String && m_token.kind != Token::Number)
             m_lexer.fail(QStringLiteral("constant expected"));
-        const bool numeric = field->type == FieldType::Integer || field->type == FieldType::AutoInc;
-        const QString constant = m_token.text;
-        if (numeric)
-            params << constant.toLongLong();
-        else
-            params << constant;
+        const FieldType type = m_fields.at(column).type;
+        const bool numeric = type == FieldType::Integer || type == FieldType::AutoInc;
+        Node compare;
+        compare.column = column;
+        compare.op = op;
+        compare.constant = numeric ? QVariant(m_token.text.toLongLong()) : QVariant(m_token.text);
         advance();
-        if (!numeric && op == QLatin1String("=") && !constant.isEmpty()) {
-            // Equal to a non-empty text: the plain column, so an index can
-            // find the rows, and the same test without case as well, which
-            // the exact match implies but which lets an index that ignores
-            // case (the history by person) find them too.
-            params << constant;
-            return QStringLiteral("(%1 = ? AND %1 COLLATE NOCASE = ?)")
-                .arg(TableFile::quoted(field->name));
-        }
-        // An empty field compares as empty text, as a person reading the board
-        // would expect ("not In" includes a row with no status at all).
-        const QString column =
-            numeric ? TableFile::quoted(field->name)
-                    : QStringLiteral("IFNULL(%1,'')").arg(TableFile::quoted(field->name));
-        return QStringLiteral("(%1 %2 ?)").arg(column, op);
+        return compare;
     }
 
     Lexer m_lexer;
@@ -250,12 +239,19 @@ private:
 
 } // namespace
 
-CompiledFilter compileFilter(const QString& text, const QList<FieldDef>& fields,
-                             const QString& fileName)
+Condition Condition::parse(const QString& text, const QList<FieldDef>& fields,
+                           const QString& fileName)
 {
-    if (text.trimmed().isEmpty())
-        return {};
-    return Parser(text, fields, fileName).parse();
+    Condition condition;
+    if (!text.trimmed().isEmpty())
+        condition.m_root = Parser(text, fields, fileName).parse();
+    return condition;
+}
+
+const Condition::Node& Condition::root() const
+{
+    Q_ASSERT(m_root.has_value());
+    return *m_root;
 }
 
 QString filterConstant(const QString& value)

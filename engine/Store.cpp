@@ -25,6 +25,25 @@ const FieldDef& TableStore::field(const QString& name) const
     return fields().at(i);
 }
 
+namespace {
+// Key: lower-case table name.
+QHash<QString, QStringList>& declaredIdentity()
+{
+    static QHash<QString, QStringList> fields;
+    return fields;
+}
+} // namespace
+
+void TableStore::declareIdentityFields(const QString& tableName, const QStringList& fields)
+{
+    declaredIdentity().insert(tableName.toLower(), fields);
+}
+
+QStringList TableStore::declaredIdentityFields(const QString& tableName)
+{
+    return declaredIdentity().value(tableName.toLower());
+}
+
 // One store per folder and process, whichever way the folder was named: two
 // connections of one program on one folder then write through one store, and
 // a write over tables that both use is one write.

@@ -63,6 +63,13 @@ public:
     // reused; every column of a table that has nothing better, none for a
     // table whose autoincrement key is never reused.
     virtual const QVector<int>& identityColumns() const = 0;
+    // Fields that tell one row of a table from another besides the key fields
+    // of its indexes, declared by whoever knows what the rows stand for (on
+    // the board, the person's log-on name): a row that differs in one of them
+    // is another row, even under the same row id. Applies to tables opened
+    // after the declaration.
+    static void declareIdentityFields(const QString& tableName, const QStringList& fields);
+    static QStringList declaredIdentityFields(const QString& tableName);
 
     // Rows that meet the condition (null: every row).
     virtual qint64 count(const Condition* where) = 0;
@@ -169,8 +176,7 @@ public:
     virtual const QDir& folder() const = 0;
     // Opens the table (or gives the one open already).
     virtual std::shared_ptr<TableStore> table(const QString& tableName) = 0;
-    // Lets go of whatever this store holds of a table no cursor uses, so
-    // another program may take it.
+    // Whether the folder holds the table.
     virtual bool tableExists(const QString& tableName) const = 0;
 
     // Makes a table; refuses to replace one.

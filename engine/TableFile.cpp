@@ -176,20 +176,6 @@ TableFile::TableFile(const QDir& folder, const QString& tableName, int busyTimeo
     }
 }
 
-namespace {
-// Key: lower-case table name.
-QHash<QString, QStringList>& declaredIdentity()
-{
-    static QHash<QString, QStringList> fields;
-    return fields;
-}
-} // namespace
-
-void TableFile::declareIdentityFields(const QString& tableName, const QStringList& fields)
-{
-    declaredIdentity().insert(tableName.toLower(), fields);
-}
-
 // SQLite hands a deleted highest row id to the next row added, unless the
 // table has an autoincrement key. For such a table the row is recognised by
 // the key fields of its named indexes (the person's name and department on the
@@ -221,7 +207,7 @@ void TableFile::findIdentity()
         rethrow(e);
     }
     if (!keys.isEmpty())
-        for (const QString& name : declaredIdentity().value(m_tableName.toLower()))
+        for (const QString& name : TableStore::declaredIdentityFields(m_tableName))
             if (const int column = fieldIndex(name); column >= 0)
                 keys.insert(column);
     for (int c = 0; c < m_fields.size(); ++c)

@@ -46,12 +46,6 @@ public:
     const QVector<int>& identityColumns() const { return m_identity; }
     // Reads the identity again, after an index was made or rebuilt.
     void findIdentity();
-    // Fields that tell one row of a table from another besides the key fields
-    // of its indexes, declared by whoever knows what the rows stand for (on
-    // the board, the person's log-on name): a row that differs in one of them
-    // is another row, even under the same row id. Applies to tables opened
-    // after the declaration.
-    static void declareIdentityFields(const QString& tableName, const QStringList& fields);
 
     // Runs a statement with bound values and returns every row it gives.
     QVector<Row> select(const QString& sql, const QVariantList& params = {});

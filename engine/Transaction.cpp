@@ -27,6 +27,9 @@ Transaction::Transaction(std::initializer_list<Table*> cursors)
         if (&cursor->database().store() != &store)
             throw EngineError(ErrorKind::Other, cursor->fileName(),
                               QStringLiteral("a write over two data folders"));
+        // The connection keeps the table open after the write, as it would
+        // for a cursor: the next write does not open it again.
+        cursor->database().table(cursor->tableName());
         names << cursor->tableName();
         m_cursors.push_back(cursor);
     }
@@ -35,8 +38,11 @@ Transaction::Transaction(std::initializer_list<Table*> cursors)
 }
 
 Transaction::Transaction(Database& db, const QStringList& tableNames)
-    : m_scope(db.store().beginWrite(tableNames)), m_active(true)
 {
+    for (const QString& name : tableNames)
+        db.table(name);
+    m_scope = db.store().beginWrite(tableNames);
+    m_active = true;
 }
 
 Transaction::~Transaction()

@@ -2,6 +2,7 @@
 
 #include <core/Schema.h>
 #include <engine/Table.h>
+#include <engine/Database.h>
 #include <engine/Store.h>
 #include <ui/DataGrid.h>
 #include <ui/Fonts.h>
