@@ -377,6 +377,27 @@ QString namesOf(const std::vector<qint64>& ids, const QList<Sample>& samples)
     return names.join(QStringLiteral(", "));
 }
 
+// A row, or its absence, as a test's output shows it.
+QString describe(const std::optional<Row>& row)
+{
+    if (!row)
+        return QStringLiteral("(no row)");
+    QStringList values;
+    for (const QVariant& v : *row)
+        values << (v.isNull() ? QStringLiteral("(empty)") : v.toString());
+    return values.join(QStringLiteral(" | "));
+}
+
+QString describe(const QHash<qint64, Row>& rows)
+{
+    QList<qint64> ids = rows.keys();
+    std::sort(ids.begin(), ids.end());
+    QStringList lines;
+    for (qint64 id : ids)
+        lines << QStringLiteral("#%1: %2").arg(id).arg(describe(rows.value(id)));
+    return lines.join(QStringLiteral("; "));
+}
+
 // --- guarded changes ---------------------------------------------------------
 
 // People whose row ids may be handed to a new row once the highest is removed;
@@ -537,7 +558,11 @@ private slots:
             const std::vector<qint64> firstTwo(after.begin(),
                                                after.begin() + std::min<size_t>(2, after.size()));
             QVERIFY2(table->idsAfter(order, where, key, 2) == firstTwo, context.constData());
-            QCOMPARE(table->rankOf(order, where, key), before);
+            const qint64 rank = table->rankOf(order, where, key);
+            QVERIFY2(rank == before, qPrintable(QStringLiteral("%1: rank %2, expected %3")
+                                                    .arg(QString::fromUtf8(context))
+                                                    .arg(rank)
+                                                    .arg(before)));
         }
 
         // The first row in the order holding a value exactly, for every value
@@ -661,8 +686,8 @@ private slots:
             expected.reset();
         else if (changed)
             (*expected)[statusColumn] = QStringLiteral("Away");
-        QCOMPARE(table->row(id), expected);
-        QCOMPARE(table->rows(others), othersBefore);
+        QCOMPARE(describe(table->row(id)), describe(expected));
+        QCOMPARE(describe(table->rows(others)), describe(othersBefore));
     }
 
     // --- writes over several tables ------------------------------------------
