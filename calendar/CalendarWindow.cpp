@@ -176,10 +176,8 @@ void CalendarWindow::startLoading()
         m_idleCloseTimer.start();
     // A plan saved or applied by another program shows while the calendar is
     // open, as on the board.
-    m_planWatcher =
-        m_db.watch({core::TableName::PreCheck}, this);
-    connect(m_planWatcher, &engine::ChangeSource::changed, this,
-            &CalendarWindow::plansChanged);
+    m_planWatcher = m_db.watch({core::TableName::PreCheck}, this);
+    connect(m_planWatcher, &engine::ChangeSource::changed, this, &CalendarWindow::plansChanged);
     m_planWatcher->start();
 }
 

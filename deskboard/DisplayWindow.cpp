@@ -49,8 +49,7 @@ QFont displayFont(int pixels, bool bold)
 } // namespace
 
 DisplayWindow::DisplayWindow(const QDir& folder, QWidget* parent)
-    : QWidget(parent), m_folder(folder),
-      m_store(engine::Store::of(folder)),
+    : QWidget(parent), m_folder(folder), m_store(engine::Store::of(folder)),
       m_watcher(m_store->watch({core::TableName::InOut, core::TableName::Choices}, this)),
       m_clockTimer(new QTimer(this)), m_refreshTimer(new QTimer(this))
 {
@@ -98,8 +97,8 @@ void DisplayWindow::refreshTick()
 
 void DisplayWindow::readFolder()
 {
-    const QVector<engine::Row> choices = m_store->snapshot(
-        core::TableName::Choices, {Field::CompanyName, Field::EventName}, {});
+    const QVector<engine::Row> choices =
+        m_store->snapshot(core::TableName::Choices, {Field::CompanyName, Field::EventName}, {});
     // Event 1 is the first row in stored order; whoever shows another title is out.
     const QString company = choices.isEmpty() ? QString() : choices.first().at(0).toString();
     const QString inTitle = choices.isEmpty() ? QString() : choices.first().at(1).toString();

@@ -12,7 +12,7 @@ class QTimer;
 namespace engine {
 class ChangeSource;
 class Store;
-}
+} // namespace engine
 
 namespace deskboard {
 

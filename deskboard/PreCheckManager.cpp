@@ -192,8 +192,7 @@ void PreCheckManager::openPlans()
     m_dept.clear();
     readLists();
     reloadPlans();
-    m_planWatcher =
-        m_dm.mainConnection.watch({m_pre.tableName()}, this);
+    m_planWatcher = m_dm.mainConnection.watch({m_pre.tableName()}, this);
     connect(m_planWatcher, &engine::ChangeSource::changed, this,
             &PreCheckManager::plansChangedElsewhere);
     m_planWatcher->start();

@@ -125,11 +125,11 @@ std::vector<qint64> SqliteTable::idsByOffset(const RowOrder& order, const Condit
     QVariantList params;
     const QString condition = whereOf(where, params);
     params << limit << offset;
-    return m_file->selectIds(QStringLiteral("SELECT rowid FROM ") + m_quotedTable +
-                                 (condition.isEmpty() ? QString()
-                                                      : QStringLiteral(" WHERE ") + condition) +
-                                 orderBy(order) + QStringLiteral(" LIMIT ? OFFSET ?"),
-                             params);
+    return m_file->selectIds(
+        QStringLiteral("SELECT rowid FROM ") + m_quotedTable +
+            (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition) +
+            orderBy(order) + QStringLiteral(" LIMIT ? OFFSET ?"),
+        params);
 }
 
 std::vector<qint64> SqliteTable::idsAfter(const RowOrder& order, const Condition* where,
@@ -140,12 +140,11 @@ std::vector<qint64> SqliteTable::idsAfter(const RowOrder& order, const Condition
     // Descending, "after" is "before" in the ascending order.
     const QString past = before(order, after, !order.descending, params);
     params << limit;
-    return m_file->selectIds(QStringLiteral("SELECT rowid FROM ") + m_quotedTable +
-                                 QStringLiteral(" WHERE ") +
-                                 (condition.isEmpty() ? QString()
-                                                      : QStringLiteral("(%1) AND ").arg(condition)) +
-                                 past + orderBy(order) + QStringLiteral(" LIMIT ?"),
-                             params);
+    return m_file->selectIds(
+        QStringLiteral("SELECT rowid FROM ") + m_quotedTable + QStringLiteral(" WHERE ") +
+            (condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(condition)) + past +
+            orderBy(order) + QStringLiteral(" LIMIT ?"),
+        params);
 }
 
 qint64 SqliteTable::rankOf(const RowOrder& order, const Condition* where, const OrderKey& at)
@@ -161,8 +160,8 @@ qint64 SqliteTable::rankOf(const RowOrder& order, const Condition* where, const 
     return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
 }
 
-std::optional<qint64> SqliteTable::locate(const RowOrder& order, const Condition* where,
-                                          int c, const QVariant& stored)
+std::optional<qint64> SqliteTable::locate(const RowOrder& order, const Condition* where, int c,
+                                          const QVariant& stored)
 {
     QVariantList params;
     QString condition;
@@ -245,8 +244,7 @@ QString SqliteTable::sameRow(const Row& shown, QVariantList& params) const
     return condition;
 }
 
-int SqliteTable::update(qint64 id, const Row& shown, const QVector<int>& columns,
-                        const Row& values)
+int SqliteTable::update(qint64 id, const Row& shown, const QVector<int>& columns, const Row& values)
 {
     QStringList sets;
     for (int c : columns)
@@ -263,8 +261,8 @@ int SqliteTable::remove(qint64 id, const Row& shown)
 {
     QVariantList params{id};
     const QString guard = sameRow(shown, params);
-    return m_file->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?%2").arg(m_quotedTable, guard),
-                           params);
+    return m_file->execute(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?%2").arg(m_quotedTable, guard), params);
 }
 
 void SqliteTable::removeAll()
@@ -280,14 +278,14 @@ void SqliteTable::removeAll()
 }
 
 QString SqliteTable::orderedSelect(const RowOrder& order, const Condition* where,
-                                  const QStringList& columns, QVariantList& params)
+                                   const QStringList& columns, QVariantList& params)
 {
     QStringList names;
     for (const QString& c : columns)
         names << sql::name(c);
     const QString condition = whereOf(where, params);
-    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM ") + m_quotedTable +
+    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           m_quotedTable +
            (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition) +
            orderBy(order);
 }

@@ -44,8 +44,8 @@ public:
     void addUser() override { m_file->addUser(); }
     void removeUser() override { m_file->removeUser(); }
 
-    QString orderedSelect(const RowOrder& order, const Condition* where,
-                          const QStringList& columns, QVariantList& params) override;
+    QString orderedSelect(const RowOrder& order, const Condition* where, const QStringList& columns,
+                          QVariantList& params) override;
     QVector<Row> select(const QString& sql, const QVariantList& params) override;
     int execute(const QString& sql, const QVariantList& params) override;
     QStringList columnNames(const QString& sql) override;

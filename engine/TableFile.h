@@ -21,7 +21,6 @@ class Statement;
 
 namespace engine {
 
-
 // One open table file of the SQLite store: its SQLite connection, its field list as stored, the
 // prepared statements of its cursors, and the process's presence on it.
 // Every call runs its statement to the end and resets it, so no read lock is

@@ -6,8 +6,8 @@
 #include <core/BoardViews.h>
 #include <core/FixedTexts.h>
 #include <core/Schema.h>
-#include <engine/Table.h>
 #include <engine/Store.h>
+#include <engine/Table.h>
 #include <platform/SessionEnd.h>
 #include <ui/BusyCursor.h>
 #include <ui/DataGrid.h>

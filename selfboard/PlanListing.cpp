@@ -1,9 +1,9 @@
 #include "selfboard/PlanListing.h"
 
 #include <core/Schema.h>
-#include <engine/Table.h>
 #include <engine/Database.h>
 #include <engine/Store.h>
+#include <engine/Table.h>
 #include <ui/DataGrid.h>
 #include <ui/Fonts.h>
 #include <ui/LiveGridRefresh.h>

@@ -69,8 +69,7 @@ void SelfSession::watchRow()
 {
     m_rowWatcher = m_dm.mainConnection.watch({m_dm.inOutTable.tableName()}, this);
     m_rowWatcher->setObjectName(QStringLiteral("rowWatcher"));
-    connect(m_rowWatcher, &engine::ChangeSource::changed, this,
-            &SelfSession::storedRowChanged);
+    connect(m_rowWatcher, &engine::ChangeSource::changed, this, &SelfSession::storedRowChanged);
     m_rowWatcher->start();
 }
 

@@ -3,8 +3,8 @@
 #include <core/Schema.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
-#include <engine/Table.h>
 #include <engine/Store.h>
+#include <engine/Table.h>
 #include <engine/Transaction.h>
 #include <platform/ProgramFile.h>
 
@@ -188,10 +188,11 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
         staff << makePerson(i);
 
     auto inOut = db.table(core::TableName::InOut);
-    const QVector<int> boardColumns = columnsOf(
-        *inOut, {core::Field::EmpName, core::Field::Logon, core::Field::Situation, core::Field::Back_At, core::Field::Job_Site,
-                 core::Field::AM_PM, core::Field::Return_Date, core::Field::Cell_Phone, core::Field::SignOut,
-                 core::Field::EmailAddress});
+    const QVector<int> boardColumns =
+        columnsOf(*inOut, {core::Field::EmpName, core::Field::Logon, core::Field::Situation,
+                           core::Field::Back_At, core::Field::Job_Site, core::Field::AM_PM,
+                           core::Field::Return_Date, core::Field::Cell_Phone, core::Field::SignOut,
+                           core::Field::EmailAddress});
     inOut->addUser();
     // Each table is filled in one write, not one per row.
     engine::Transaction boardWrite(db, {core::TableName::InOut});
@@ -208,10 +209,10 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
             if (i % 2)
                 notes = QStringLiteral("Call my cell if urgent");
         }
-        inOut->insert(
-            boardColumns,
-            {p.name, p.logon, situation, backAt, notes, p.dept, returnDate, p.phone,
-             now.addSecs(-60 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), p.email});
+        inOut->insert(boardColumns,
+                      {p.name, p.logon, situation, backAt, notes, p.dept, returnDate, p.phone,
+                       now.addSecs(-60 * (i + 1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                       p.email});
     }
     boardWrite.commit();
     inOut->removeUser();
@@ -219,8 +220,8 @@ void fillGenerated(engine::Database& db, int people, int historyRows, bool livin
     if (historyRows > 0 && !staff.isEmpty()) {
         auto log = db.table(core::TableName::EventLog);
         const QVector<int> historyColumns =
-            columnsOf(*log, {core::Field::Logon, core::Field::Time_Out, core::Field::Situation, core::Field::Job_Site,
-                             core::Field::AM_PM});
+            columnsOf(*log, {core::Field::Logon, core::Field::Time_Out, core::Field::Situation,
+                             core::Field::Job_Site, core::Field::AM_PM});
         log->addUser();
         engine::Transaction historyWrite(db, {core::TableName::EventLog});
         QDateTime moment = now.addSecs(-qint64(historyRows) * 60);

@@ -27,9 +27,8 @@ public:
     // reread: re-reads the grid's cursor. It may throw; a refresh that meets
     // another program's lock is left to the window's timed refresh.
     // mustWait: the window's own reasons to hold a refresh back (empty: none).
-    LiveGridRefresh(DataGrid* grid, engine::ChangeSource* watcher,
-                    std::function<void()> reread, std::function<bool()> mustWait = {},
-                    QObject* parent = nullptr);
+    LiveGridRefresh(DataGrid* grid, engine::ChangeSource* watcher, std::function<void()> reread,
+                    std::function<bool()> mustWait = {}, QObject* parent = nullptr);
 
     // Under a stream of changes the grid is re-read at most this often: every
     // re-read takes the table's read lock for each row it shows again, and
