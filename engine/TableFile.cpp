@@ -208,8 +208,9 @@ void TableFile::findIdentity()
     }
     if (!keys.isEmpty())
         for (const QString& name : TableStore::declaredIdentityFields(m_tableName))
-            if (const int column = fieldIndex(name); column >= 0)
-                keys.insert(column);
+            for (int column = 0; column < m_fields.size(); ++column)
+                if (m_fields.at(column).name.compare(name, Qt::CaseInsensitive) == 0)
+                    keys.insert(column);
     for (int c = 0; c < m_fields.size(); ++c)
         if (keys.isEmpty() || keys.contains(c))
             m_identity << c;
@@ -225,22 +226,6 @@ TableFile::~TableFile()
     m_statements.clear();
     m_db.reset();
     m_presence.release();
-}
-
-int TableFile::fieldIndex(const QString& name) const
-{
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-const FieldDef& TableFile::field(const QString& name) const
-{
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw EngineError(ErrorKind::Other, m_fileName, QStringLiteral("no field %1").arg(name));
-    return m_fields.at(i);
 }
 
 QString TableFile::fileNameOf(const QString& tableName)

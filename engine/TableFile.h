@@ -37,8 +37,6 @@ public:
     const QString& fileName() const { return m_fileName; }
     const QDir& folder() const { return m_folder; }
     const QList<FieldDef>& fields() const { return m_fields; }
-    int fieldIndex(const QString& name) const;        // -1 when unknown; case-insensitive
-    const FieldDef& field(const QString& name) const; // throws Other when unknown
     // The columns that tell one row from another when a row id may have been
     // reused; empty when the table's autoincrement key makes the row id unique
     // for ever. See identityOf().
