@@ -27,6 +27,9 @@ QString composeMessage(ErrorKind kind, const QString& fileName, const QString& d
     case ErrorKind::Changed:
         text = QStringLiteral("A row of \"%1\" was changed by another user");
         break;
+    case ErrorKind::Unreachable:
+        text = QStringLiteral("The server of \"%1\" cannot be reached");
+        break;
     case ErrorKind::Other:
         text = QStringLiteral("Error on \"%1\"");
         break;
@@ -59,6 +62,8 @@ QString EngineError::kindName(ErrorKind kind)
         return QStringLiteral("Corrupt");
     case ErrorKind::Changed:
         return QStringLiteral("Changed");
+    case ErrorKind::Unreachable:
+        return QStringLiteral("Unreachable");
     case ErrorKind::Other:
         return QStringLiteral("Other");
     }

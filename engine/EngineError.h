@@ -9,12 +9,13 @@ namespace engine {
 // them with its own message, so the kind matters more than the text.
 enum class ErrorKind
 {
-    Locked,   // another process holds the file: the busy timeout ran out
-    Missing,  // a table file or an index file is absent
-    ReadOnly, // the table file cannot be written
-    Access,   // the folder or file refuses access (journal cannot be made, …)
-    Corrupt,  // not a database, damaged, or not holding its table
-    Changed,  // the cursor's row was changed or removed by another user since it was read
+    Locked,      // another process holds the file: the busy timeout ran out
+    Missing,     // a table file or an index file is absent
+    ReadOnly,    // the table file cannot be written
+    Access,      // the folder or file refuses access (journal cannot be made, …)
+    Corrupt,     // not a database, damaged, or not holding its table
+    Changed,     // the cursor's row was changed or removed by another user since it was read
+    Unreachable, // the server that holds the tables cannot be reached, or the connection broke
     Other
 };
 

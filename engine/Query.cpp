@@ -145,9 +145,10 @@ int Query::recordCount() const
     if (!m_count) {
         auto file = fileFor();
         Presence presence(*file);
-        const QVector<Row> rows = file->select(
-            QStringLiteral("SELECT count(*) FROM (%1)").arg(withoutTrailingSemicolon(m_sql)),
-            m_params);
+        const QVector<Row> rows =
+            file->select(QStringLiteral("SELECT count(*) FROM (%1) AS \"counted\"")
+                             .arg(withoutTrailingSemicolon(m_sql)),
+                         m_params);
         m_count = rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
     }
     return static_cast<int>(*m_count);

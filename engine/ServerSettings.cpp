@@ -16,8 +16,8 @@ const char* const kGroup = "Server";
 
 struct Key
 {
-    const char* setting;   // in the settings file
-    const char* libpq;     // libpq's keyword
+    const char* setting; // in the settings file
+    const char* libpq;   // libpq's keyword
     QString ServerSettings::*member;
 };
 
@@ -124,9 +124,8 @@ ServerSettings ServerSettings::parse(const QString& connection)
             if (keyword == k.libpq)
                 known = &k;
         if (!known)
-            refuse(QString(),
-                   QStringLiteral("the setting \"%1\" is not one a data folder keeps")
-                       .arg(QString::fromLatin1(keyword)));
+            refuse(QString(), QStringLiteral("the setting \"%1\" is not one a data folder keeps")
+                                  .arg(QString::fromLatin1(keyword)));
         s.*(known->member) = QString::fromUtf8(o->val);
     }
     checkComplete(s, QString());

@@ -11,8 +11,8 @@ using Node = Condition::Node;
 class Printer
 {
 public:
-    Printer(const QList<FieldDef>& fields, QVariantList& params)
-        : m_fields(fields), m_params(params)
+    Printer(const QList<FieldDef>& fields, const ConditionDialect& dialect, QVariantList& params)
+        : m_fields(fields), m_dialect(dialect), m_params(params)
     {
     }
 
@@ -63,7 +63,8 @@ private:
     QString equalToText(const FieldDef& field, const QString& constant)
     {
         m_params << constant << constant;
-        return QStringLiteral("(%1 = ? AND %1 COLLATE NOCASE = ?)").arg(sql::name(field.name));
+        return QStringLiteral("(%1 = ? AND %2)")
+            .arg(m_dialect.comparable(field), m_dialect.caseFreeEqual(field, QStringLiteral("?")));
     }
 
     QString text(const FieldDef& field, const Node& node)
@@ -72,7 +73,8 @@ private:
         if (node.op == QLatin1String("=") && !constant.isEmpty())
             return equalToText(field, constant);
         m_params << constant;
-        return QStringLiteral("(IFNULL(%1,'') %2 ?)").arg(sql::name(field.name), node.op);
+        return QStringLiteral("(%1(%2,'') %3 ?)")
+            .arg(m_dialect.ifNull(), sql::name(field.name), node.op);
     }
 
     // Besides the equality, which is a text field's, every form here is true
@@ -80,7 +82,7 @@ private:
     // exactly the other rows, as IFNULL does for text.
     QString typed(const FieldDef& field, const Node& node)
     {
-        const QString column = sql::name(field.name);
+        const QString column = m_dialect.comparable(field);
         const QString constant = node.constant.toString();
         const QString& op = node.op;
         if (constant.isEmpty()) {
@@ -93,7 +95,7 @@ private:
             return op == QLatin1String(">=") ? QStringLiteral("(1 = 1)")
                                              : QStringLiteral("(1 = 0)");
         }
-        if (op == QLatin1String("="))
+        if (op == QLatin1String("=") && m_dialect.typedEqualityIsText())
             return equalToText(field, constant);
         m_params << constant;
         // An empty field sorts as '' before every non-empty constant.
@@ -103,17 +105,39 @@ private:
     }
 
     const QList<FieldDef>& m_fields;
+    const ConditionDialect& m_dialect;
     QVariantList& m_params;
+};
+
+// The table files keep dates and times as their ISO text, so a date is
+// compared as the text it is; the case-blind collation is SQLite's own.
+class SqliteDialect final : public ConditionDialect
+{
+public:
+    QString ifNull() const override { return QStringLiteral("IFNULL"); }
+    QString comparable(const FieldDef& field) const override { return sql::name(field.name); }
+    QString caseFreeEqual(const FieldDef& field, const QString& operand) const override
+    {
+        return QStringLiteral("%1 COLLATE NOCASE = %2").arg(sql::name(field.name), operand);
+    }
+    bool typedEqualityIsText() const override { return true; }
 };
 
 } // namespace
 
-PrintedCondition printForSqlite(const Condition& condition, const QList<FieldDef>& fields)
+PrintedCondition printCondition(const Condition& condition, const QList<FieldDef>& fields,
+                                const ConditionDialect& dialect)
 {
     PrintedCondition printed;
     if (!condition.isEmpty())
-        printed.sql = Printer(fields, printed.params).print(condition.root());
+        printed.sql = Printer(fields, dialect, printed.params).print(condition.root());
     return printed;
+}
+
+PrintedCondition printForSqlite(const Condition& condition, const QList<FieldDef>& fields)
+{
+    static const SqliteDialect dialect;
+    return printCondition(condition, fields, dialect);
 }
 
 CompiledFilter compileFilter(const QString& text, const QList<FieldDef>& fields,

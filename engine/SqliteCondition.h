@@ -15,6 +15,26 @@ struct PrintedCondition
     QVariantList params;
 };
 
+// What one store's SQL writes differently in a condition.
+class ConditionDialect
+{
+public:
+    virtual ~ConditionDialect() = default;
+    // The function that gives its second argument for a null first.
+    virtual QString ifNull() const = 0;
+    // A typed field (date, time) as it is compared with a constant's text.
+    virtual QString comparable(const FieldDef& field) const = 0;
+    // A text field equal to the operand without case.
+    virtual QString caseFreeEqual(const FieldDef& field, const QString& operand) const = 0;
+    // Whether a typed field's equality also takes the case-blind test (a
+    // store whose dates are text), or is the plain comparison.
+    virtual bool typedEqualityIsText() const = 0;
+};
+
+// The condition in a dialect's words.
+PrintedCondition printCondition(const Condition& condition, const QList<FieldDef>& fields,
+                                const ConditionDialect& dialect);
+
 // `fields` are the fields the condition was parsed against. Text fields
 // compare an empty field as empty text, as a person reading the board
 // expects ("not In" includes a row with no status at all). Dates, times and

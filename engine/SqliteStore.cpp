@@ -124,6 +124,11 @@ bool SqliteStore::tableExists(const QString& tableName) const
     return QFileInfo(m_folder.filePath(TableFile::fileNameOf(tableName))).isFile();
 }
 
+bool SqliteStore::indexExists(const QString& indexFileName) const
+{
+    return QFileInfo::exists(m_folder.filePath(indexFileName));
+}
+
 void SqliteStore::createTable(const TableDef& table)
 {
     const QString path = m_folder.filePath(table.fileName());

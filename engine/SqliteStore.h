@@ -37,6 +37,7 @@ public:
     const QDir& folder() const override { return m_folder; }
     std::shared_ptr<TableStore> table(const QString& tableName) override;
     bool tableExists(const QString& tableName) const override;
+    bool indexExists(const QString& indexFileName) const override;
 
     void createTable(const TableDef& table) override;
     void createIndex(const IndexDef& index) override;

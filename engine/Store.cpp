@@ -1,6 +1,8 @@
 #include "Store.h"
 
 #include "EngineError.h"
+#include "PgStore.h"
+#include "ServerSettings.h"
 #include "SqliteStore.h"
 
 #include <QFileInfo>
@@ -58,8 +60,14 @@ std::shared_ptr<Store> Store::of(const QDir& folder)
     if (auto it = stores.find(key); it != stores.end())
         if (auto store = it.value().lock())
             return store;
-    // Today every data folder holds its tables as files.
-    auto store = std::make_shared<SqliteStore>(QDir(folder.absolutePath()));
+    // A folder with a settings file has its tables on the server it names;
+    // any other holds them as files.
+    const QDir absolute(folder.absolutePath());
+    std::shared_ptr<Store> store;
+    if (const auto server = ServerSettings::read(absolute))
+        store = std::make_shared<PgStore>(absolute, *server);
+    else
+        store = std::make_shared<SqliteStore>(absolute);
     stores.insert(key, store);
     return store;
 }

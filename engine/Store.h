@@ -167,6 +167,13 @@ public:
     virtual bool clearIfStale(const QString& tableName) const = 0;
     // Clears every stale mark of the store.
     virtual void clearStale() const = 0;
+    // The programs that hold the table ("Deskboard@DESK-7"), where the store
+    // can name them; empty where it cannot, even while the table is held.
+    virtual QStringList holders(const QString& tableName) const
+    {
+        Q_UNUSED(tableName);
+        return {};
+    }
 };
 
 // One data folder's tables as this process reaches them: one per folder and
@@ -177,7 +184,9 @@ class Store
 public:
     virtual ~Store() = default;
 
-    // The shared store of a folder, made at the first ask.
+    // The shared store of a folder, made at the first ask: the folder's own
+    // table files, or the server its settings file names. Throws
+    // Unreachable when that server cannot be reached.
     static std::shared_ptr<Store> of(const QDir& folder);
 
     virtual const QDir& folder() const = 0;
@@ -185,6 +194,8 @@ public:
     virtual std::shared_ptr<TableStore> table(const QString& tableName) = 0;
     // Whether the folder holds the table.
     virtual bool tableExists(const QString& tableName) const = 0;
+    // Whether the folder holds the index definition.
+    virtual bool indexExists(const QString& indexFileName) const = 0;
 
     // Makes a table; refuses to replace one.
     virtual void createTable(const TableDef& table) = 0;

@@ -4,8 +4,10 @@
 // store_helper, and every case below runs against it unchanged.
 #include <engine/EngineError.h>
 #include <engine/Filter.h>
+#include <engine/ServerSettings.h>
 #include <engine/Store.h>
 #include <support/ProgramFolder.h>
+#include <support/TestServer.h>
 
 #include <QDir>
 #include <QProcess>
@@ -60,12 +62,44 @@ private:
     std::shared_ptr<engine::Store> m_store; // let go before the folder goes
 };
 
+// A data folder whose settings file sends it to an empty database of its
+// own on the test server.
+class ServerFolder final : public StoreUnderTest
+{
+public:
+    ServerFolder()
+    {
+        if (!m_dir.isValid())
+            qFatal("no temporary folder: %s", qPrintable(m_dir.errorString()));
+        m_database.settings().write(QDir(m_dir.path()));
+        m_store = engine::Store::of(QDir(m_dir.path()));
+    }
+
+    engine::Store& store() override { return *m_store; }
+    QStringList helperArgs() const override { return {m_dir.path()}; }
+
+private:
+    QTemporaryDir m_dir;
+    testsupport::ServerDatabase m_database;
+    std::shared_ptr<engine::Store> m_store; // let go before the database goes
+};
+
+// The server kind runs wherever the suite has started its server; run by
+// hand without one, only the table files are checked, and it says so.
 const QList<StoreKind>& storeKinds()
 {
-    static const QList<StoreKind> kinds{
-        {QStringLiteral("table files"),
-         [] { return std::unique_ptr<StoreUnderTest>(new TableFileFolder); }},
-    };
+    static const QList<StoreKind> kinds = [] {
+        QList<StoreKind> all{
+            {QStringLiteral("table files"),
+             [] { return std::unique_ptr<StoreUnderTest>(new TableFileFolder); }},
+        };
+        if (testsupport::testServer())
+            all.append({QStringLiteral("server"),
+                        [] { return std::unique_ptr<StoreUnderTest>(new ServerFolder); }});
+        else
+            qWarning("no test server (WHEREBOARD_TEST_SERVER): the server store is not checked");
+        return all;
+    }();
     return kinds;
 }
 

@@ -1,0 +1,366 @@
+#include "PgConnection.h"
+
+#include "EngineError.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+// Type numbers of the server's built-in types, fixed for every server.
+constexpr Oid kBool = 16;
+constexpr Oid kInt8 = 20;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kFloat4 = 700;
+constexpr Oid kFloat8 = 701;
+constexpr Oid kNumeric = 1700;
+
+QByteArray textOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    case QMetaType::Bool:
+        return value.toBool() ? "1" : "0";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::QByteArray:
+        return value.toByteArray();
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+// The kind of a failure by its SQLSTATE class and code.
+ErrorKind kindOf(const QByteArray& state)
+{
+    if (state == "55P03" || state == "40P01" || state == "57014" || state == "40001")
+        return ErrorKind::Locked;
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
+        return ErrorKind::Unreachable;
+    if (state == "42501" || state.startsWith("28"))
+        return ErrorKind::Access;
+    if (state == "42P01")
+        return ErrorKind::Missing;
+    if (state == "25006")
+        return ErrorKind::ReadOnly;
+    return ErrorKind::Other;
+}
+} // namespace
+
+PgResult::~PgResult()
+{
+    PQclear(m_result);
+}
+
+PgResult& PgResult::operator=(PgResult&& other) noexcept
+{
+    if (this != &other) {
+        PQclear(m_result);
+        m_result = other.m_result;
+        other.m_result = nullptr;
+    }
+    return *this;
+}
+
+int PgResult::rowCount() const
+{
+    return m_result ? PQntuples(m_result) : 0;
+}
+
+int PgResult::columnCount() const
+{
+    return m_result ? PQnfields(m_result) : 0;
+}
+
+QString PgResult::columnName(int column) const
+{
+    return QString::fromUtf8(PQfname(m_result, column));
+}
+
+QVariant PgResult::value(int row, int column) const
+{
+    if (PQgetisnull(m_result, row, column))
+        return {};
+    const char* text = PQgetvalue(m_result, row, column);
+    const int length = PQgetlength(m_result, row, column);
+    switch (PQftype(m_result, column)) {
+    case kInt8:
+    case kInt4:
+    case kInt2:
+        return QByteArray::fromRawData(text, length).toLongLong();
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return QByteArray::fromRawData(text, length).toDouble();
+    case kBool:
+        return qint64(text[0] == 't' ? 1 : 0);
+    default:
+        return QString::fromUtf8(text, length);
+    }
+}
+
+Row PgResult::row(int r) const
+{
+    Row values;
+    const int columns = columnCount();
+    values.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        values << value(r, c);
+    return values;
+}
+
+int PgResult::changed() const
+{
+    return m_result ? QByteArray(PQcmdTuples(m_result)).toInt() : 0;
+}
+
+PgConnection::PgConnection(const ServerSettings& settings, const QString& what, int lockTimeoutMs)
+    : m_settings(settings), m_what(what), m_where(settings.describe()),
+      m_lockTimeoutMs(lockTimeoutMs)
+{
+    connect();
+}
+
+PgConnection::~PgConnection()
+{
+    PQfinish(m_conn);
+}
+
+QString PgConnection::programName()
+{
+    QString program =
+        QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+    if (program.isEmpty())
+        program = QStringLiteral("Whereboard");
+    return program + QLatin1Char('@') + QSysInfo::machineHostName();
+}
+
+void PgConnection::connect()
+{
+    // Keepalives end the session of a desk that was unplugged, and with it
+    // any lock it held; the timeouts end one that hangs mid-write.
+    const int idleInWriteMs = std::max(60000, m_lockTimeoutMs * 3);
+    const QByteArray options = QStringLiteral("-c DateStyle=ISO,YMD -c lock_timeout=%1 "
+                                              "-c statement_timeout=%2 "
+                                              "-c idle_in_transaction_session_timeout=%3")
+                                   .arg(m_lockTimeoutMs)
+                                   .arg(std::max(120000, m_lockTimeoutMs * 2))
+                                   .arg(idleInWriteMs)
+                                   .toUtf8();
+    QList<QPair<QByteArray, QByteArray>> pairs = m_settings.keywords();
+    pairs.append(qMakePair(QByteArray("application_name"), QByteArray(m_what.toUtf8().left(63))));
+    pairs.append(qMakePair(QByteArray("client_encoding"), QByteArray("UTF8")));
+    pairs.append(qMakePair(QByteArray("options"), QByteArray(options)));
+    pairs.append(qMakePair(QByteArray("connect_timeout"), QByteArray("10")));
+    pairs.append(qMakePair(QByteArray("keepalives"), QByteArray("1")));
+    pairs.append(qMakePair(QByteArray("keepalives_idle"), QByteArray("30")));
+    pairs.append(qMakePair(QByteArray("keepalives_interval"), QByteArray("10")));
+    pairs.append(qMakePair(QByteArray("keepalives_count"), QByteArray("3")));
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    for (const auto& [k, v] : pairs) {
+        keys.push_back(k.constData());
+        values.push_back(v.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PQfinish(m_conn);
+    m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    // The server's notices ("index … does not exist, skipping") are for a
+    // person at a console, not for a program's error stream.
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw EngineError(ErrorKind::Unreachable, m_where,
+                          QStringLiteral("the server cannot be reached: %1").arg(why));
+    }
+}
+
+void PgConnection::ensureConnected()
+{
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
+        return;
+    // A transaction that was under way died with the connection; whoever
+    // holds it hears so from the statement that fails.
+    m_inTransaction = false;
+    connect();
+    if (m_onReconnect && !m_reconnecting) {
+        m_reconnecting = true;
+        try {
+            m_onReconnect();
+        } catch (...) {
+            m_reconnecting = false;
+            throw;
+        }
+        m_reconnecting = false;
+    }
+}
+
+QString PgConnection::numbered(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void PgConnection::fail(pg_result* result, const QString& sql)
+{
+    const QByteArray state =
+        result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
+    QString why =
+        QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed();
+    PQclear(result);
+    ErrorKind kind = kindOf(state);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        kind = ErrorKind::Unreachable;
+        why = QStringLiteral("the connection to the server was lost: ") + why;
+    }
+    if (m_inTransaction && kind != ErrorKind::Unreachable) {
+        // The server refuses every later statement of a failed transaction.
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+    }
+    m_inTransaction = false;
+    Q_UNUSED(sql);
+    throw EngineError(kind, m_where, why);
+}
+
+PgResult PgConnection::run(const QString& sql, const QVariantList& params)
+{
+    if (m_inTransaction) {
+        if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+            m_inTransaction = false;
+            throw EngineError(ErrorKind::Unreachable, m_where,
+                              QStringLiteral("the connection to the server was lost mid-write"));
+        }
+    } else {
+        ensureConnected();
+    }
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    texts.reserve(params.size());
+    for (const QVariant& p : params) {
+        if (!p.isValid() || p.isNull()) {
+            texts.emplace_back();
+            values.push_back(nullptr);
+        } else {
+            texts.push_back(textOf(p));
+            values.push_back(texts.back().constData());
+        }
+    }
+    const QByteArray text = numbered(sql).toUtf8();
+    pg_result* result = PQexecParams(m_conn, text.constData(), int(values.size()), nullptr,
+                                     values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        fail(result, sql);
+    return PgResult(result);
+}
+
+QVector<Row> PgConnection::select(const QString& sql, const QVariantList& params)
+{
+    const PgResult result = run(sql, params);
+    QVector<Row> rows;
+    const int n = result.rowCount();
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r)
+        rows << result.row(r);
+    return rows;
+}
+
+int PgConnection::execute(const QString& sql, const QVariantList& params)
+{
+    return run(sql, params).changed();
+}
+
+QStringList PgConnection::columnNames(const QString& sql)
+{
+    ensureConnected();
+    const QByteArray text = numbered(sql).toUtf8();
+    pg_result* prepared = PQprepare(m_conn, "", text.constData(), 0, nullptr);
+    if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK)
+        fail(prepared, sql);
+    PQclear(prepared);
+    pg_result* described = PQdescribePrepared(m_conn, "");
+    if (!described || PQresultStatus(described) != PGRES_COMMAND_OK)
+        fail(described, sql);
+    const PgResult result(described);
+    QStringList names;
+    for (int c = 0; c < result.columnCount(); ++c)
+        names << result.columnName(c);
+    return names;
+}
+
+void PgConnection::begin()
+{
+    run(QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+}
+
+void PgConnection::commit()
+{
+    run(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+void PgConnection::rollback() noexcept
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+}
+
+int PgConnection::socket() const
+{
+    return m_conn ? PQsocket(m_conn) : -1;
+}
+
+bool PgConnection::consumeInput()
+{
+    return m_conn && PQconsumeInput(m_conn) == 1;
+}
+
+QString PgConnection::nextNotice()
+{
+    if (!m_conn)
+        return {};
+    PGnotify* notice = PQnotifies(m_conn);
+    if (!notice)
+        return {};
+    const QString channel = QString::fromUtf8(notice->relname);
+    PQfreemem(notice);
+    return channel;
+}
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ServerSettings.h"
+#include "Store.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+namespace engine {
+
+// One result of a statement, let go with the object.
+class PgResult
+{
+public:
+    explicit PgResult(pg_result* result = nullptr) : m_result(result) {}
+    ~PgResult();
+    PgResult(PgResult&& other) noexcept : m_result(other.m_result) { other.m_result = nullptr; }
+    PgResult& operator=(PgResult&& other) noexcept;
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+
+    int rowCount() const;
+    int columnCount() const;
+    QString columnName(int column) const;
+    // A value as the engine holds a stored one: qint64 for an integer, double
+    // for a fraction, text for everything else (dates and times in their ISO
+    // text, as the table files keep them), invalid for null.
+    QVariant value(int row, int column) const;
+    Row row(int row) const;
+    // Rows changed by an INSERT, UPDATE or DELETE.
+    int changed() const;
+
+private:
+    pg_result* m_result;
+};
+
+// A libpq connection to the server that holds a data folder's tables: the
+// one connection a program writes through. Statements are written with "?"
+// for each value, as every fixed statement of the system is; they are sent
+// numbered ($1, $2 …) with the values bound, never pasted into the text.
+//
+// A failure is an EngineError of the kind a caller already tells apart: a
+// lock or a statement that ran out of time is Locked, a refusal of the
+// server's rights Access, a connection that broke or never came up
+// Unreachable. A connection found broken is made again once before the next
+// statement, so a server restarted meanwhile costs one failed call at most.
+class PgConnection
+{
+public:
+    // `what` names the connection's use to the server's list of sessions
+    // ("Deskboard@DESK-7"), so an administrator, and the presence registry,
+    // see who is connected.
+    PgConnection(const ServerSettings& settings, const QString& what, int lockTimeoutMs);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    const ServerSettings& settings() const { return m_settings; }
+    // What messages name: the database and server.
+    const QString& where() const { return m_where; }
+
+    PgResult run(const QString& sql, const QVariantList& params = {});
+    QVector<Row> select(const QString& sql, const QVariantList& params = {});
+    int execute(const QString& sql, const QVariantList& params = {});
+    QStringList columnNames(const QString& sql);
+
+    // Statements between begin() and commit() are one transaction; a failed
+    // one rolls it back at once (the server refuses everything after it).
+    void begin();
+    void commit();
+    void rollback() noexcept;
+    bool inTransaction() const { return m_inTransaction; }
+
+    // For listening: the socket, reading what arrived and the notices in it.
+    int socket() const;
+    bool consumeInput();
+    // The next notice's channel, or an empty string when none is waiting.
+    QString nextNotice();
+
+    // Run after the connection was made again following a break, before the
+    // statement that found it broken is sent.
+    void setOnReconnect(std::function<void()> onReconnect)
+    {
+        m_onReconnect = std::move(onReconnect);
+    }
+
+    // "?" placeholders as the server's numbered ones; quoted text is left alone.
+    static QString numbered(const QString& sql);
+    // The name a program goes by on the server: "Program@computer".
+    static QString programName();
+
+private:
+    void connect();
+    void ensureConnected();
+    [[noreturn]] void fail(pg_result* result, const QString& sql);
+
+    ServerSettings m_settings;
+    QString m_what;
+    QString m_where;
+    int m_lockTimeoutMs = 0;
+    pg_conn* m_conn = nullptr;
+    bool m_inTransaction = false;
+    bool m_reconnecting = false;
+    std::function<void()> m_onReconnect;
+};
+
+} // namespace engine
