@@ -17,7 +17,8 @@ enum class FileCheck
     ProgramFileMissing,         // the own program file is missing
     NamesIndexMissing,          // "Namesidx.ind" is missing
     EventLogMissing,            // "EventLog.dat" is missing
-    InOutMissing                // "InOut.dat" is missing
+    InOutMissing,               // "InOut.dat" is missing
+    ServerUnreachable           // the folder's tables are on a server that cannot be reached
 };
 
 namespace FileCheckOrder {
@@ -28,7 +29,12 @@ QList<FileCheck> wakenote();
 
 // Runs the checks in the given order; returns the first that fails.
 // programFile is the bare name of the program ("Deskboard", "Deskboard.exe").
+// The tables and indexes are looked for where the folder keeps them: as
+// files, or on the server its settings name. A server that cannot be reached
+// fails every check of a table at once (ServerUnreachable), with the reason,
+// naming the server, in `reason`.
 std::optional<FileCheck> firstFailedCheck(const QDir& folder, const QList<FileCheck>& order,
-                                          const QString& programFile = {});
+                                          const QString& programFile = {},
+                                          QString* reason = nullptr);
 
 } // namespace core

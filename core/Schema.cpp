@@ -2,10 +2,7 @@
 
 #include <engine/Database.h>
 #include <engine/EngineError.h>
-#include <engine/IndexFile.h>
 #include <engine/Store.h>
-
-#include <QFileInfo>
 
 namespace core::Schema {
 
@@ -118,15 +115,15 @@ QList<engine::IndexDef> indexes()
 QStringList createMissing(engine::Database& db)
 {
     QStringList made;
-    const QDir folder = db.folder();
+    engine::Store& store = db.store();
     for (const engine::TableDef& t : tables()) {
-        if (!QFileInfo::exists(folder.filePath(t.fileName()))) {
+        if (!store.tableExists(t.name)) {
             db.createTable(t);
             made << t.fileName();
         }
     }
     for (const engine::IndexDef& i : indexes()) {
-        if (!QFileInfo::exists(folder.filePath(i.fileName))) {
+        if (!store.indexExists(i.fileName)) {
             db.createIndex(i);
             made << i.fileName;
         }
@@ -137,12 +134,12 @@ QStringList createMissing(engine::Database& db)
 QList<engine::IndexDef> outdatedIndexes(engine::Database& db)
 {
     QList<engine::IndexDef> outdated;
-    const QDir folder = db.folder();
+    engine::Store& store = db.store();
     for (const engine::IndexDef& i : indexes()) {
-        if (!QFileInfo::exists(folder.filePath(i.fileName)))
+        if (!store.indexExists(i.fileName))
             continue;
         try {
-            if (!(engine::IndexFile::read(folder, i.fileName) == i))
+            if (!(store.index(i.fileName) == i))
                 outdated << i;
         } catch (const engine::EngineError&) {
             // An unreadable index file is the repair tool's business.

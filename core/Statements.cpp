@@ -42,10 +42,11 @@ const engine::NamedStatement deleteBlankHistoryRows{
     "deleteBlankHistoryRows", [](const SqlWords& w) {
         // The empty text is compared in the log-on index's own collation,
         // which finds exactly the rows a plain comparison finds, so the
-        // index answers it.
+        // index answers it. A history row's number is its row id in every
+        // store.
         return QStringLiteral("DELETE FROM %1 WHERE %2 IN (\nSELECT %2 FROM %1\nWHERE %3 OR %4 IS "
                               "NULL LIMIT %5)")
-            .arg(history(w), w.rowId(),
+            .arg(history(w), w.name(Field::TheRecNo),
                  w.caseFreeCompare(Field::Logon, Comparison::Equal, QStringLiteral("''")),
                  w.name(Field::Logon))
             .arg(blankHistoryRowsPerWrite);

@@ -122,9 +122,10 @@ bool Program::singleInstance()
 
 bool Program::fileChecks(const QDir& folder)
 {
+    QString reason;
     const auto failed =
         core::firstFailedCheck(folder, core::FileCheckOrder::deskboard(),
-                               platform::programFileName(QStringLiteral("Deskboard")));
+                               platform::programFileName(QStringLiteral("Deskboard")), &reason);
     if (!failed)
         return true;
     QStringList texts;
@@ -145,6 +146,9 @@ bool Program::fileChecks(const QDir& folder)
         break;
     case core::FileCheck::InOutMissing:
         texts << inOutMissingMessage();
+        break;
+    case core::FileCheck::ServerUnreachable:
+        texts << reason;
         break;
     }
     for (const QString& text : texts)

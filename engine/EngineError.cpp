@@ -28,7 +28,7 @@ QString composeMessage(ErrorKind kind, const QString& fileName, const QString& d
         text = QStringLiteral("A row of \"%1\" was changed by another user");
         break;
     case ErrorKind::Unreachable:
-        text = QStringLiteral("The server of \"%1\" cannot be reached");
+        text = QStringLiteral("Cannot reach the server that holds the tables (%1)");
         break;
     case ErrorKind::Other:
         text = QStringLiteral("Error on \"%1\"");

@@ -187,8 +187,7 @@ void PgConnection::connect()
         const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         PQfinish(m_conn);
         m_conn = nullptr;
-        throw EngineError(ErrorKind::Unreachable, m_where,
-                          QStringLiteral("the server cannot be reached: %1").arg(why));
+        throw EngineError(ErrorKind::Unreachable, m_where, why);
     }
 }
 

@@ -98,9 +98,10 @@ bool Program::noOtherInstanceOpen()
 
 bool Program::fileChecksPass()
 {
+    QString reason;
     const std::optional<core::FileCheck> failed =
         core::firstFailedCheck(QDir::current(), core::FileCheckOrder::selfboard(),
-                               platform::programFileName(QStringLiteral("Selfboard")));
+                               platform::programFileName(QStringLiteral("Selfboard")), &reason);
     if (!failed)
         return true;
     switch (*failed) {
@@ -125,6 +126,9 @@ bool Program::fileChecksPass()
         break;
     case core::FileCheck::InOutMissing:
         MessageBox::information(tableMissing(QStringLiteral("InOut.dat")));
+        break;
+    case core::FileCheck::ServerUnreachable:
+        MessageBox::information(reason);
         break;
     }
     return false;

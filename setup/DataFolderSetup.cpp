@@ -347,9 +347,41 @@ SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& option
             return result;
         }
     }
+    if (options.server) {
+        if (QFileInfo::exists(folder.filePath(engine::ServerSettings::fileName()))) {
+            result.message =
+                QStringLiteral("%1 already names a server: a data folder is never overwritten.")
+                    .arg(folder.path());
+            return result;
+        }
+        try {
+            options.server->write(folder);
+        } catch (const engine::EngineError& e) {
+            result.message = e.message();
+            return result;
+        }
+    }
+    // A folder that names a server but could not be made leaves no settings
+    // file behind: the next try starts from the same empty folder.
+    const auto forgetServer = [&] {
+        if (options.server)
+            QFile::remove(folder.filePath(engine::ServerSettings::fileName()));
+    };
     try {
         engine::Database db(folder.path());
         db.connect();
+        if (options.server) {
+            for (const engine::TableDef& t : core::Schema::tables()) {
+                if (db.store().tableExists(t.name)) {
+                    db.disconnect();
+                    forgetServer();
+                    result.message = QStringLiteral("The %1 already holds %2: a data folder's "
+                                                    "tables are never overwritten.")
+                                         .arg(options.server->describe(), t.name);
+                    return result;
+                }
+            }
+        }
         result.made = core::Schema::createMissing(db);
         fillInstalledChoices(db);
         fillBackAt(db);
@@ -362,9 +394,12 @@ SetupResult makeDataFolder(const QString& folderPath, const SetupOptions& option
             nameTheCompany(db, demoCompanyName());
         db.disconnect();
     } catch (const engine::EngineError& e) {
+        forgetServer();
         result.message = e.message();
         return result;
     }
+    if (options.server)
+        result.made << engine::ServerSettings::fileName();
     placePrograms(folder, options.programFolder, result.made);
     result.ok = true;
     return result;

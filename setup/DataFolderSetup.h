@@ -1,5 +1,7 @@
 #pragma once
 
+#include <engine/ServerSettings.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,9 @@ struct SetupOptions
     int people = 0;        // generated people, for large folders
     int historyRows = 0;   // generated history rows, for large folders
     QString programFolder; // where the built programs are; empty: none placed
+    // The tables on this server's empty database rather than in the folder,
+    // which gets the settings file that names it.
+    std::optional<engine::ServerSettings> server;
 };
 
 struct SetupResult

@@ -2,6 +2,9 @@
 #include "DesktopCommands.h"
 #include "UpgradePreparation.h"
 
+#include <engine/EngineError.h>
+#include <engine/ServerSettings.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -51,8 +54,14 @@ int main(int argc, char* argv[])
     const QCommandLineOption update(
         QStringLiteral("update"),
         QStringLiteral("with --import-names: update people already on the board"));
+    const QCommandLineOption server(
+        QStringLiteral("server"),
+        QStringLiteral("keep the tables on a PostgreSQL server: make them in the empty database "
+                       "CONNECTION names (\"host=… dbname=…\" or a postgresql:// address, "
+                       "never a password) and write the folder's settings file"),
+        QStringLiteral("CONNECTION"));
     parser.addOptions({demo, people, history, programs, launchers, installReminder, removeReminder,
-                       importNames, update, prepareUpgrade});
+                       importNames, update, prepareUpgrade, server});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -70,7 +79,8 @@ int main(int argc, char* argv[])
     const auto usage = [&err](const QString& reason) {
         if (!reason.isEmpty())
             err << "boardsetup: " << reason << "\n";
-        err << "usage: boardsetup FOLDER [--demo] [--people N [--history M]]\n"
+        err << "usage: boardsetup [--server CONNECTION] FOLDER [--demo] [--people N [--history "
+               "M]]\n"
                "       boardsetup --launchers FOLDER\n"
                "       boardsetup --install-reminder FOLDER | --remove-reminder\n"
                "       boardsetup --import-names FILE FOLDER [--update]\n"
@@ -111,6 +121,13 @@ int main(int argc, char* argv[])
         return 0;
     }
     setup::SetupOptions options;
+    if (parser.isSet(server)) {
+        try {
+            options.server = engine::ServerSettings::parse(parser.value(server));
+        } catch (const engine::EngineError& e) {
+            return usage(QStringLiteral("--server: %1").arg(e.message()));
+        }
+    }
     options.demo = parser.isSet(demo);
     options.people = peopleCount.value_or(0);
     options.historyRows = historyCount.value_or(0);

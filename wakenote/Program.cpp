@@ -65,8 +65,10 @@ bool Program::start()
 bool Program::fileChecksPass()
 {
     std::optional<core::FileCheck> failed;
+    QString reason;
     try {
-        failed = core::firstFailedCheck(QDir::current(), core::FileCheckOrder::wakenote());
+        failed =
+            core::firstFailedCheck(QDir::current(), core::FileCheckOrder::wakenote(), {}, &reason);
     } catch (const std::exception&) {
         ui::restoreNormalCursor();
         ui::MessageBox::information(QStringLiteral(
@@ -96,6 +98,10 @@ bool Program::fileChecksPass()
         ui::MessageBox::information(cannotAccessHint(*failed == core::FileCheck::InOutMissing
                                                          ? QStringLiteral("InOut.dat")
                                                          : QStringLiteral("EventLog.dat")));
+        break;
+    case core::FileCheck::ServerUnreachable:
+        ui::restoreNormalCursor();
+        ui::MessageBox::information(reason);
         break;
     default:
         // Not in the reminder's list of tests.
