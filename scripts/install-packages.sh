@@ -5,6 +5,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libsqlitecpp-dev sqlite3
+  libpq-dev postgresql-15
   libxlsxwriter-dev
   libbenchmark-dev
   poppler-utils
