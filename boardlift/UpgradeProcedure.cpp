@@ -171,6 +171,19 @@ bool UpgradeProcedure::warnOfHeldPresenceFiles()
                 "everyone has closed their in/out program!")
                 .arg(name));
     }
+    // Where the store can name the programs that hold a table (a server
+    // does), the warning says who to ask.
+    for (const engine::TableDef& table : core::Schema::tables()) {
+        const QStringList holders = m_db.presence().holders(table.name);
+        if (holders.isEmpty())
+            continue;
+        inUse = true;
+        ui::MessageBox::warning(
+            QStringLiteral("The table  \"%1\"  is open in:  %2\r\rThe upgrade cannot update any "
+                           "files if they are in use!  Please make sure everyone has closed "
+                           "their in/out program!")
+                .arg(table.name, holders.join(QStringLiteral(", "))));
+    }
     return inUse;
 }
 

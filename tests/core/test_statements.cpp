@@ -1,7 +1,9 @@
 #include <core/Schema.h>
 #include <core/Statements.h>
+#include <engine/EngineError.h>
 #include <engine/Query.h>
 #include <engine/SqliteWords.h>
+#include <engine/Store.h>
 #include <support/DataFolderFixture.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -91,6 +93,18 @@ private slots:
     void compilesOnItsTable()
     {
         QFETCH(engine::NamedStatement, statement);
+        if (m_folder->onServer()) {
+            // The server parses and plans the statement in its own words
+            // without running it.
+            engine::Database db(m_folder->path());
+            const QString sql = statement.text(db.words());
+            try {
+                db.table(engine::Query::tableNameOf(sql))->columnNames(sql);
+            } catch (const engine::EngineError& e) {
+                QFAIL(qPrintable(QStringLiteral("%1\n%2").arg(e.message(), sql)));
+            }
+            return;
+        }
         const QString sql = statement.text(engine::SqliteWords::instance());
         const QString table = engine::Query::tableNameOf(sql);
         QVERIFY2(!table.isEmpty(), qPrintable(sql));

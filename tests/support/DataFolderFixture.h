@@ -5,10 +5,13 @@
 #include <engine/Table.h>
 #include <setup/DataFolderSetup.h>
 #include <support/ProgramFolder.h>
+#include <support/TestServer.h>
 
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace testsupport {
 
@@ -24,7 +27,9 @@ struct Person
 // A fresh data folder made the way boardsetup makes one, with the built
 // programs placed in it, set as the current directory for as long as the
 // fixture lives (every program finds its data folder that way). The company
-// is named, so the folder is past Deskboard's first-start question.
+// is named, so the folder is past Deskboard's first-start question. In the
+// suite's run against the server (serverTestsWanted()) the folder's tables
+// are on an empty database of its own on the test server.
 class DataFolderFixture
 {
 public:
@@ -34,6 +39,10 @@ public:
             qFatal("no temporary folder: %s", qPrintable(m_dir.errorString()));
         if (options.programFolder.isEmpty())
             options.programFolder = programFolder();
+        if (serverTestsWanted()) {
+            m_database = std::make_unique<ServerDatabase>();
+            options.server = m_database->settings();
+        }
         const setup::SetupResult made = setup::makeDataFolder(m_dir.path(), options);
         if (!made.ok)
             qFatal("cannot make a data folder: %s", qPrintable(made.message));
@@ -41,6 +50,8 @@ public:
         setCompanyName(QStringLiteral("Test Co"));
     }
     ~DataFolderFixture() { QDir::setCurrent(m_previous); }
+    // Whether the tables are on the test server rather than in the folder.
+    bool onServer() const { return m_database != nullptr; }
     DataFolderFixture(const DataFolderFixture&) = delete;
     DataFolderFixture& operator=(const DataFolderFixture&) = delete;
 
@@ -121,6 +132,7 @@ private:
 
     QString m_previous;
     QTemporaryDir m_dir;
+    std::unique_ptr<ServerDatabase> m_database; // the tables, in the run against the server
 };
 
 } // namespace testsupport
