@@ -296,6 +296,18 @@ QVector<Row> PgConnection::select(const QString& sql, const QVariantList& params
     return rows;
 }
 
+QVector<Row> PgConnection::read(const QString& sql, const QVariantList& params)
+{
+    try {
+        return select(sql, params);
+    } catch (const EngineError& e) {
+        if (e.kind() != ErrorKind::Unreachable || m_inTransaction || !m_conn ||
+            PQstatus(m_conn) == CONNECTION_OK)
+            throw;
+    }
+    return select(sql, params);
+}
+
 int PgConnection::execute(const QString& sql, const QVariantList& params)
 {
     return run(sql, params).changed();

@@ -67,6 +67,11 @@ public:
 
     PgResult run(const QString& sql, const QVariantList& params = {});
     QVector<Row> select(const QString& sql, const QVariantList& params = {});
+    // A statement that only reads: sent once more on a new connection when
+    // the connection was found lost, outside a write, since running it again
+    // changes nothing. A server restarted under a running board then costs
+    // no failed refresh at all.
+    QVector<Row> read(const QString& sql, const QVariantList& params = {});
     int execute(const QString& sql, const QVariantList& params = {});
     QStringList columnNames(const QString& sql);
 

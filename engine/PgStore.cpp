@@ -112,7 +112,7 @@ QStringList PgPresence::holders(const QString& tableName) const
     const QString stored = m_store.storedName(tableName);
     if (stored.isEmpty())
         return {};
-    const QVector<Row> rows = m_store.connection().select(
+    const QVector<Row> rows = m_store.connection().read(
         QStringLiteral(
             "SELECT DISTINCT a.application_name FROM pg_locks l "
             "JOIN pg_stat_activity a ON a.pid = l.pid "
@@ -145,7 +145,7 @@ QString PgStore::channelOf(const QString& tableName)
 
 QString PgStore::storedName(const QString& tableName) const
 {
-    const QVector<Row> rows = m_connection->select(
+    const QVector<Row> rows = m_connection->read(
         QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n "
                        "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
                        "AND c.relkind IN ('r', 'p') AND lower(c.relname) = lower(?) "

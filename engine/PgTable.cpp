@@ -233,7 +233,7 @@ QString PgTable::before(const RowOrder& order, const OrderKey& key, bool after,
 
 std::vector<qint64> PgTable::ids(const QString& sql, const QVariantList& params)
 {
-    const QVector<Row> rows = m_connection->select(sql, params);
+    const QVector<Row> rows = m_connection->read(sql, params);
     std::vector<qint64> out;
     out.reserve(rows.size());
     for (const Row& r : rows)
@@ -245,7 +245,7 @@ qint64 PgTable::count(const Condition* where)
 {
     QVariantList params;
     const QString condition = whereOf(where, params);
-    const QVector<Row> rows = m_connection->select(
+    const QVector<Row> rows = m_connection->read(
         QStringLiteral("SELECT count(*) FROM ") + m_quotedTable +
             (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition),
         params);
@@ -283,7 +283,7 @@ qint64 PgTable::rankOf(const RowOrder& order, const Condition* where, const Orde
     QVariantList params;
     const QString condition = whereOf(where, params);
     const QString earlier = before(order, at, order.descending, params);
-    const QVector<Row> rows = m_connection->select(
+    const QVector<Row> rows = m_connection->read(
         QStringLiteral("SELECT count(*) FROM ") + m_quotedTable + QStringLiteral(" WHERE ") +
             (condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(condition)) +
             earlier,
@@ -316,7 +316,7 @@ std::optional<qint64> PgTable::locate(const RowOrder& order, const Condition* wh
 
 std::optional<Row> PgTable::row(qint64 id)
 {
-    const QVector<Row> rows = m_connection->select(m_selectRow, {id});
+    const QVector<Row> rows = m_connection->read(m_selectRow, {id});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -333,7 +333,7 @@ QHash<qint64, Row> PgTable::rows(const std::vector<qint64>& wanted)
     if (list.isEmpty())
         return found;
     const QString array = QLatin1Char('{') + list.join(QLatin1Char(',')) + QLatin1Char('}');
-    for (const Row& row : m_connection->select(m_selectRows, {array}))
+    for (const Row& row : m_connection->read(m_selectRows, {array}))
         found.insert(row.at(0).toLongLong(), row.mid(1));
     return found;
 }
@@ -457,8 +457,13 @@ QString PgTable::orderedSelect(const RowOrder& order, const Condition* where,
            orderBy(order);
 }
 
+// A Query's statement: read again after a lost connection only when it is
+// a plain SELECT, which changes nothing.
 QVector<Row> PgTable::select(const QString& sql, const QVariantList& params)
 {
+    const QString start = sql.trimmed().left(7).toUpper();
+    if (start.startsWith(QLatin1String("SELECT ")) || start.startsWith(QLatin1String("WITH ")))
+        return m_connection->read(sql, params);
     return m_connection->select(sql, params);
 }
 
