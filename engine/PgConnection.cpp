@@ -152,7 +152,7 @@ void PgConnection::connect()
 {
     // Keepalives end the session of a desk that was unplugged, and with it
     // any lock it held; the timeouts end one that hangs mid-write.
-    const int idleInWriteMs = std::max(60000, m_lockTimeoutMs * 3);
+    const int idleInWriteMs = std::max(10000, m_lockTimeoutMs * 3);
     const QByteArray options = QStringLiteral("-c DateStyle=ISO,YMD -c lock_timeout=%1 "
                                               "-c statement_timeout=%2 "
                                               "-c idle_in_transaction_session_timeout=%3")

@@ -109,7 +109,7 @@ ServerSettings ServerSettings::parse(const QString& connection)
         const QString why = error ? QString::fromUtf8(error).trimmed()
                                   : QStringLiteral("the connection cannot be read");
         PQfreemem(error);
-        refuse(QString(), why);
+        refuse(QStringLiteral("the connection"), why);
     }
     ServerSettings s;
     for (PQconninfoOption* o = options.get(); o->keyword; ++o) {
@@ -117,8 +117,9 @@ ServerSettings ServerSettings::parse(const QString& connection)
             continue;
         const QByteArray keyword(o->keyword);
         if (keyword == "password")
-            refuse(QString(), QStringLiteral("a password does not belong in the connection; it "
-                                             "goes in each user's own password file"));
+            refuse(QStringLiteral("the connection"),
+                   QStringLiteral("a password does not belong in the connection; it "
+                                  "goes in each user's own password file"));
         const Key* known = nullptr;
         for (const Key& k : kKeys)
             if (keyword == k.libpq)
@@ -128,7 +129,7 @@ ServerSettings ServerSettings::parse(const QString& connection)
                                   .arg(QString::fromLatin1(keyword)));
         s.*(known->member) = QString::fromUtf8(o->val);
     }
-    checkComplete(s, QString());
+    checkComplete(s, QStringLiteral("the connection"));
     return s;
 }
 

@@ -9,6 +9,10 @@
 //   store_helper FOLDER remove TABLE ID                removes the row as it reads it
 //                                                      now; prints the rows removed
 //   store_helper FOLDER count TABLE                    prints the number of rows
+//   store_helper FOLDER half TABLE FIELD=VALUE...      begins the write that adds a row,
+//                                                      adds it and says "ready", and
+//                                                      never commits: for a test that
+//                                                      kills or stops it there
 //   store_helper FOLDER hold TABLE                     uses the table and says
 //                                                      "ready"; told "release" on its
 //                                                      input, lets go and says
@@ -115,6 +119,19 @@ int hold(engine::Store& store, const QString& tableName)
     return 0;
 }
 
+int halfWrite(engine::Store& store, const QString& tableName, const QStringList& pairs)
+{
+    auto table = store.table(tableName);
+    const Assignment a = assignmentsOf(*table, pairs);
+    auto write = store.beginWrite({tableName});
+    table->insert(a.columns, a.values);
+    say(QStringLiteral("ready"));
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
+}
+
 int run(const QStringList& args)
 {
     if (args.size() < 4)
@@ -139,6 +156,8 @@ int run(const QStringList& args)
     }
     if (command == QLatin1String("hold"))
         return hold(*store, table);
+    if (command == QLatin1String("half"))
+        return halfWrite(*store, table, rest);
     return Unknown;
 }
 
