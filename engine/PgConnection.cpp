@@ -1,6 +1,7 @@
 #include "PgConnection.h"
 
 #include "EngineError.h"
+#include "SqlWords.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -199,16 +200,60 @@ void PgConnection::ensureConnected()
     // holds it hears so from the statement that fails.
     m_inTransaction = false;
     connect();
-    if (m_onReconnect && !m_reconnecting) {
-        m_reconnecting = true;
-        try {
-            m_onReconnect();
-        } catch (...) {
-            m_reconnecting = false;
-            throw;
-        }
-        m_reconnecting = false;
+    // The new session holds nothing yet: the tables in use are marked again
+    // before anything else is done on it.
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it)
+        lockTable(it.key(), true);
+}
+
+const QString& PgConnection::presenceLockKey()
+{
+    static const QString key =
+        QStringLiteral("(CAST(? AS int8) << 32) | CAST(CAST(CAST(? AS regclass) AS oid) AS int8)");
+    return key;
+}
+
+void PgConnection::lockTable(const QString& tableName, bool take)
+{
+    const QString sql = QStringLiteral("SELECT %1(%2)")
+                            .arg(take ? QStringLiteral("pg_advisory_lock_shared")
+                                      : QStringLiteral("pg_advisory_unlock_shared"),
+                                 presenceLockKey());
+    const QByteArray text = numbered(sql).toUtf8();
+    const QByteArray key = QByteArray::number(PresenceKey);
+    const QByteArray table = sql::name(tableName).toUtf8();
+    const char* values[] = {key.constData(), table.constData()};
+    pg_result* result =
+        PQexecParams(m_conn, text.constData(), 2, nullptr, values, nullptr, nullptr, 0);
+    if (!result || PQresultStatus(result) != PGRES_TUPLES_OK)
+        fail(result, sql);
+    PQclear(result);
+}
+
+// One advisory key per table: the board's own half, then the table's
+// number on the server.
+void PgConnection::holdTable(const QString& tableName)
+{
+    ensureConnected();
+    int& users = m_held[tableName];
+    if (users++ > 0)
+        return;
+    try {
+        lockTable(tableName, true);
+    } catch (...) {
+        m_held.remove(tableName);
+        throw;
     }
+}
+
+void PgConnection::releaseTable(const QString& tableName)
+{
+    auto it = m_held.find(tableName);
+    if (it == m_held.end() || --it.value() > 0)
+        return;
+    m_held.erase(it);
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK)
+        lockTable(tableName, false);
 }
 
 QString PgConnection::numbered(const QString& sql)

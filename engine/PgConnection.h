@@ -3,10 +3,10 @@
 #include "ServerSettings.h"
 #include "Store.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 
 struct pg_conn;
@@ -88,12 +88,14 @@ public:
     // The next notice's channel, or an empty string when none is waiting.
     QString nextNotice();
 
-    // Run after the connection was made again following a break, before the
-    // statement that found it broken is sent.
-    void setOnReconnect(std::function<void()> onReconnect)
-    {
-        m_onReconnect = std::move(onReconnect);
-    }
+    // A table this program uses, marked by a shared advisory lock of the
+    // session (see PgPresence): taken at the first use, let go at the last,
+    // and taken again whenever the session is made again after a break.
+    void holdTable(const QString& tableName);
+    void releaseTable(const QString& tableName);
+    // The first half of every presence lock's key: the board's own locks
+    // apart from any other use of advisory locks in the same database.
+    static constexpr qint64 PresenceKey = 0x57426f61; // "WBoa"
 
     // "?" placeholders as the server's numbered ones; quoted text is left alone.
     static QString numbered(const QString& sql);
@@ -103,6 +105,9 @@ public:
 private:
     void connect();
     void ensureConnected();
+    // Takes or lets go of a table's presence lock on the session as it is.
+    void lockTable(const QString& tableName, bool take);
+    static const QString& presenceLockKey();
     [[noreturn]] void fail(pg_result* result, const QString& sql);
 
     ServerSettings m_settings;
@@ -111,8 +116,7 @@ private:
     int m_lockTimeoutMs = 0;
     pg_conn* m_conn = nullptr;
     bool m_inTransaction = false;
-    bool m_reconnecting = false;
-    std::function<void()> m_onReconnect;
+    QHash<QString, int> m_held; // tables held, by stored name: users
 };
 
 } // namespace engine

@@ -55,7 +55,10 @@ class PgChangeSource final : public ChangeSource
 {
     Q_OBJECT
 public:
-    PgChangeSource(PgListener& listener, const QStringList& channels, QObject* parent);
+    // The source keeps the listener alive: a window may let go of its
+    // watch after the store it came from is gone.
+    PgChangeSource(std::shared_ptr<PgListener> listener, const QStringList& channels,
+                   QObject* parent);
     ~PgChangeSource() override;
 
     void start(int intervalMs = DefaultIntervalMs) override;
@@ -72,7 +75,7 @@ public:
 private:
     void tell();
 
-    PgListener& m_listener;
+    std::shared_ptr<PgListener> m_listener;
     QStringList m_channels;
     QTimer m_turn;
     qint64 m_lastToldMs = -1;

@@ -11,9 +11,6 @@
 namespace engine {
 
 namespace {
-// The first half of every presence lock's key: the board's own locks apart
-// from any other use of advisory locks in the same database.
-constexpr qint64 kPresenceKey = 0x57426f61; // "WBoa"
 
 // Where the index definitions live on a server: the table files' folder
 // keeps them as small files, a server keeps them beside the tables.
@@ -120,7 +117,7 @@ QStringList PgPresence::holders(const QString& tableName) const
             "AND l.classid = CAST(? AS oid) AND l.objid = CAST(CAST(? AS regclass) AS oid) "
             "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
             "AND l.pid <> pg_backend_pid() ORDER BY 1"),
-        {kPresenceKey, sql::name(stored)});
+        {PgConnection::PresenceKey, sql::name(stored)});
     QStringList names;
     for (const Row& r : rows)
         names << r.value(0).toString();
@@ -133,7 +130,6 @@ PgStore::PgStore(const QDir& folder, const ServerSettings& settings)
                                                   Database::defaultBusyTimeoutMs() * 4)),
       m_presence(*this)
 {
-    m_connection->setOnReconnect([this] { retakeHeldTables(); });
 }
 
 PgStore::~PgStore() = default;
@@ -344,11 +340,11 @@ std::unique_ptr<WriteScope> PgStore::beginWrite(const QStringList& tableNames)
 ChangeSource* PgStore::watch(const QStringList& tableNames, QObject* parent)
 {
     if (!m_listener)
-        m_listener = std::make_unique<PgListener>(m_settings);
+        m_listener = std::make_shared<PgListener>(m_settings);
     QStringList channels;
     for (const QString& name : tableNames)
         channels << channelOf(name);
-    return new PgChangeSource(*m_listener, channels, parent);
+    return new PgChangeSource(m_listener, channels, parent);
 }
 
 const SqlWords& PgStore::words() const
@@ -369,58 +365,13 @@ QVector<Row> PgStore::snapshot(const QString& tableName, const QStringList& fiel
     QStringList order;
     for (const QString& f : orderBy)
         order << sql::name(f) + QStringLiteral(" NULLS FIRST");
+    // A server keeps no order of its own: "as stored" is by row number.
+    order << open(stored)->idColumn();
     return m_connection->select(QStringLiteral("SELECT %1 FROM %2%3")
                                     .arg(columns.join(QStringLiteral(", ")), sql::name(stored),
                                          order.isEmpty() ? QString()
                                                          : QStringLiteral(" ORDER BY ") +
                                                                order.join(QStringLiteral(", "))));
-}
-
-// One 64-bit advisory key per table: the board's own half, then the table's
-// number on the server.
-namespace {
-const QString& presenceLockKey()
-{
-    static const QString key =
-        QStringLiteral("(CAST(? AS int8) << 32) | CAST(CAST(CAST(? AS regclass) AS oid) AS int8)");
-    return key;
-}
-} // namespace
-
-void PgStore::holdTable(const QString& tableName)
-{
-    int& users = m_held[tableName];
-    if (users++ > 0)
-        return;
-    try {
-        m_connection->execute(
-            QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(presenceLockKey()),
-            {kPresenceKey, sql::name(tableName)});
-    } catch (...) {
-        m_held.remove(tableName);
-        throw;
-    }
-}
-
-void PgStore::releaseTable(const QString& tableName)
-{
-    auto it = m_held.find(tableName);
-    if (it == m_held.end() || --it.value() > 0)
-        return;
-    m_held.erase(it);
-    m_connection->execute(
-        QStringLiteral("SELECT pg_advisory_unlock_shared(%1)").arg(presenceLockKey()),
-        {kPresenceKey, sql::name(tableName)});
-}
-
-// A new session after a break holds nothing: the tables this program uses
-// are marked again before anything else is done on it.
-void PgStore::retakeHeldTables()
-{
-    for (auto it = m_held.begin(); it != m_held.end(); ++it)
-        m_connection->execute(
-            QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(presenceLockKey()),
-            {kPresenceKey, sql::name(it.key())});
 }
 
 } // namespace engine

@@ -69,21 +69,16 @@ public:
     QList<IndexDef> indexesOf(const QString& tableName) const;
     // The channel a table's changes are told on.
     static QString channelOf(const QString& tableName);
-    // The presence lock of a table, taken and let go on this store's session.
-    void holdTable(const QString& tableName);
-    void releaseTable(const QString& tableName);
 
 private:
     std::shared_ptr<PgTable> open(const QString& tableName);
-    void retakeHeldTables();
 
     QDir m_folder;
     ServerSettings m_settings;
     std::shared_ptr<PgConnection> m_connection;
     PgPresence m_presence;
-    std::unique_ptr<PgListener> m_listener;
+    std::shared_ptr<PgListener> m_listener;
     QHash<QString, std::weak_ptr<PgTable>> m_tables; // key: lower-case name
-    QHash<QString, int> m_held;                      // key: stored name; users
 };
 
 } // namespace engine

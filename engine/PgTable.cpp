@@ -73,7 +73,7 @@ FieldDef fieldOf(const QString& name, const QString& type, bool identity)
 } // namespace
 
 PgTable::PgTable(PgStore& store, std::shared_ptr<PgConnection> connection, const QString& tableName)
-    : m_store(store), m_connection(std::move(connection))
+    : m_connection(std::move(connection))
 {
     m_tableName = store.storedName(tableName);
     m_fileName = (m_tableName.isEmpty() ? tableName : m_tableName) + QStringLiteral(".dat");
@@ -116,7 +116,7 @@ PgTable::~PgTable()
 {
     if (m_users > 0) {
         try {
-            m_store.releaseTable(m_tableName);
+            m_connection->releaseTable(m_tableName);
         } catch (...) {
             // The session's end lets go of it.
         }
@@ -432,7 +432,7 @@ void PgTable::removeAll()
 void PgTable::addUser()
 {
     if (m_users == 0)
-        m_store.holdTable(m_tableName);
+        m_connection->holdTable(m_tableName);
     ++m_users;
 }
 
@@ -441,7 +441,7 @@ void PgTable::removeUser()
     if (m_users <= 0)
         return;
     if (--m_users == 0)
-        m_store.releaseTable(m_tableName);
+        m_connection->releaseTable(m_tableName);
 }
 
 QString PgTable::orderedSelect(const RowOrder& order, const Condition* where,

@@ -72,7 +72,6 @@ private:
     const FieldDef& orderField(const QString& name) const;
     std::vector<qint64> ids(const QString& sql, const QVariantList& params);
 
-    PgStore& m_store;
     std::shared_ptr<PgConnection> m_connection;
     QString m_tableName;
     QString m_fileName;

@@ -217,6 +217,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 15000);
         table->removeUser();
     }
+
+    // A window's watch may outlive the store it came from (its parent is
+    // deleted after the store): it goes on telling commits, and goes
+    // without harm.
+    void watchOutlivesItsStore()
+    {
+        ServerFolder folder;
+        std::unique_ptr<engine::ChangeSource> watch(folder.store().watch({kBoard.name}, nullptr));
+        QSignalSpy told(watch.get(), &engine::ChangeSource::changed);
+        watch->start(50);
+        folder.dropStore();
+        QProcess writer;
+        writer.start(
+            testsupport::programPath(QStringLiteral("store_helper")),
+            {folder.path(), QStringLiteral("insert"), kBoard.name, QStringLiteral("Name=Ann")});
+        QVERIFY(writer.waitForFinished(20000));
+        QCOMPARE(writer.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 15000);
+        watch.reset();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServerStore)
