@@ -51,6 +51,9 @@ public:
     }
 
     qint64 rows() { return m_store->table(kBoard.name)->count(nullptr); }
+    // This program lets go of the folder's store, as a window that ends before
+    // its watch is deleted does.
+    void dropStore() { m_store.reset(); }
 
 private:
     QTemporaryDir m_dir;
