@@ -1,9 +1,13 @@
 #include "PgConnection.h"
 
 #include "EngineError.h"
+#include "LockWaitNotice.h"
 #include "SqlWords.h"
 
+#include <platform/SocketWait.h>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -322,12 +326,51 @@ PgResult PgConnection::run(const QString& sql, const QVariantList& params)
         }
     }
     const QByteArray text = numbered(sql).toUtf8();
-    pg_result* result = PQexecParams(m_conn, text.constData(), int(values.size()), nullptr,
-                                     values.data(), nullptr, nullptr, 0);
+    if (!PQsendQueryParams(m_conn, text.constData(), int(values.size()), nullptr, values.data(),
+                           nullptr, nullptr, 0))
+        fail(nullptr, sql);
+    pg_result* result = awaitResult();
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         fail(result, sql);
     return PgResult(result);
+}
+
+// Waits for the statement's result. A statement still running after a
+// second (as a write waiting for another program's lock is) is told to the
+// lock-wait listener, so the program shows that it is busy, as it does for
+// a table file.
+pg_result* PgConnection::awaitResult()
+{
+    constexpr int NoticeAfterMs = 1000;
+    QElapsedTimer waited;
+    waited.start();
+    bool announced = false;
+    while (PQisBusy(m_conn)) {
+        const int left =
+            announced ? -1 : int(std::max<qint64>(0, NoticeAfterMs - waited.elapsed()));
+        if (!platform::waitReadable(PQsocket(m_conn), left)) {
+            LockWaitNotice::announce(true);
+            announced = true;
+            continue;
+        }
+        if (!PQconsumeInput(m_conn))
+            break;
+    }
+    if (announced)
+        LockWaitNotice::announce(false);
+    // One statement gives one result; an error, if any, is the one kept.
+    pg_result* kept = nullptr;
+    while (pg_result* next = PQgetResult(m_conn)) {
+        const bool failed = PQresultStatus(next) == PGRES_FATAL_ERROR;
+        if (!kept || (failed && PQresultStatus(kept) != PGRES_FATAL_ERROR)) {
+            PQclear(kept);
+            kept = next;
+        } else {
+            PQclear(next);
+        }
+    }
+    return kept;
 }
 
 QVector<Row> PgConnection::select(const QString& sql, const QVariantList& params)

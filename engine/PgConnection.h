@@ -105,6 +105,7 @@ public:
 private:
     void connect();
     void ensureConnected();
+    pg_result* awaitResult();
     // Takes or lets go of a table's presence lock on the session as it is.
     void lockTable(const QString& tableName, bool take);
     static const QString& presenceLockKey();

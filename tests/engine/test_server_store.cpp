@@ -137,7 +137,9 @@ private slots:
     // hung program wrote is stored.
     void hungWriterIsLockedOutThenEnded()
     {
-        engine::Database::setDefaultBusyTimeoutMs(200); // a deadline of 800 ms
+        engine::Database::setDefaultBusyTimeoutMs(400); // a write deadline of 1.6 s
+        QList<bool> notices;
+        engine::Database::setLockWaitNotice([&notices](bool waiting) { notices << waiting; });
         ServerFolder folder;
         HalfWriter other(folder.path(), 100);
         QVERIFY(other.ready());
@@ -152,6 +154,9 @@ private slots:
                      engine::EngineError::kindName(engine::ErrorKind::Locked));
         }
         QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        // Waiting past a second was told, and its end.
+        QCOMPARE(notices, QList<bool>({true, false}));
+        engine::Database::setLockWaitNotice({});
         // The hung session's own idle limit ends it; from then on writes go through.
         bool stored = false;
         QElapsedTimer waited;
