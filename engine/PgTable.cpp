@@ -231,6 +231,39 @@ QString PgTable::before(const RowOrder& order, const OrderKey& key, bool after,
     return QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
 }
 
+bool PgTable::hasEveryKey(const RowOrder& order, const OrderKey& key) const
+{
+    for (int i = 0; i < order.fields.size(); ++i) {
+        const QVariant v = key.keys.value(i);
+        if (!v.isValid() || v.isNull())
+            return false;
+    }
+    return true;
+}
+
+// The rows after a place whose keys are all filled, in ascending order, as
+// one comparison of rows: the server walks the order's index from that place
+// on, where the spelled-out form of before() makes it filter every row from
+// the first. A row with an empty key sorts first and compares as unknown, so
+// it is left out as it should be.
+QString PgTable::rowsAfter(const RowOrder& order, const OrderKey& key, QVariantList& params) const
+{
+    QStringList mine;
+    QStringList theirs;
+    for (int i = 0; i < order.fields.size(); ++i) {
+        const FieldDef& f = orderField(order.fields.at(i));
+        mine << orderKeyOf(f, order.caseFree);
+        theirs << (order.caseFree && isText(f) ? PgWords::foldedOperand(QStringLiteral("?"))
+                                               : QStringLiteral("?"));
+        params << key.keys.at(i);
+    }
+    mine << m_idColumn;
+    theirs << QStringLiteral("?");
+    params << key.id;
+    return QStringLiteral("((%1) > (%2))")
+        .arg(mine.join(QStringLiteral(", ")), theirs.join(QStringLiteral(", ")));
+}
+
 std::vector<qint64> PgTable::ids(const QString& sql, const QVariantList& params)
 {
     const QVector<Row> rows = m_connection->read(sql, params);
@@ -270,7 +303,9 @@ std::vector<qint64> PgTable::idsAfter(const RowOrder& order, const Condition* wh
     QVariantList params;
     const QString condition = whereOf(where, params);
     // Descending, "after" is "before" in the ascending order.
-    const QString past = before(order, after, !order.descending, params);
+    const QString past = !order.descending && hasEveryKey(order, after)
+                             ? rowsAfter(order, after, params)
+                             : before(order, after, !order.descending, params);
     params << limit;
     return ids(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(m_idColumn, m_quotedTable) +
                    (condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(condition)) +

@@ -32,6 +32,7 @@ public:
     // The column that numbers the rows.
     const QString& idColumn() const { return m_idColumn; }
 
+    bool readsOnByKey() const override { return true; }
     qint64 count(const Condition* where) override;
     std::vector<qint64> idsByOffset(const RowOrder& order, const Condition* where, qint64 offset,
                                     int limit) override;
@@ -67,6 +68,8 @@ private:
     QString whereOf(const Condition* where, QVariantList& params) const;
     QString before(const RowOrder& order, const OrderKey& key, bool after,
                    QVariantList& params) const;
+    bool hasEveryKey(const RowOrder& order, const OrderKey& key) const;
+    QString rowsAfter(const RowOrder& order, const OrderKey& key, QVariantList& params) const;
     QString sameRow(const Row& shown, QVariantList& params) const;
     QString column(int c) const;
     const FieldDef& orderField(const QString& name) const;

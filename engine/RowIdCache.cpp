@@ -66,17 +66,25 @@ void RowIdCache::read(qint64 block)
     std::vector<qint64> ids;
     // Near the end the rows are read from the end, so a jump to the last row
     // of a million does not step over every row before it.
+    // The row a held block ends with, next to the ones read.
+    const auto edge = [this](qint64 b, bool last) -> qint64 {
+        const auto it = m_blocks.find(b);
+        if (it == m_blocks.end() || it->second.empty())
+            return -1;
+        return last ? it->second.back() : it->second.front();
+    };
     if (m_count && offset > *m_count / 2) {
         const qint64 end = std::min<qint64>(*m_count, offset + limit);
         const qint64 fromEnd = *m_count - end;
-        ids = m_fetch(fromEnd, static_cast<int>(end - offset), true);
+        ids = m_fetch(fromEnd, static_cast<int>(end - offset), true,
+                      end < *m_count ? edge(last + 1, false) : -1);
         std::reverse(ids.begin(), ids.end());
         // Fewer rows than counted (another process deleted some): what was
         // read still ends at the last row, so it is placed from there.
         if (static_cast<qint64>(ids.size()) < end - offset)
             ids.insert(ids.begin(), static_cast<size_t>(end - offset) - ids.size(), -1);
     } else {
-        ids = m_fetch(offset, limit, false);
+        ids = m_fetch(offset, limit, false, first > 0 ? edge(first - 1, true) : -1);
         if (static_cast<int>(ids.size()) < limit && !m_count)
             m_count = offset + static_cast<qint64>(ids.size());
     }

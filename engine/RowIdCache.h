@@ -19,7 +19,12 @@ class RowIdCache
 public:
     // Reads `limit` ids in the cursor's order, starting `offset` rows from the
     // first row, or from the last row backwards (then in reverse order).
-    using Fetch = std::function<std::vector<qint64>(qint64 offset, int limit, bool fromEnd)>;
+    // `before` is the id of the row just before the first one wanted, in the
+    // direction read, when a block already read ends there (-1 otherwise): a
+    // store may read on from that row's key instead of counting `offset`
+    // rows from the end.
+    using Fetch =
+        std::function<std::vector<qint64>(qint64 offset, int limit, bool fromEnd, qint64 before)>;
 
     static constexpr int BlockRows = 1024;
     static constexpr int LargestRead = 64; // blocks read by one run

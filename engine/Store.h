@@ -80,6 +80,9 @@ public:
     // table this is the cheap way on: no row before the key is counted.
     virtual std::vector<qint64> idsAfter(const RowOrder& order, const Condition* where,
                                          const OrderKey& after, int limit) = 0;
+    // Whether reading on after a row's key (idsAfter) costs less than
+    // counting rows to an offset, deep into a big table.
+    virtual bool readsOnByKey() const { return false; }
     // How many rows that meet the condition come before the one at `at`.
     virtual qint64 rankOf(const RowOrder& order, const Condition* where, const OrderKey& at) = 0;
     // The first row in the order whose field equals the value exactly (an

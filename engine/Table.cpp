@@ -12,8 +12,8 @@ namespace engine {
 
 Table::Table(Database& db, const QString& tableName, const QString& indexFileName, QObject* parent)
     : QObject(parent), m_db(db), m_tableName(tableName), m_indexName(indexFileName),
-      m_ids([this](qint64 offset, int limit, bool fromEnd) {
-          return readIds(offset, limit, fromEnd);
+      m_ids([this](qint64 offset, int limit, bool fromEnd, qint64 before) {
+          return readIds(offset, limit, fromEnd, before);
       })
 {
 }
@@ -209,10 +209,25 @@ void Table::invalidateIds()
     m_position = UnknownPosition;
 }
 
-std::vector<qint64> Table::readIds(qint64 offset, int limit, bool fromEnd) const
+// Where the store reads on from a row's key more cheaply than it counts
+// rows (a server, over a million history rows), a block that follows one
+// already read is read after its last row; the row gone meanwhile, or any
+// other store, counts the offset.
+std::vector<qint64> Table::readIds(qint64 offset, int limit, bool fromEnd, qint64 before) const
 {
     requireActive();
-    return m_file->idsByOffset(fromEnd ? m_order.reversed() : m_order, condition(), offset, limit);
+    const RowOrder order = fromEnd ? m_order.reversed() : m_order;
+    if (before >= 0 && m_file->readsOnByKey()) {
+        if (const std::optional<Row> row = m_file->row(before)) {
+            OrderKey key{{}, before};
+            for (const QString& field : m_order.fields) {
+                const int c = m_file->fieldIndex(field);
+                key.keys << (c >= 0 && c < row->size() ? row->at(c) : QVariant());
+            }
+            return m_file->idsAfter(order, condition(), key, limit);
+        }
+    }
+    return m_file->idsByOffset(order, condition(), offset, limit);
 }
 
 qint64 Table::countRows() const

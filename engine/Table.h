@@ -130,7 +130,7 @@ private:
     void requireActive() const;
     void requireEditing(const char* operation) const;
     void checkBrowseMode();
-    std::vector<qint64> readIds(qint64 offset, int limit, bool fromEnd) const;
+    std::vector<qint64> readIds(qint64 offset, int limit, bool fromEnd, qint64 before) const;
     qint64 countRows() const;
     qint64 rankOf(qint64 id, const Row& stored) const; // rows before it in order
     qint64 idAt(int position);

@@ -245,9 +245,20 @@ private slots:
         constexpr qint64 total = 1'000'000;
         int runs = 0;
         qint64 largestSkip = 0;
-        RowIdCache cache([&](qint64 offset, int limit, bool fromEnd) {
+        QStringList wrongRowsBefore;
+        int namedRowsBefore = 0;
+        RowIdCache cache([&](qint64 offset, int limit, bool fromEnd, qint64 before) {
             ++runs;
             largestSkip = std::max(largestSkip, offset);
+            // The row named as the one before, when named, is the one just
+            // before the first asked for in the direction read.
+            const qint64 expected = fromEnd ? total - offset : offset - 1;
+            namedRowsBefore += before >= 0 ? 1 : 0;
+            if (before >= 0 && before != expected)
+                wrongRowsBefore << QStringLiteral("%1 for %2%3")
+                                       .arg(before)
+                                       .arg(offset)
+                                       .arg(fromEnd ? QStringLiteral(" from the end") : QString());
             std::vector<qint64> ids;
             for (qint64 i = 0; i < limit && offset + i < total; ++i)
                 ids.push_back(fromEnd ? total - 1 - offset - i : offset + i);
@@ -264,6 +275,9 @@ private slots:
             if (cache.idAt(pos) != pos)
                 QFAIL(qPrintable(QStringLiteral("wrong id at %1").arg(pos)));
         QVERIFY2(runs < 40, qPrintable(QString::number(runs)));
+        QVERIFY2(wrongRowsBefore.isEmpty(), qPrintable(wrongRowsBefore.join(QStringLiteral(", "))));
+        // A walk on from a block read names its last row to read on from.
+        QVERIFY(namedRowsBefore > 0);
         QVERIFY(cache.blocksHeld() <= RowIdCache::BlocksKept + RowIdCache::LargestRead);
         QCOMPARE(cache.idAt(total), qint64(-1));
     }
