@@ -183,6 +183,7 @@ void PgConnection::connect()
     keys.push_back(nullptr);
     values.push_back(nullptr);
     PQfinish(m_conn);
+    m_prepared.clear(); // they lived in the session that ended
     m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
     // The server's notices ("index … does not exist, skipping") are for a
     // person at a console, not for a program's error stream.
@@ -326,14 +327,48 @@ PgResult PgConnection::run(const QString& sql, const QVariantList& params)
         }
     }
     const QByteArray text = numbered(sql).toUtf8();
-    if (!PQsendQueryParams(m_conn, text.constData(), int(values.size()), nullptr, values.data(),
-                           nullptr, nullptr, 0))
+    const QByteArray name = preparedName(sql, text);
+    const bool sent = name.isEmpty()
+                          ? PQsendQueryParams(m_conn, text.constData(), int(values.size()), nullptr,
+                                              values.data(), nullptr, nullptr, 0)
+                          : PQsendQueryPrepared(m_conn, name.constData(), int(values.size()),
+                                                values.data(), nullptr, nullptr, 0);
+    if (!sent)
         fail(nullptr, sql);
     pg_result* result = awaitResult();
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         fail(result, sql);
     return PgResult(result);
+}
+
+// A statement the program sends again and again is parsed and planned by the
+// server once per session, not at every run: most of what a status change
+// costs the server is otherwise that. Only reads and row changes can be
+// kept so; the rest (BEGIN, LOCK, DDL) is sent as it is, with an empty name.
+QByteArray PgConnection::preparedName(const QString& sql, const QByteArray& text)
+{
+    static const QStringList preparable{QStringLiteral("SELECT"), QStringLiteral("INSERT"),
+                                        QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                        QStringLiteral("WITH")};
+    if (const auto it = m_prepared.constFind(sql); it != m_prepared.constEnd())
+        return it.value();
+    const QString verb = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (!preparable.contains(verb))
+        return {};
+    if (m_prepared.size() >= MostPrepared) {
+        // A program that builds many different texts (filters, orders) starts
+        // over rather than keeping every one for the session's life.
+        PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
+        m_prepared.clear();
+    }
+    const QByteArray name = "wb" + QByteArray::number(++m_preparedCount);
+    pg_result* made = PQprepare(m_conn, name.constData(), text.constData(), 0, nullptr);
+    if (!made || PQresultStatus(made) != PGRES_COMMAND_OK)
+        fail(made, sql);
+    PQclear(made);
+    m_prepared.insert(sql, name);
+    return name;
 }
 
 // Waits for the statement's result. A statement still running after a

@@ -106,6 +106,7 @@ private:
     void connect();
     void ensureConnected();
     pg_result* awaitResult();
+    QByteArray preparedName(const QString& sql, const QByteArray& text);
     // Takes or lets go of a table's presence lock on the session as it is.
     void lockTable(const QString& tableName, bool take);
     static const QString& presenceLockKey();
@@ -118,6 +119,10 @@ private:
     pg_conn* m_conn = nullptr;
     bool m_inTransaction = false;
     QHash<QString, int> m_held; // tables held, by stored name: users
+    // Statements prepared on this session, by their text.
+    static constexpr int MostPrepared = 256;
+    QHash<QString, QByteArray> m_prepared;
+    quint64 m_preparedCount = 0;
 };
 
 } // namespace engine

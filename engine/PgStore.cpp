@@ -215,6 +215,7 @@ void PgStore::createTable(const TableDef& table)
 
 void PgStore::createIndex(const IndexDef& index)
 {
+    m_indexes.remove(index.fileName);
     auto table = open(index.table);
     for (const QString& f : index.fields)
         table->field(f);
@@ -268,6 +269,10 @@ void PgStore::rebuildIndex(const QString& indexFileName)
 
 IndexDef PgStore::index(const QString& indexFileName) const
 {
+    // Every cursor asks for its index when it opens, inside the writes too;
+    // the definitions change only by this store's own hand.
+    if (const auto it = m_indexes.constFind(indexFileName); it != m_indexes.constEnd())
+        return it.value();
     QVector<Row> rows;
     if (!storedName(indexTable()).isEmpty())
         rows = m_connection->select(
@@ -278,9 +283,11 @@ IndexDef PgStore::index(const QString& indexFileName) const
         throw EngineError(ErrorKind::Missing, indexFileName,
                           QStringLiteral("the server holds no such index"));
     const Row& r = rows.first();
-    return {indexFileName, r.value(0).toString(),
-            r.value(1).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            r.value(2).toLongLong() != 0};
+    const IndexDef def{indexFileName, r.value(0).toString(),
+                       r.value(1).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                       r.value(2).toLongLong() != 0};
+    m_indexes.insert(indexFileName, def);
+    return def;
 }
 
 QList<IndexDef> PgStore::indexesOf(const QString& tableName) const

@@ -79,6 +79,7 @@ private:
     PgPresence m_presence;
     std::shared_ptr<PgListener> m_listener;
     QHash<QString, std::weak_ptr<PgTable>> m_tables; // key: lower-case name
+    mutable QHash<QString, IndexDef> m_indexes;      // key: index file name
 };
 
 } // namespace engine
