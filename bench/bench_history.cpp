@@ -1,6 +1,7 @@
 // The history of a big office (1,000 people, 1,000,000 rows) through the
 // cursor a grid uses, beside the same reads in bare SQLite.
 #include "BenchFolder.h"
+#include "HistoryScreen.h"
 
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kScreenRows = 30; // the rows a grid shows at once
-
 BenchFolder& folder()
 {
     static BenchFolder f(1000, 1'000'000);
@@ -24,17 +23,6 @@ BenchFolder& folder()
 }
 
 const char* const kOrder = " ORDER BY Logon COLLATE NOCASE, rowid";
-
-// What a grid asks once the cursor is open: the count for its scroll bar and
-// the cells of the rows on screen.
-void readScreen(engine::Table& log, int from)
-{
-    benchmark::DoNotOptimize(log.recordCount());
-    for (int row = from; row < from + kScreenRows; ++row)
-        for (const QString& f : {core::Field::Logon, core::Field::Time_Out, core::Field::Situation,
-                                 core::Field::Job_Site})
-            benchmark::DoNotOptimize(log.valueAt(row, f));
-}
 
 void bareScreen(SQLite::Database& db, const std::string& where, const char* direction,
                 const std::string& logon = {})

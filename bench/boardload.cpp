@@ -23,12 +23,14 @@
 #include <core/StatusChange.h>
 #include <engine/Database.h>
 #include <engine/EngineError.h>
+#include <engine/ServerSettings.h>
 #include <engine/Table.h>
 #include <engine/Transaction.h>
 #include <setup/DataFolderSetup.h>
 #include <support/UserDialogScript.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <libpq-fe.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,7 +46,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -211,6 +215,12 @@ QList<Change> readJournals(const QDir& journals)
     return changes;
 }
 
+// Whether the folder's tables are on a server (its settings file names one).
+bool onServer(const QDir& folder)
+{
+    return folder.exists(engine::ServerSettings::fileName());
+}
+
 struct CheckResult
 {
     QStringList problems;
@@ -245,9 +255,13 @@ CheckResult checkFolder(const QDir& folder, const QList<Change>& changes, const 
         r.p99Ms = latencies.at(std::min(latencies.size() - 1, latencies.size() * 99 / 100));
     }
 
-    for (const QString& file : {QStringLiteral("InOut.dat"), QStringLiteral("EventLog.dat"),
-                                QStringLiteral("Choices.dat"), QStringLiteral("BackAt.dat"),
-                                QStringLiteral("PreCheck.dat")}) {
+    // A server keeps its own tables whole; only the table files are checked.
+    const QStringList tableFiles =
+        onServer(folder) ? QStringList()
+                         : QStringList{QStringLiteral("InOut.dat"), QStringLiteral("EventLog.dat"),
+                                       QStringLiteral("Choices.dat"), QStringLiteral("BackAt.dat"),
+                                       QStringLiteral("PreCheck.dat")};
+    for (const QString& file : tableFiles) {
         try {
             SQLite::Database db(folder.filePath(file).toStdString(), SQLite::OPEN_READWRITE);
             const std::string ok = db.execAndGet("PRAGMA integrity_check").getString();
@@ -368,6 +382,57 @@ QStringList disagreeingPeople(SQLite::Database& both)
     return disagree;
 }
 
+// The same comparison on a server: one statement, so one snapshot of both
+// tables; each person's last history row found through the history's index.
+QStringList disagreeingPeople(PGconn* server)
+{
+    const char* const sql =
+        "SELECT b.\"EmpName\", b.\"Situation\", h.\"Situation\" FROM \"InOut\" b "
+        "JOIN LATERAL (SELECT e.\"Situation\" FROM \"EventLog\" e "
+        "WHERE lower(e.\"Logon\") = lower(b.\"EmpName\") AND e.\"Logon\" = b.\"EmpName\" "
+        "ORDER BY e.\"TheRecNo\" DESC LIMIT 1) h ON true "
+        "WHERE h.\"Situation\" IS DISTINCT FROM b.\"Situation\"";
+    std::unique_ptr<PGresult, decltype(&PQclear)> rows(PQexec(server, sql), &PQclear);
+    if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
+        throw std::runtime_error(PQerrorMessage(server));
+    QStringList disagree;
+    for (int r = 0; r < PQntuples(rows.get()); ++r)
+        disagree << QStringLiteral("%1 (board %2, history %3)")
+                        .arg(QString::fromUtf8(PQgetvalue(rows.get(), r, 0)),
+                             QString::fromUtf8(PQgetvalue(rows.get(), r, 1)),
+                             QString::fromUtf8(PQgetvalue(rows.get(), r, 2)));
+    return disagree;
+}
+
+// What takes the samples: a read over both table files, or a connection to
+// the folder's server.
+std::function<QStringList()> sampler(const QDir& folder)
+{
+    if (onServer(folder)) {
+        const engine::ServerSettings settings =
+            engine::ServerSettings::readFile(folder.filePath(engine::ServerSettings::fileName()));
+        const auto pairs = settings.keywords();
+        std::vector<const char*> keys, values;
+        for (const auto& [k, v] : pairs) {
+            keys.push_back(k.constData());
+            values.push_back(v.constData());
+        }
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+        std::shared_ptr<PGconn> server(PQconnectdbParams(keys.data(), values.data(), 0), &PQfinish);
+        if (PQstatus(server.get()) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(server.get()));
+        return [server] { return disagreeingPeople(server.get()); };
+    }
+    auto both = std::make_shared<SQLite::Database>(
+        folder.filePath(QStringLiteral("EventLog.dat")).toStdString(), SQLite::OPEN_READWRITE,
+        60000);
+    SQLite::Statement attach(*both, "ATTACH DATABASE ? AS board");
+    attach.bind(1, folder.filePath(QStringLiteral("InOut.dat")).toStdString());
+    attach.exec();
+    return [both] { return disagreeingPeople(*both); };
+}
+
 // The programs must start on the folder as left by the writers (crashed ones
 // included) without a single message: the board shows and ends by itself,
 // the employee window shows and ends at the session's end.
@@ -471,7 +536,8 @@ int main(int argc, char* argv[])
     QTemporaryDir scratch;
     const QString folderPath =
         p.isSet(folderOpt) ? p.value(folderOpt) : scratch.filePath(QStringLiteral("data"));
-    if (!QFileInfo::exists(QDir(folderPath).filePath(QStringLiteral("InOut.dat")))) {
+    if (!QFileInfo::exists(QDir(folderPath).filePath(QStringLiteral("InOut.dat"))) &&
+        !onServer(QDir(folderPath))) {
         setup::SetupOptions options;
         options.people = std::max(writers, 24);
         options.programFolder =
@@ -511,13 +577,7 @@ int main(int argc, char* argv[])
         return proc;
     };
 
-    SQLite::Database both(folder.filePath(QStringLiteral("EventLog.dat")).toStdString(),
-                          SQLite::OPEN_READWRITE, 60000);
-    {
-        SQLite::Statement attach(both, "ATTACH DATABASE ? AS board");
-        attach.bind(1, folder.filePath(QStringLiteral("InOut.dat")).toStdString());
-        attach.exec();
-    }
+    const std::function<QStringList()> disagreeing = sampler(folder);
     QStringList sampleProblems;
     int samples = 0;
     QElapsedTimer lastSample;
@@ -549,7 +609,7 @@ int main(int argc, char* argv[])
             lastSample.restart();
             try {
                 ++samples;
-                for (const QString& who : disagreeingPeople(both))
+                for (const QString& who : disagreeing())
                     if (sampleProblems.size() < 20)
                         sampleProblems
                             << QStringLiteral("at sample %1 %2 disagree").arg(samples).arg(who);

@@ -1,10 +1,12 @@
 // liveboard: what the live board costs and gives, with real processes on one
 // data folder of (by default) 1,000 people.
 //
-//   liveboard latency    [--changes 100] [--people 1000]
+//   liveboard latency    [--changes 100] [--people 1000] [--quiet MS]
 //       Deskboard's board in this process; a writer process commits status
 //       changes one at a time. Prints the time from each commit to the board's
-//       model showing it: median and 99th percentile.
+//       model showing it: median and 99th percentile. --quiet waits that much
+//       longer before each change, so that every change comes after the
+//       board's least gap between two re-reads: the notice path alone.
 //   liveboard idle       [--seconds 60] [--people 1000]
 //       Starts Deskboard, Selfboard and the lobby display and leaves them
 //       alone; prints each one's CPU use and its read calls and bytes per minute.
@@ -12,8 +14,13 @@
 //       boardload's changes per second alone, and beside five idle Deskboards
 //       and five Everyone windows (each with a registry of its own, as on
 //       other computers), in alternating rounds.
+//       --boards N and --everyone N set how many Deskboards and Everyone
+//       windows listen beside the writers (5 and 5 unless given).
 //   liveboard write      (the writer of latency: "go N STATUS" on stdin,
 //                         the commit's monotonic time in ns on stdout)
+//
+// --folder DIR runs any mode on that data folder (for instance one whose
+// tables are on a server) instead of a fresh one; --people then does nothing.
 #include <core/Schema.h>
 #include <deskboard/BoardWindow.h>
 #include <deskboard/DataModule.h>
@@ -28,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -76,6 +84,16 @@ bool makeFolder(const QString& path, int people)
     return true;
 }
 
+// The given folder, or a fresh one made in `scratch`; empty when none could
+// be made.
+QString folderFor(const QTemporaryDir& scratch, const QString& given, int people)
+{
+    if (!given.isEmpty())
+        return QFileInfo(given).absoluteFilePath();
+    const QString folder = scratch.filePath(QStringLiteral("data"));
+    return makeFolder(folder, people) ? folder : QString();
+}
+
 QStringList logons(const QString& folder, int count)
 {
     engine::Database db(folder);
@@ -116,11 +134,11 @@ double percentile(std::vector<double> v, double p)
     return v.at(i);
 }
 
-int runLatency(int changes, int people)
+int runLatency(int changes, int people, const QString& given, int quietMs)
 {
     QTemporaryDir scratch;
-    const QString folder = scratch.filePath(QStringLiteral("data"));
-    if (!makeFolder(folder, people))
+    const QString folder = folderFor(scratch, given, people);
+    if (folder.isEmpty())
         return 2;
     QDir::setCurrent(folder);
     deskboard::DataModule dm;
@@ -146,7 +164,7 @@ int runLatency(int changes, int people)
         // Changes come at random moments, not in step with the polls.
         QElapsedTimer pause;
         pause.start();
-        const int pauseMs = QRandomGenerator::global()->bounded(500);
+        const int pauseMs = quietMs + QRandomGenerator::global()->bounded(500);
         while (pause.elapsed() < pauseMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         writer.write(QStringLiteral("go %1 %2\n").arg(row).arg(status).toUtf8());
@@ -219,11 +237,11 @@ QProcessEnvironment programEnvironment(const QString& scope, const QString& logo
     return env;
 }
 
-int runIdle(int seconds, int people)
+int runIdle(int seconds, int people, const QString& given)
 {
     QTemporaryDir scratch;
-    const QString folder = scratch.filePath(QStringLiteral("data"));
-    if (!makeFolder(folder, people))
+    const QString folder = folderFor(scratch, given, people);
+    if (folder.isEmpty())
         return 2;
     const QString logon = logons(folder, 1).value(0);
     struct Program
@@ -285,11 +303,12 @@ double boardloadRate(const QString& folder, int writers, int changes)
     return m.captured(1).toDouble();
 }
 
-int runThroughput(int writers, int changes, int rounds, int people)
+int runThroughput(int writers, int changes, int rounds, int people, const QString& given, int desks,
+                  int everyone)
 {
     QTemporaryDir scratch;
-    const QString folder = scratch.filePath(QStringLiteral("data"));
-    if (!makeFolder(folder, people))
+    const QString folder = folderFor(scratch, given, people);
+    if (folder.isEmpty())
         return 2;
     const QStringList names = logons(folder, 5);
     double alone = 0;
@@ -298,9 +317,10 @@ int runThroughput(int writers, int changes, int rounds, int people)
         alone += boardloadRate(folder, writers, changes);
 
         std::vector<std::unique_ptr<QProcess>> viewers;
-        for (int i = 0; i < 10; ++i) {
+        const int count = desks + everyone;
+        for (int i = 0; i < count; ++i) {
             auto p = std::make_unique<QProcess>();
-            const bool desk = i < 5;
+            const bool desk = i < desks;
             p->setProcessEnvironment(programEnvironment(
                 QStringLiteral("liveboard-%1-%2").arg(round).arg(i), names.value(i % 5)));
             p->setWorkingDirectory(folder);
@@ -310,28 +330,39 @@ int runThroughput(int writers, int changes, int rounds, int people)
             p->waitForStarted();
             viewers.push_back(std::move(p));
         }
-        QThread::sleep(8); // all of them up and idle
-        double cpuBefore[10];
-        for (int i = 0; i < 10; ++i)
-            cpuBefore[i] = sample(viewers[i]->processId()).cpuSeconds;
+        // All of them up and idle: on two cores a hundred start-ups take a while.
+        QThread::sleep(8 + count / 4);
+        std::vector<double> cpuBefore;
+        for (const auto& v : viewers)
+            cpuBefore.push_back(sample(v->processId()).cpuSeconds);
         QElapsedTimer run;
         run.start();
         beside += boardloadRate(folder, writers, changes);
         const double seconds = run.elapsed() / 1000.0;
-        for (int i = 0; i < 10; ++i)
-            std::printf("  round %d, %s %d: %.0f %% of a core while boardload ran\n", round,
-                        i < 5 ? "Deskboard" : "Everyone window", i % 5,
-                        100.0 * (sample(viewers[i]->processId()).cpuSeconds - cpuBefore[i]) /
-                            seconds);
+        double allCpu = 0;
+        int ended = 0;
+        for (int i = 0; i < count; ++i) {
+            const double cpu = sample(viewers[i]->processId()).cpuSeconds - cpuBefore[i];
+            allCpu += cpu;
+            ended += viewers[i]->state() == QProcess::NotRunning ? 1 : 0;
+            if (count <= 10)
+                std::printf("  round %d, %s %d: %.0f %% of a core while boardload ran\n", round,
+                            i < desks ? "Deskboard" : "Everyone window", i % 5,
+                            100.0 * cpu / seconds);
+        }
+        std::printf("  round %d: the %d listening programs took %.0f %% of a core together "
+                    "while boardload ran; %d had ended\n",
+                    round, count, 100.0 * allCpu / seconds, ended);
         for (auto& p : viewers) {
             p->terminate();
             if (!p->waitForFinished(10000))
                 p->kill();
         }
     }
-    std::printf("boardload %d writers x %d changes, %d rounds: alone %.1f changes/s, beside 5 "
-                "Deskboards and 5 Everyone windows %.1f changes/s, ratio %.2f\n",
-                writers, changes, rounds, alone / rounds, beside / rounds, beside / alone);
+    std::printf("boardload %d writers x %d changes, %d rounds: alone %.1f changes/s, beside %d "
+                "Deskboards and %d Everyone windows %.1f changes/s, ratio %.2f\n",
+                writers, changes, rounds, alone / rounds, desks, everyone, beside / rounds,
+                beside / alone);
     return 0;
 }
 
@@ -356,18 +387,28 @@ int main(int argc, char* argv[])
                                         QStringLiteral("4"));
     const QCommandLineOption roundsOpt(QStringLiteral("rounds"), {}, QStringLiteral("N"),
                                        QStringLiteral("2"));
-    p.addOptions({changesOpt, peopleOpt, secondsOpt, writersOpt, roundsOpt});
+    const QCommandLineOption folderOpt(QStringLiteral("folder"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption boardsOpt(QStringLiteral("boards"), {}, QStringLiteral("N"),
+                                       QStringLiteral("5"));
+    const QCommandLineOption everyoneOpt(QStringLiteral("everyone"), {}, QStringLiteral("N"),
+                                         QStringLiteral("5"));
+    const QCommandLineOption quietOpt(QStringLiteral("quiet"), {}, QStringLiteral("MS"),
+                                      QStringLiteral("0"));
+    p.addOptions({changesOpt, peopleOpt, secondsOpt, writersOpt, roundsOpt, folderOpt, boardsOpt,
+                  everyoneOpt, quietOpt});
     p.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("latency, idle or throughput"));
     p.process(app);
     const QString mode = p.positionalArguments().value(0);
     const int people = p.value(peopleOpt).toInt();
     if (mode == QLatin1String("latency"))
-        return runLatency(p.isSet(changesOpt) ? p.value(changesOpt).toInt() : 100, people);
+        return runLatency(p.isSet(changesOpt) ? p.value(changesOpt).toInt() : 100, people,
+                          p.value(folderOpt), p.value(quietOpt).toInt());
     if (mode == QLatin1String("idle"))
-        return runIdle(p.value(secondsOpt).toInt(), people);
+        return runIdle(p.value(secondsOpt).toInt(), people, p.value(folderOpt));
     if (mode == QLatin1String("throughput"))
         return runThroughput(p.value(writersOpt).toInt(),
                              p.isSet(changesOpt) ? p.value(changesOpt).toInt() : 40,
-                             p.value(roundsOpt).toInt(), people);
+                             p.value(roundsOpt).toInt(), people, p.value(folderOpt),
+                             p.value(boardsOpt).toInt(), p.value(everyoneOpt).toInt());
     p.showHelp(2);
 }
