@@ -71,6 +71,13 @@ PGresult* __real_PQexecPrepared(PGconn* conn, const char* name, int nParams,
                                 const char* const* values, const int* lengths, const int* formats,
                                 int resultFormat);
 PGresult* __real_PQdescribePrepared(PGconn* conn, const char* name);
+int __real_PQsendQuery(PGconn* conn, const char* query);
+int __real_PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid* types,
+                             const char* const* values, const int* lengths, const int* formats,
+                             int resultFormat);
+int __real_PQsendQueryPrepared(PGconn* conn, const char* name, int nParams,
+                               const char* const* values, const int* lengths, const int* formats,
+                               int resultFormat);
 
 PGresult* __wrap_PQexec(PGconn* conn, const char* query)
 {
@@ -102,6 +109,27 @@ PGresult* __wrap_PQdescribePrepared(PGconn* conn, const char* name)
 {
     sent("(describe)");
     return __real_PQdescribePrepared(conn, name);
+}
+// The engine sends without waiting, then waits for the result itself.
+int __wrap_PQsendQuery(PGconn* conn, const char* query)
+{
+    sent(query);
+    return __real_PQsendQuery(conn, query);
+}
+int __wrap_PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid* types,
+                             const char* const* values, const int* lengths, const int* formats,
+                             int resultFormat)
+{
+    sent(command);
+    return __real_PQsendQueryParams(conn, command, nParams, types, values, lengths, formats,
+                                    resultFormat);
+}
+int __wrap_PQsendQueryPrepared(PGconn* conn, const char* name, int nParams,
+                               const char* const* values, const int* lengths, const int* formats,
+                               int resultFormat)
+{
+    sent(name);
+    return __real_PQsendQueryPrepared(conn, name, nParams, values, lengths, formats, resultFormat);
 }
 }
 

@@ -454,10 +454,26 @@ QStringList PgConnection::columnNames(const QString& sql)
     return names;
 }
 
-void PgConnection::begin()
+void PgConnection::begin(const QString& firstStatement)
 {
-    run(QStringLiteral("BEGIN"));
+    if (firstStatement.isEmpty()) {
+        run(QStringLiteral("BEGIN"));
+        m_inTransaction = true;
+        return;
+    }
+    // The start and the first statement travel together, in one trip: the
+    // simple protocol takes several statements without values in one text,
+    // and runs them in order, stopping at the first that fails.
+    ensureConnected();
+    const QString both = QStringLiteral("BEGIN; ") + firstStatement;
+    if (!PQsendQuery(m_conn, both.toUtf8().constData()))
+        fail(nullptr, both);
     m_inTransaction = true;
+    pg_result* result = awaitResult();
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        fail(result, both);
+    PQclear(result);
 }
 
 void PgConnection::commit()

@@ -77,7 +77,8 @@ public:
 
     // Statements between begin() and commit() are one transaction; a failed
     // one rolls it back at once (the server refuses everything after it).
-    void begin();
+    // `firstStatement`, if any, is sent with the start; it takes no values.
+    void begin(const QString& firstStatement = {});
     void commit();
     void rollback() noexcept;
     bool inTransaction() const { return m_inTransaction; }

@@ -58,12 +58,12 @@ public:
         if (m_connection.inTransaction())
             throw EngineError(ErrorKind::Other, m_connection.where(),
                               QStringLiteral("a write is under way already"));
-        m_connection.begin();
-        m_active = true;
         // SHARE ROW EXCLUSIVE: one writer per table at a time, while readers
-        // go on reading; the tables are taken in the order given.
-        m_connection.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE")
-                                 .arg(quotedTables.join(QStringLiteral(", "))));
+        // go on reading; the tables are taken in the order given, with the
+        // start of the write.
+        m_connection.begin(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE")
+                               .arg(quotedTables.join(QStringLiteral(", "))));
+        m_active = true;
     }
     ~PgWrite() override { rollback(); }
 
