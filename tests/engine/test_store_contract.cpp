@@ -626,6 +626,50 @@ private slots:
         }
     }
 
+    // --- a viewer's snapshot ----------------------------------------------
+
+    // A viewer's read of every row comes in stored order, or by fields
+    // without case (empty first, ties in stored order), whatever became of
+    // the rows since they were stored: the display takes the first row of
+    // the choices for event 1. A table that is not there is Missing.
+    void snapshot_data() { oneCasePerKind(); }
+    void snapshot()
+    {
+        QFETCH(QString, kind);
+        const auto under = makeEmpty(kind);
+        engine::Store& store = under->store();
+        store.createTable(kOrdered);
+        auto table = store.table(kOrdered.name);
+        QList<Sample> samples;
+        for (const Row& values : kOrderedRows)
+            samples << Sample{table->insert({kName, kDept, kSeq}, values), values, true};
+        // The first row changed after the others were stored.
+        Sample& changed = samples.first();
+        QCOMPARE(table->update(changed.id, changed.values, {kSeq}, {qint64(11)}), 1);
+        changed.values[kSeq] = qint64(11);
+
+        const QStringList fields{QStringLiteral("Name"), QStringLiteral("Seq")};
+        const auto rowsOf = [](const QList<Sample>& ordered) {
+            QVector<Row> rows;
+            for (const Sample& s : ordered)
+                rows << Row{s.values.at(kName), s.values.at(kSeq)};
+            return rows;
+        };
+        QCOMPARE(store.snapshot(kOrdered.name, fields, {}), rowsOf(samples));
+        engine::RowOrder byName;
+        byName.fields = QStringList{QStringLiteral("Name")};
+        byName.caseFree = true;
+        QCOMPARE(store.snapshot(kOrdered.name, fields, {QStringLiteral("Name")}),
+                 rowsOf(inOrder(samples, byName)));
+
+        try {
+            store.snapshot(QStringLiteral("Nowhere"), {QStringLiteral("Name")}, {});
+            QFAIL("a table that is not there was read");
+        } catch (const engine::EngineError& e) {
+            QCOMPARE(e.kind(), engine::ErrorKind::Missing);
+        }
+    }
+
     // --- guarded changes ---------------------------------------------------
 
     // A change acts on the row as the caller read it: another user's change
