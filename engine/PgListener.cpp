@@ -120,20 +120,21 @@ void PgListener::lost()
         m_retry.start();
 }
 
-PgChangeSource::PgChangeSource(PgListener& listener, const QStringList& channels, QObject* parent)
-    : ChangeSource(parent), m_listener(listener), m_channels(channels)
+PgChangeSource::PgChangeSource(std::shared_ptr<PgListener> listener, const QStringList& channels,
+                               QObject* parent)
+    : ChangeSource(parent), m_listener(std::move(listener)), m_channels(channels)
 {
     m_turn.setSingleShot(true);
     QObject::connect(&m_turn, &QTimer::timeout, this, [this] {
         if (m_active && (m_pending || m_remind))
             tell();
     });
-    m_listener.add(this);
+    m_listener->add(this);
 }
 
 PgChangeSource::~PgChangeSource()
 {
-    m_listener.remove(this);
+    m_listener->remove(this);
 }
 
 void PgChangeSource::start(int intervalMs)
@@ -141,7 +142,7 @@ void PgChangeSource::start(int intervalMs)
     m_turn.setInterval(std::max(0, intervalMs));
     m_active = false;
     // What was committed before the start is not told.
-    m_listener.sync();
+    m_listener->sync();
     m_pending = false;
     m_active = true;
 }
@@ -157,7 +158,7 @@ void PgChangeSource::check()
 {
     if (!m_active)
         return;
-    m_listener.sync();
+    m_listener->sync();
     if (m_pending || m_remind)
         tell();
 }

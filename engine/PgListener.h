@@ -50,12 +50,17 @@ private:
 
 // A window's watch over some tables of a server store: says changed() once
 // for the notices that arrive within one turn, so a burst of commits is one
-// re-read, and at most one re-read per turn however busy the office.
+// re-read, and at most one re-read per turn however busy the office. It
+// shares the listener with the store that made it and keeps it while it
+// lives: a window that lets go of its tables while idle (the store ends
+// with the last of them) still hears of other programs' commits, as a
+// table file's watcher does.
 class PgChangeSource final : public ChangeSource
 {
     Q_OBJECT
 public:
-    PgChangeSource(PgListener& listener, const QStringList& channels, QObject* parent);
+    PgChangeSource(std::shared_ptr<PgListener> listener, const QStringList& channels,
+                   QObject* parent);
     ~PgChangeSource() override;
 
     void start(int intervalMs = DefaultIntervalMs) override;
@@ -72,7 +77,7 @@ public:
 private:
     void tell();
 
-    PgListener& m_listener;
+    std::shared_ptr<PgListener> m_listener;
     QStringList m_channels;
     QTimer m_turn;
     qint64 m_lastToldMs = -1;

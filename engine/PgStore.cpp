@@ -344,11 +344,11 @@ std::unique_ptr<WriteScope> PgStore::beginWrite(const QStringList& tableNames)
 ChangeSource* PgStore::watch(const QStringList& tableNames, QObject* parent)
 {
     if (!m_listener)
-        m_listener = std::make_unique<PgListener>(m_settings);
+        m_listener = std::make_shared<PgListener>(m_settings);
     QStringList channels;
     for (const QString& name : tableNames)
         channels << channelOf(name);
-    return new PgChangeSource(*m_listener, channels, parent);
+    return new PgChangeSource(m_listener, channels, parent);
 }
 
 const SqlWords& PgStore::words() const

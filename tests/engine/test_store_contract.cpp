@@ -35,6 +35,9 @@ public:
     // What store_helper is given first to reach the same store from
     // another process.
     virtual QStringList helperArgs() const = 0;
+    // Lets go of the store, as a program does that lets go of its tables
+    // while idle; the tables stay for store_helper. store() is gone after.
+    virtual void letGoOfStore() = 0;
 };
 
 struct StoreKind
@@ -56,6 +59,7 @@ public:
 
     engine::Store& store() override { return *m_store; }
     QStringList helperArgs() const override { return {m_dir.path()}; }
+    void letGoOfStore() override { m_store.reset(); }
 
 private:
     QTemporaryDir m_dir;
@@ -77,6 +81,7 @@ public:
 
     engine::Store& store() override { return *m_store; }
     QStringList helperArgs() const override { return {m_dir.path()}; }
+    void letGoOfStore() override { m_store.reset(); }
 
 private:
     QTemporaryDir m_dir;
@@ -929,6 +934,28 @@ private slots:
         QCOMPARE(spy.count(), told);
         source->check();
         QCOMPARE(spy.count(), told);
+    }
+
+    // A source goes on telling of other programs' changes after the store
+    // that made it is let go (Selfboard lets its tables go while idle and
+    // keeps its watch), and ends cleanly with its window afterwards.
+    void changeSourceOutlivesItsStore_data() { oneCasePerKind(); }
+    void changeSourceOutlivesItsStore()
+    {
+        QFETCH(QString, kind);
+        const auto under = makeEmpty(kind);
+        under->store().createTable(kBoard);
+        auto window = std::make_unique<QObject>();
+        engine::ChangeSource* source = under->store().watch({kBoard.name}, window.get());
+        QSignalSpy spy(source, &engine::ChangeSource::changed);
+        source->start(3600 * 1000); // only check() looks
+        under->letGoOfStore();
+
+        const Outcome o = runOther(*under, QStringLiteral("insert Board Name=Ann"));
+        QVERIFY2(o.ok(), o.why());
+        source->check();
+        QCOMPARE(spy.count(), 1);
+        window.reset();
     }
 
     // Started, the source looks by itself; told to remind, it says changed()
