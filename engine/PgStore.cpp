@@ -369,16 +369,18 @@ QVector<Row> PgStore::snapshot(const QString& tableName, const QStringList& fiel
     QStringList columns;
     for (const QString& f : fields)
         columns << sql::name(f);
+    // The order of the table files: the fields without case, empty first,
+    // then the stored order. A server keeps rows in no order of its own (a
+    // changed row moves), so the row number is always the last key; a
+    // viewer that takes the first row for the first stored one relies on it.
+    const auto table = open(stored);
     QStringList order;
     for (const QString& f : orderBy)
-        order << sql::name(f) + QStringLiteral(" NULLS FIRST");
-    // A server keeps no order of its own: "as stored" is by row number.
-    order << open(stored)->idColumn();
-    return m_connection->select(QStringLiteral("SELECT %1 FROM %2%3")
+        order << PgTable::orderKeyOf(table->field(f), true) + QStringLiteral(" NULLS FIRST");
+    order << table->idColumn();
+    return m_connection->select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                     .arg(columns.join(QStringLiteral(", ")), sql::name(stored),
-                                         order.isEmpty() ? QString()
-                                                         : QStringLiteral(" ORDER BY ") +
-                                                               order.join(QStringLiteral(", "))));
+                                         order.join(QStringLiteral(", "))));
 }
 
 } // namespace engine

@@ -219,7 +219,8 @@ public:
 
     // Some fields of every row, read without being counted as a user of the
     // table and without writing anything: for a viewer that must leave the
-    // data exactly as it found it.
+    // data exactly as it found it. The rows come in the order of the orderBy
+    // fields, case ignored and empty first, then in stored order.
     virtual QVector<Row> snapshot(const QString& tableName, const QStringList& fields,
                                   const QStringList& orderBy) = 0;
 };

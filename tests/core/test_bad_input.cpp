@@ -92,15 +92,17 @@ private slots:
             QCOMPARE(log.asString(core::Field::Job_Site), engine::cutToSize(text, 35));
             QCOMPARE(log.asString(core::Field::AM_PM), dept);
 
-            // the notes copy into the newest history row, values bound
+            // the notes copy into the newest history row, values bound; the
+            // names quoted, as every store reads them alike
             engine::Query latest(db);
-            latest.setSql(
-                QStringLiteral("SELECT max(TheRecNo) FROM EventLog Where EventLog.Logon = ?"));
+            latest.setSql(QStringLiteral(
+                "SELECT max(\"TheRecNo\") FROM \"EventLog\" Where \"EventLog\".\"Logon\" = ?"));
             latest.addParam(engine::cutToSize(text, 25));
             latest.open();
             QVERIFY(!latest.value(QStringLiteral("Column1")).isNull());
             engine::Query update(db);
-            update.setSql(QStringLiteral("Update EventLog Set Job_Site = ? WHERE TheRecNo = ?"));
+            update.setSql(
+                QStringLiteral("Update \"EventLog\" Set \"Job_Site\" = ? WHERE \"TheRecNo\" = ?"));
             update.setParams(
                 {engine::cutToSize(text + text, 35), latest.value(QStringLiteral("Column1"))});
             QCOMPARE(update.execSql(), 1);

@@ -14,17 +14,34 @@ namespace Field = core::Field;
 namespace {
 
 // Names that sort differently with and without case, ties broken by the row
-// id, rows without a name or a time, a quote to filter on.
-void fillHistory(const QString& folder)
+// id, rows without a name or a time, a quote to filter on. Written past the
+// engine: into the table file, or on the server through a connection of its
+// own.
+void fillHistory(const DataFolderFixture& folder)
 {
-    SQLite::Database db(QDir(folder).filePath(core::Files::EventLog).toStdString(),
-                        SQLite::OPEN_READWRITE);
     const char* const rows[][4] = {
         {"bob", "Out", "2026-12-14 09:05:03", "a"},  {"ANN", "In", "2026-12-13 23:59:59", ""},
         {"O'BRIEN", "Lunch", nullptr, "=1+1"},       {"ann", "Out", "2026-12-14 00:00:00", "b"},
         {nullptr, "Out", "2026-01-02 06:30:00", ""}, {"Bob", "In", "2026-12-14 09:05:03", "c"},
         {"", "Sick", "2026-12-01 12:00:00", "d"},    {"O'BRIEN", "In", "2026-11-30 08:00:00", ""},
     };
+    if (folder.onServer()) {
+        const testsupport::detail::Connection server =
+            testsupport::detail::connect(folder.server());
+        for (const auto& r : rows) {
+            QVariantList values;
+            for (const char* value : r)
+                values << (value ? QVariant(QString::fromUtf8(value)) : QVariant());
+            testsupport::detail::run(server.get(),
+                                     QStringLiteral("INSERT INTO \"EventLog\" (\"Logon\", "
+                                                    "\"Situation\", \"Time_Out\", \"Job_Site\", "
+                                                    "\"AM_PM\") VALUES (?, ?, ?, ?, 'Sales')"),
+                                     values);
+        }
+        return;
+    }
+    SQLite::Database db(QDir(folder.path()).filePath(core::Files::EventLog).toStdString(),
+                        SQLite::OPEN_READWRITE);
     for (const auto& r : rows) {
         SQLite::Statement insert(db, "INSERT INTO EventLog (Logon, Situation, Time_Out, Job_Site, "
                                      "AM_PM) VALUES (?, ?, ?, ?, 'Sales')");
@@ -61,7 +78,7 @@ private slots:
         QFETCH(QString, index);
         QFETCH(QString, filter);
         DataFolderFixture folder;
-        fillHistory(folder.path());
+        fillHistory(folder);
         engine::Database db(folder.path());
         engine::Table cursor(db, core::TableName::EventLog, index);
         cursor.open();

@@ -1,6 +1,7 @@
 #include <core/HistoryQueries.h>
 #include <core/Schema.h>
 #include <engine/Database.h>
+#include <engine/PgWords.h>
 #include <engine/Query.h>
 #include <engine/SqliteWords.h>
 #include <support/DataFolderFixture.h>
@@ -9,30 +10,97 @@
 
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using core::HistoryQueries;
 using testsupport::DataFolderFixture;
 
 namespace {
 
-// A history with the cases the look-ups must tell apart: a name in two
-// spellings of case, a person without history, rows without a name stored
-// both ways older files hold them.
-void fillHistory(const QString& path)
-{
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
-    const char* const logons[] = {"Ann", "Bob", "Ann", "ann", "", nullptr, "Bob", "Ann", "ann"};
-    for (const char* logon : logons) {
-        SQLite::Statement insert(db, "INSERT INTO EventLog (Logon, Situation) VALUES (?, 'Out')");
-        if (logon)
-            insert.bind(1, logon);
-        insert.exec();
-    }
-}
-
 // A statement as it runs on the SQLite files these tests read directly.
 QString sqliteText(const engine::NamedStatement& statement)
 {
     return statement.text(engine::SqliteWords::instance());
+}
+
+// The history as stored, reached past the engine: the table file through
+// SQLite, or on the server the table through a connection of its own. Names
+// are quoted, so each statement reads alike on both.
+class StoredHistory
+{
+public:
+    explicit StoredHistory(const DataFolderFixture& folder)
+    {
+        if (folder.onServer())
+            m_server = testsupport::detail::connect(folder.server());
+        else
+            m_file = std::make_unique<SQLite::Database>(
+                folder.filePath(QStringLiteral("EventLog.dat")).toStdString(),
+                SQLite::OPEN_READWRITE);
+    }
+
+    // The first column of the first row; 0 for null.
+    qint64 value(const QString& sql, const QVariantList& params = {}) const
+    {
+        if (m_server) {
+            const auto rows = testsupport::detail::run(m_server.get(), sql, params).rows;
+            return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+        }
+        SQLite::Statement q(*m_file, sql.toStdString());
+        for (int i = 0; i < params.size(); ++i)
+            q.bind(i + 1, params.at(i).toString().toStdString());
+        if (!q.executeStep() || q.getColumn(0).isNull())
+            return 0;
+        return q.getColumn(0).getInt64();
+    }
+    // The named statement in the store's own words; the rows it changed.
+    int execute(const engine::NamedStatement& statement) const
+    {
+        if (m_server)
+            return testsupport::detail::run(m_server.get(),
+                                            statement.text(engine::PgWords::instance()))
+                .changed;
+        return m_file->exec(sqliteText(statement).toStdString());
+    }
+
+    // Rows with these log-on names (nullptr: none stored) and a situation.
+    void add(const std::vector<const char*>& logons, const char* situation) const
+    {
+        const QString insert =
+            QStringLiteral("INSERT INTO \"EventLog\" (\"Logon\", \"Situation\") VALUES (?, ?)");
+        if (m_server) {
+            for (const char* logon : logons)
+                testsupport::detail::run(m_server.get(), insert,
+                                         {logon ? QVariant(QString::fromUtf8(logon)) : QVariant(),
+                                          QString::fromUtf8(situation)});
+            return;
+        }
+        SQLite::Transaction write(*m_file);
+        SQLite::Statement q(*m_file, insert.toStdString());
+        for (const char* logon : logons) {
+            if (logon)
+                q.bind(1, logon);
+            else
+                q.bind(1);
+            q.bind(2, situation);
+            q.exec();
+            q.reset();
+        }
+        write.commit();
+    }
+
+private:
+    std::unique_ptr<SQLite::Database> m_file;
+    testsupport::detail::Connection m_server;
+};
+
+// A history with the cases the look-ups must tell apart: a name in two
+// spellings of case, a person without history, rows without a name stored
+// both ways older files hold them.
+void fillHistory(const StoredHistory& history)
+{
+    history.add({"Ann", "Bob", "Ann", "ann", "", nullptr, "Bob", "Ann", "ann"}, "Out");
 }
 
 QString planOf(const QString& path, const QString& sql)
@@ -75,6 +143,9 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, expected);
         DataFolderFixture folder;
+        if (folder.onServer())
+            QSKIP("SQLite's query plan is a table file's matter; the server run has its own "
+                  "planner, which chooses by the table's size");
         const QString plan = planOf(folder.filePath(QStringLiteral("EventLog.dat")), sql);
         for (const QString& step : plan.split(QLatin1Char('\n'))) {
             if (step.startsWith(QLatin1String("MULTI-INDEX")) ||
@@ -96,28 +167,25 @@ private slots:
     void statementsKeepTheirResults()
     {
         DataFolderFixture folder;
-        const QString path = folder.filePath(QStringLiteral("EventLog.dat"));
-        fillHistory(path);
+        const StoredHistory stored(folder);
+        fillHistory(stored);
         engine::Database db;
-        SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);
-        const qint64 rows = raw.execAndGet("SELECT count(*) FROM EventLog").getInt64();
+        const qint64 rows = stored.value(QStringLiteral("SELECT count(*) FROM \"EventLog\""));
         for (int bound : {0, 1, int(rows) - 1, int(rows), int(rows) + 1})
             QCOMPARE(HistoryQueries::hasMoreRowsThan(db, bound), rows > bound);
 
         for (const char* name : {"Ann", "ann", "Bob", "Nobody", ""}) {
-            SQLite::Statement old(raw, "SELECT max(TheRecNo) FROM EventLog WHERE Logon = ?");
-            old.bind(1, name);
-            QVERIFY(old.executeStep());
-            const qint64 expected = old.getColumn(0).isNull() ? 0 : old.getColumn(0).getInt64();
+            const qint64 expected = stored.value(
+                QStringLiteral("SELECT max(\"TheRecNo\") FROM \"EventLog\" WHERE \"Logon\" = ?"),
+                {QString::fromUtf8(name)});
             QCOMPARE(HistoryQueries::latestRecNo(db, QString::fromUtf8(name)), expected);
         }
 
-        const qint64 blanks =
-            raw.execAndGet("SELECT count(*) FROM EventLog WHERE Logon = '' OR Logon IS NULL")
-                .getInt64();
+        const qint64 blanks = stored.value(QStringLiteral(
+            "SELECT count(*) FROM \"EventLog\" WHERE \"Logon\" = '' OR \"Logon\" IS NULL"));
         QCOMPARE(blanks, 2);
-        QCOMPARE(raw.exec(sqliteText(HistoryQueries::deleteBlanks()).toStdString()), 2);
-        QCOMPARE(raw.execAndGet("SELECT count(*) FROM EventLog").getInt64(), rows - 2);
+        QCOMPARE(stored.execute(HistoryQueries::deleteBlanks()), 2);
+        QCOMPARE(stored.value(QStringLiteral("SELECT count(*) FROM \"EventLog\"")), rows - 2);
     }
 
     // Blank rows beyond one round's worth all go, in several short writes,
@@ -133,31 +201,24 @@ private slots:
     {
         QFETCH(int, blankRows);
         DataFolderFixture folder;
-        const QString path = folder.filePath(QStringLiteral("EventLog.dat"));
         qint64 named = 0;
         {
-            SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);
-            raw.exec("BEGIN");
-            SQLite::Statement add(raw, "INSERT INTO EventLog (Logon, Situation) VALUES (?, 'In')");
-            for (int i = 0; i < blankRows; ++i) {
-                if (i % 2)
-                    add.bind(1, "");
-                else
-                    add.bind(1);
-                add.exec();
-                add.reset();
-            }
-            raw.exec("INSERT INTO EventLog (Logon, Situation) VALUES ('Ann', 'In')");
-            raw.exec("COMMIT");
-            named = raw.execAndGet("SELECT count(*) FROM EventLog WHERE Logon <> ''").getInt64();
+            const StoredHistory stored(folder);
+            std::vector<const char*> logons;
+            for (int i = 0; i < blankRows; ++i)
+                logons.push_back(i % 2 ? "" : nullptr);
+            logons.push_back("Ann");
+            stored.add(logons, "In");
+            named = stored.value(
+                QStringLiteral("SELECT count(*) FROM \"EventLog\" WHERE \"Logon\" <> ''"));
         }
         engine::Database db;
         engine::Query deleteBlanks(db);
         deleteBlanks.setStatement(HistoryQueries::deleteBlanks());
         QCOMPARE(HistoryQueries::deleteBlankRows(deleteBlanks), blankRows);
         db.disconnect();
-        SQLite::Database raw(path.toStdString(), SQLite::OPEN_READONLY);
-        QCOMPARE(raw.execAndGet("SELECT count(*) FROM EventLog").getInt64(), named);
+        QCOMPARE(StoredHistory(folder).value(QStringLiteral("SELECT count(*) FROM \"EventLog\"")),
+                 named);
     }
 };
 

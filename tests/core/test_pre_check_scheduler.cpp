@@ -353,7 +353,7 @@ private slots:
         {
             Planner p;
             p.add({.departTime = QTime(8, 0)});
-            QVERIFY(QFile::remove(p.folder.filePath(core::Files::NamesIdx)));
+            QVERIFY(p.folder.removeFile(core::Files::NamesIdx));
             // The plans are taken by another program while the failure is
             // being told, after the claim was rolled back.
             QProcess writer;

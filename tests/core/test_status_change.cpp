@@ -72,7 +72,7 @@ struct BoardWithoutNames
 
     BoardWithoutNames()
     {
-        QFile::remove(folder.filePath(core::Files::InOut));
+        folder.removeFile(core::Files::InOut);
         engine::TableDef layout = core::Schema::inOut();
         layout.fields.removeIf(
             [](const engine::FieldDef& f) { return f.name == core::Field::EmpName; });
@@ -282,8 +282,7 @@ private slots:
         QFETCH(bool, returning);
         QFETCH(QString, firstMessageStart);
         Board b;
-        QVERIFY(QFile::setPermissions(b.folder.filePath(QStringLiteral("EventLog.dat")),
-                                      QFileDevice::ReadOwner));
+        QVERIFY(b.folder.refuseWrites(core::TableName::EventLog));
         StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
         change.setLogonName(QStringLiteral("ASMITH"));
         if (returning) {
@@ -308,8 +307,7 @@ private slots:
         // The process opens each table once: the mark is read when the table
         // is opened again, after the board's connection let it go.
         b.db.disconnect();
-        QVERIFY(QFile::setPermissions(b.folder.filePath(QStringLiteral("InOut.dat")),
-                                      QFileDevice::ReadOwner));
+        QVERIFY(b.folder.refuseWrites(core::TableName::InOut));
         engine::Database other;
         Table inOut(other, core::TableName::InOut, core::Files::NamesIdx);
         Table log(other, core::TableName::EventLog);
@@ -485,7 +483,11 @@ private slots:
             other.setValue(core::Field::AM_PM, QStringLiteral("Sales"));
             other.setValue(core::Field::Situation, QStringLiteral("Vacation"));
             other.post();
-            QCOMPARE(other.rowId(), shownId); // the newcomer has the shown row's id
+            // In a table file the newcomer has the shown row's id; a server
+            // never hands an id out twice, and the change must be refused
+            // all the same.
+            if (!b.folder.onServer())
+                QCOMPARE(other.rowId(), shownId);
         }
         StatusChange change(rules, b.inOut, b.eventLog, b.dialog);
         change.setLogonName(QStringLiteral("ASMITH"));

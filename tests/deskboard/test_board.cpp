@@ -777,7 +777,7 @@ private slots:
         stored.close();
         QVERIFY(layout.contains("Cell_Phone"));
 
-        QVERIFY(QFile::remove(folder.filePath("BackAt.dat")));
+        QVERIFY(folder.removeFile(QStringLiteral("BackAt.dat")));
         {
             ui::MessageBoxScript script;
             Board b;

@@ -268,7 +268,11 @@ private slots:
         folder.addNumberedPeople(2);
         Board b;
         QVERIFY(!b.dm->shortWorkConnection.isConnected());
-        {
+        if (folder.onServer()) {
+            // A server keeps no file to damage: the table it cannot read is
+            // one it no longer holds.
+            QVERIFY(folder.removeFile(QStringLiteral("Choices.dat")));
+        } else {
             QFile choices(folder.filePath(QStringLiteral("Choices.dat")));
             QVERIFY(choices.open(QIODevice::WriteOnly | QIODevice::Truncate));
             choices.write(QByteArray(4096, 'x'));

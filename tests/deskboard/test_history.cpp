@@ -52,17 +52,19 @@ struct LogRow
     QString dept;
 };
 
+// The statements of these helpers quote their names, as every store reads
+// them alike.
 void addHistory(const QList<LogRow>& rows)
 {
     engine::Database db;
     auto file = db.table(core::TableName::EventLog);
-    file->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    auto write = db.store().beginWrite({core::TableName::EventLog});
     for (const LogRow& r : rows)
         file->execute(
-            QStringLiteral("INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM) "
-                           "VALUES (?, ?, ?, ?)"),
+            QStringLiteral("INSERT INTO \"EventLog\" (\"Logon\", \"Time_Out\", \"Situation\", "
+                           "\"AM_PM\") VALUES (?, ?, ?, ?)"),
             {r.name, r.timeOut.isEmpty() ? QVariant() : QVariant(r.timeOut), r.status, r.dept});
-    file->execute(QStringLiteral("COMMIT"));
+    write->commit();
 }
 
 // Many rows in one statement, all at the same time out.
@@ -70,7 +72,8 @@ void addManyRows(int count, const QString& timeOut)
 {
     engine::Database db;
     db.table(core::TableName::EventLog)
-        ->execute(QStringLiteral("INSERT INTO EventLog (Logon, Time_Out, Situation, AM_PM)\n"
+        ->execute(QStringLiteral("INSERT INTO \"EventLog\" (\"Logon\", \"Time_Out\", "
+                                 "\"Situation\", \"AM_PM\")\n"
                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                  "WHERE i < ?)\n"
                                  "SELECT 'Person ' || (i % 97), ?, 'Out', 'Sales' FROM n"),
@@ -298,10 +301,12 @@ private slots:
             engine::Database db;
             auto file = db.table(core::TableName::EventLog);
             for (const auto& [name, note] : {std::pair{"Zed", "z1"}, {"Ann", "a1"}, {"Bob", "b1"}})
-                file->execute(QStringLiteral("UPDATE EventLog SET Job_Site = ? WHERE Logon = ?"),
-                              {note, name});
-            file->execute(QStringLiteral("UPDATE EventLog SET Job_Site = CASE WHEN Time_Out < "
-                                         "'2026-12-02' THEN 'o1' ELSE 'o2' END WHERE Logon = ?"),
+                file->execute(
+                    QStringLiteral("UPDATE \"EventLog\" SET \"Job_Site\" = ? WHERE \"Logon\" = ?"),
+                    {note, name});
+            file->execute(QStringLiteral("UPDATE \"EventLog\" SET \"Job_Site\" = CASE WHEN "
+                                         "\"Time_Out\" < '2026-12-02' THEN 'o1' ELSE 'o2' END "
+                                         "WHERE \"Logon\" = ?"),
                           {QStringLiteral("O'Brien")});
         }
 
@@ -629,7 +634,8 @@ private slots:
             engine::Database db;
             db.table(core::TableName::EventLog)
                 ->execute(QStringLiteral(
-                    "UPDATE EventLog SET Logon = '' WHERE Logon IS NULL AND rowid % 2 = 0"));
+                    "UPDATE \"EventLog\" SET \"Logon\" = '' WHERE \"Logon\" IS NULL AND "
+                    "\"TheRecNo\" % 2 = 0"));
         }
         ui::MessageBoxScript script;
         LogWindow lw;
@@ -745,9 +751,10 @@ private slots:
             if (log.rowId() < 0 || !log.asString(core::Field::Logon).isEmpty())
                 return;
             engine::Database db;
-            taken += db.table(core::TableName::EventLog)
-                         ->execute(QStringLiteral("DELETE FROM EventLog WHERE rowid = ?"),
-                                   {log.rowId()});
+            taken +=
+                db.table(core::TableName::EventLog)
+                    ->execute(QStringLiteral("DELETE FROM \"EventLog\" WHERE \"TheRecNo\" = ?"),
+                              {log.rowId()});
         });
         lw.trigger(QStringLiteral("RepairHistoryLogs1"));
         QCOMPARE(script.texts(), (QStringList{kRepairChecking, kRepairDone}));
@@ -770,7 +777,7 @@ private slots:
         {
             engine::Database db;
             db.table(core::TableName::EventLog)
-                ->execute(QStringLiteral("DELETE FROM EventLog WHERE Logon = 'Bob'"));
+                ->execute(QStringLiteral("DELETE FROM \"EventLog\" WHERE \"Logon\" = 'Bob'"));
         }
         addHistory({{"Cid", "2026-12-02 08:00:00"}});
         lw.trigger(QStringLiteral("ResetList1"));

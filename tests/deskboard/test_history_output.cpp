@@ -46,9 +46,40 @@ struct LogRow
     QString comments;
 };
 
-void addHistory(const QString& folder, const QList<LogRow>& rows)
+// Written past the engine, in one write: into the table file, or on the
+// server through a connection of its own. A server holds no text longer
+// than its field, where a table file keeps what it is given; there each
+// text is cut to its field's size, as the programs store it.
+void addHistory(const DataFolderFixture& folder, const QList<LogRow>& rows)
 {
-    SQLite::Database db(QDir(folder).filePath(core::Files::EventLog).toStdString(),
+    const auto timeOf = [](const LogRow& r) {
+        return r.timeOut->toString(QLatin1String(engine::kDateTimeFormat));
+    };
+    if (folder.onServer()) {
+        const engine::TableDef log = core::Schema::eventLog();
+        const auto cut = [&](const QString& field, const QString& text) {
+            for (const engine::FieldDef& f : log.fields)
+                if (f.name == field)
+                    return engine::cutToSize(text, f.size);
+            return text;
+        };
+        const testsupport::detail::Connection server =
+            testsupport::detail::connect(folder.server());
+        testsupport::detail::execute(server.get(), "BEGIN");
+        for (const LogRow& r : rows)
+            testsupport::detail::run(
+                server.get(),
+                QStringLiteral("INSERT INTO \"EventLog\" (\"Logon\", \"AM_PM\", "
+                               "\"Situation\", \"Time_Out\", \"Job_Site\") "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {cut(core::Field::Logon, r.logon), cut(core::Field::AM_PM, r.dept),
+                 cut(core::Field::Situation, r.status),
+                 r.timeOut ? QVariant(timeOf(r)) : QVariant(),
+                 cut(core::Field::Job_Site, r.comments)});
+        testsupport::detail::execute(server.get(), "COMMIT");
+        return;
+    }
+    SQLite::Database db(QDir(folder.path()).filePath(core::Files::EventLog).toStdString(),
                         SQLite::OPEN_READWRITE);
     SQLite::Transaction write(db);
     SQLite::Statement insert(db, "INSERT INTO EventLog (Logon, AM_PM, Situation, Time_Out, "
@@ -60,8 +91,7 @@ void addHistory(const QString& folder, const QList<LogRow>& rows)
         insert.bind(2, r.dept.toStdString());
         insert.bind(3, r.status.toStdString());
         if (r.timeOut)
-            insert.bind(4,
-                        r.timeOut->toString(QLatin1String(engine::kDateTimeFormat)).toStdString());
+            insert.bind(4, timeOf(r).toStdString());
         insert.bind(5, r.comments.toStdString());
         insert.exec();
     }
@@ -175,7 +205,7 @@ private slots:
     {
         QFETCH(int, pages);
         DataFolderFixture folder;
-        addHistory(folder.path(), onePersonRows(rowsForPages(pages)));
+        addHistory(folder, onePersonRows(rowsForPages(pages)));
         HistoryView view(folder.path());
 
         ui::MessageBoxScript boxes;
@@ -211,7 +241,7 @@ private slots:
              << LogRow{QStringLiteral("ANN"), {}, QStringLiteral("In"), std::nullopt, {}};
         for (int i = 0; i < 40; ++i)
             rows << LogRow{QStringLiteral("CY"), {}, QStringLiteral("Out"), t, {}};
-        addHistory(folder.path(), rows);
+        addHistory(folder, rows);
         HistoryView view(folder.path());
         view.cursor.moveTo(5);
 
@@ -281,9 +311,9 @@ private slots:
     void reportFollowsTheFilter()
     {
         DataFolderFixture folder;
-        addHistory(folder.path(), {{"ANN", {}, "Out", {}, {}},
-                                   {"O'BRIEN", {}, "Lunch", {}, {}},
-                                   {"CY", {}, "Out", {}, {}}});
+        addHistory(folder, {{"ANN", {}, "Out", {}, {}},
+                            {"O'BRIEN", {}, "Lunch", {}, {}},
+                            {"CY", {}, "Out", {}, {}}});
         HistoryView view(folder.path());
         view.cursor.setFilter(QStringLiteral("Logon = 'O''BRIEN'"));
         view.cursor.setFiltered(true);
@@ -301,7 +331,7 @@ private slots:
     {
         const int perPage = rowsForPages(3) - rowsForPages(2);
         DataFolderFixture folder;
-        addHistory(folder.path(), onePersonRows(rowsForPages(2) + perPage * 500));
+        addHistory(folder, onePersonRows(rowsForPages(2) + perPage * 500));
         HistoryView view(folder.path());
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("history.pdf"));
@@ -332,7 +362,7 @@ private slots:
     void workbookCells()
     {
         DataFolderFixture folder;
-        addHistory(folder.path(),
+        addHistory(folder,
                    {{"ANN", "Sales", "Lunch", QDateTime(QDate(2026, 12, 14), QTime(12, 0)), "=1+1"},
                     {"BOB", {}, "Out", std::nullopt, "<b>&amp; \"x\""},
                     {"ZOË", {}, "In", QDateTime(QDate(2026, 1, 2), QTime(6, 30)), {}}});
@@ -433,7 +463,7 @@ private slots:
         QFETCH(QStringList, said);
 
         DataFolderFixture folder;
-        addHistory(folder.path(), onePersonRows(3));
+        addHistory(folder, onePersonRows(3));
         HistoryView view(folder.path());
         QTemporaryDir out;
         QFile plain(out.filePath(QStringLiteral("file")));
@@ -462,12 +492,12 @@ private slots:
     void csvFile()
     {
         DataFolderFixture folder;
-        addHistory(folder.path(), {{"ANN",
-                                    {},
-                                    "Lunch",
-                                    QDateTime(QDate(2026, 12, 14), QTime(12, 0, 5)),
-                                    "back at 1, \"maybe\""},
-                                   {"ZOË", {}, "Out", std::nullopt, "two\nlines"}});
+        addHistory(folder, {{"ANN",
+                             {},
+                             "Lunch",
+                             QDateTime(QDate(2026, 12, 14), QTime(12, 0, 5)),
+                             "back at 1, \"maybe\""},
+                            {"ZOË", {}, "Out", std::nullopt, "two\nlines"}});
         HistoryView view(folder.path());
         QTemporaryDir out;
 
@@ -513,7 +543,7 @@ private slots:
                        when,
                        QStringLiteral("back = soon")};
         DataFolderFixture folder;
-        addHistory(folder.path(), rows);
+        addHistory(folder, rows);
         HistoryView view(folder.path());
         QTemporaryDir out;
         ui::MessageBoxScript boxes;
@@ -555,16 +585,16 @@ private slots:
     {
         DataFolderFixture folder;
         const QDateTime when(QDate(2026, 12, 14), QTime(12, 0));
-        addHistory(folder.path(), {{QStringLiteral("Bad\uFFFF Name"),
-                                    {},
-                                    QStringLiteral("Lunch"),
-                                    when,
-                                    QStringLiteral("bell\x07 esc\x1b[0m fffe\uFFFE")},
-                                   {QStringLiteral("Zo\u00EB \U0001F600"),
-                                    {},
-                                    QStringLiteral("In"),
-                                    when,
-                                    QStringLiteral("two\nlines\tand a tab")}});
+        addHistory(folder, {{QStringLiteral("Bad\uFFFF Name"),
+                             {},
+                             QStringLiteral("Lunch"),
+                             when,
+                             QStringLiteral("bell\x07 esc\x1b[0m fffe\uFFFE")},
+                            {QStringLiteral("Zo\u00EB \U0001F600"),
+                             {},
+                             QStringLiteral("In"),
+                             when,
+                             QStringLiteral("two\nlines\tand a tab")}});
         HistoryView view(folder.path());
         QTemporaryDir out;
         ui::MessageBoxScript boxes;
@@ -594,7 +624,7 @@ private slots:
     void csvFailureAndCancel()
     {
         DataFolderFixture folder;
-        addHistory(folder.path(), onePersonRows(2));
+        addHistory(folder, onePersonRows(2));
         HistoryView view(folder.path());
         QTemporaryDir out;
         QFile plain(out.filePath(QStringLiteral("file")));

@@ -8,6 +8,7 @@
 #include <core/Schema.h>
 #include <deskboard/DisplayWindow.h>
 #include <engine/Database.h>
+#include <engine/Store.h>
 #include <engine/Table.h>
 #include <engine/TableChangeWatcher.h>
 #include <engine/TableSnapshot.h>
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
 #include <set>
 
 using testsupport::DataFolderFixture;
@@ -117,14 +119,26 @@ private slots:
     {
         DataFolderFixture folder;
         folder.addNumberedPeople(3);
-        engine::TableChangeWatcher watcher(QDir(folder.path()),
-                                           {core::TableName::InOut, core::TableName::Choices});
-        QSignalSpy changed(&watcher, &engine::TableChangeWatcher::changed);
-        watcher.start();
+        // On a server the store's own change source listens for the
+        // server's notices; its listener lives as long as the store.
+        std::shared_ptr<engine::Store> store;
+        std::unique_ptr<engine::ChangeSource> watcher;
+        const QStringList watched{core::TableName::InOut, core::TableName::Choices};
+        if (folder.onServer()) {
+            store = engine::Store::of(QDir(folder.path()));
+            watcher.reset(store->watch(watched, nullptr));
+        } else {
+            watcher = std::make_unique<engine::TableChangeWatcher>(QDir(folder.path()), watched);
+        }
+        QSignalSpy changed(watcher.get(), &engine::ChangeSource::changed);
+        watcher->start();
 
-        watcher.timerWatchTimer();
-        engine::TableSnapshot::read(QDir(folder.path()), core::TableName::InOut,
-                                    {core::Field::EmpName});
+        watcher->check();
+        if (store)
+            store->snapshot(core::TableName::InOut, {core::Field::EmpName}, {});
+        else
+            engine::TableSnapshot::read(QDir(folder.path()), core::TableName::InOut,
+                                        {core::Field::EmpName});
         {
             engine::Database db;
             engine::Table t(db, core::TableName::InOut);
@@ -132,22 +146,25 @@ private slots:
             t.refresh();
             t.last();
         }
-        watcher.timerWatchTimer();
+        watcher->check();
         QCOMPARE(changed.count(), 0);
 
         changeElsewhere(QStringLiteral("PERSON 01"), core::Field::Situation,
                         QStringLiteral("Lunch"));
-        watcher.timerWatchTimer();
+        watcher->check();
         QCOMPARE(changed.count(), 1);
-        watcher.timerWatchTimer();
+        watcher->check();
         QCOMPARE(changed.count(), 1);
 
+        if (folder.onServer())
+            QSKIP("a table file that goes away is a table file's matter; the server run has "
+                  "checked the commits and reads above");
         // A file that goes away (a folder lost) and comes back counts as a change each time.
         QVERIFY(QFile::rename(folder.filePath(core::Files::Choices), folder.filePath("gone")));
-        watcher.timerWatchTimer();
+        watcher->check();
         QCOMPARE(changed.count(), 2);
         QVERIFY(QFile::rename(folder.filePath("gone"), folder.filePath(core::Files::Choices)));
-        watcher.timerWatchTimer();
+        watcher->check();
         QCOMPARE(changed.count(), 3);
     }
 
@@ -249,7 +266,7 @@ private slots:
             const QMap<QString, QByteArray> written = folderContents(folder.path());
 
             core::Clock::advance(10);
-            childNamed<engine::TableChangeWatcher>(display, "watcher")->timerWatchTimer();
+            childNamed<engine::ChangeSource>(display, "watcher")->check();
             tick(display, "timerClock");
             pagesShown.insert(display.currentPage());
 
@@ -274,20 +291,23 @@ private slots:
     void displayShowsABannerWhileTheFolderIsLost()
     {
         DataFolderFixture folder;
+        if (folder.onServer())
+            QSKIP("a folder whose table files go away is a table file's matter; the server run "
+                  "has no files to lose");
         folder.addNumberedPeople(3);
         ui::MessageBoxScript script;
         deskboard::DisplayWindow display{QDir(folder.path())};
         QVERIFY(!display.isShowingBanner());
 
         QVERIFY(QFile::rename(folder.filePath(core::Files::InOut), folder.filePath("away")));
-        childNamed<engine::TableChangeWatcher>(display, "watcher")->timerWatchTimer();
+        childNamed<engine::ChangeSource>(display, "watcher")->check();
         QVERIFY(display.isShowingBanner());
         QCOMPARE(display.people().size(), 3);
         tick(display, "timerRefresh"); // the timed retry finds nothing either
         QVERIFY(display.isShowingBanner());
 
         QVERIFY(QFile::rename(folder.filePath("away"), folder.filePath(core::Files::InOut)));
-        childNamed<engine::TableChangeWatcher>(display, "watcher")->timerWatchTimer();
+        childNamed<engine::ChangeSource>(display, "watcher")->check();
         QVERIFY(!display.isShowingBanner());
         QVERIFY(script.texts().isEmpty());
     }

@@ -12,7 +12,7 @@
 #include <deskboard/PreCheckListModel.h>
 #include <deskboard/PreCheckManager.h>
 #include <engine/Database.h>
-#include <engine/TableChangeWatcher.h>
+#include <engine/Store.h>
 #include <platform/LogonName.h>
 #include <platform/ScreenDpi.h>
 #include <support/DataFolderFixture.h>
@@ -133,13 +133,14 @@ void employeeListClosesOn(const PreCheckManager& w, const QString& name)
 struct Manager
 {
     // prepare runs on the folder before anything opens it.
-    explicit Manager(const QList<Plan>& plans = {}, const std::function<void()>& prepare = {})
+    explicit Manager(const QList<Plan>& plans = {},
+                     const std::function<void(const DataFolderFixture&)>& prepare = {})
     {
         core::Clock::setFixed(kMonday8am);
         platform::setLogonNameOverride(QStringLiteral("FRONTDESK"));
         folder.addPeople({{"Ann", "In", "Sales"}, {"Bob", "In", "Support"}});
         if (prepare)
-            prepare();
+            prepare(folder);
         addPlans(plans);
         dm = std::make_unique<deskboard::DataModule>();
         w = std::make_unique<PreCheckManager>(*dm, [this] { ++signOuts; });
@@ -427,8 +428,8 @@ private slots:
     void folderWithoutTheMakerField()
     {
         ui::MessageBoxScript script;
-        Manager m({}, [] {
-            QVERIFY(QFile::remove(core::Files::PreCheck));
+        Manager m({}, [](const DataFolderFixture& folder) {
+            QVERIFY(folder.removeFile(core::Files::PreCheck));
             engine::Database db;
             engine::TableDef old = core::Schema::preCheck();
             old.fields.removeLast(); // MadeBy
@@ -671,8 +672,7 @@ private slots:
         const int entry = m.model()->entryRow();
         // The window's watcher tells of the change; the window hears it
         // first, so once the spy has it the window has set it aside.
-        QSignalSpy told(m.w->findChild<engine::TableChangeWatcher*>(),
-                        &engine::TableChangeWatcher::changed);
+        QSignalSpy told(m.w->findChild<engine::ChangeSource*>(), &engine::ChangeSource::changed);
         addPlans({{"Ann", kSunday.addDays(5)}});
         QTRY_VERIFY(!told.isEmpty());
         QVERIFY(m.model()->hasEntry());

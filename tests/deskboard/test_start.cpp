@@ -19,6 +19,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <optional>
+
 using deskboard::Program;
 using testsupport::DataFolderFixture;
 using testsupport::programPath;
@@ -75,7 +77,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         for (const QString& name : remove)
-            QVERIFY(QFile::remove(folder.filePath(name)));
+            QVERIFY(folder.removeFile(name));
         ui::MessageBoxScript script;
         Program start;
         const bool runs = start.start();
@@ -84,12 +86,12 @@ private slots:
         if (runs) {
             QVERIFY(start.mainWindow());
             QCOMPARE(start.mainWindow()->windowTitle(), QStringLiteral("   Test Co"));
-            QVERIFY(QFile::exists(folder.filePath("InOut.net")));
+            QVERIFY(folder.isHeld(QStringLiteral("InOut")));
         } else {
             // No table was touched: nothing opened, nothing made.
             QVERIFY(!start.dataModule());
             QCOMPARE(folder.netFiles(), QStringList());
-            QCOMPARE(QFile::exists(folder.filePath("InOut.dat")), !remove.contains("InOut.dat"));
+            QCOMPARE(folder.hasFile(QStringLiteral("InOut.dat")), !remove.contains("InOut.dat"));
         }
         for (const Shown& s : script.shown()) {
             QCOMPARE(s.kind, ui::MessageBox::Kind::Information);
@@ -155,10 +157,21 @@ private slots:
         DataFolderFixture folder({.demo = true});
         const QString inOut = folder.filePath("InOut.dat");
         QProcess locker;
+        std::optional<testsupport::ServerTableLock> serverLock;
         if (fault == QLatin1String("locked")) {
-            locker.start(programPath(QStringLiteral("lock_helper")), {inOut});
-            QVERIFY(locker.waitForReadyRead(10000));
-            QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+            if (folder.onServer()) {
+                serverLock.emplace(folder.server(), QStringLiteral("InOut"));
+            } else {
+                locker.start(programPath(QStringLiteral("lock_helper")), {inOut});
+                QVERIFY(locker.waitForReadyRead(10000));
+                QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+            }
+        } else if (folder.onServer()) {
+            // A server has no file to damage, and no read-only mark to find
+            // when a table is opened: a table it refuses to change is told at
+            // the first write (test_status_change, failed writes).
+            QSKIP("a damaged or read-only table file at the start is a table file's matter; the "
+                  "server run has the locked table only");
         } else if (fault == QLatin1String("damaged")) {
             QFile f(inOut);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -176,6 +189,7 @@ private slots:
         engine::Database::setDefaultBusyTimeoutMs(oldTimeout);
         locker.closeWriteChannel();
         locker.waitForFinished(10000);
+        serverLock.reset();
 
         QVERIFY(!runs);
         QVERIFY2(clock.elapsed() < 20000, "the start must not hang on a locked table");
@@ -208,7 +222,7 @@ private slots:
         deskboard.setProcessEnvironment(childEnvironment(config.path()));
         deskboard.start(programPath(QStringLiteral("Deskboard")), {});
         QVERIFY(deskboard.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("InOut.net")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(folder.isHeld(QStringLiteral("InOut")), 20000);
         QVERIFY(platform::isWindowOpen(QStringLiteral("TfrmSummary")));
 
         // A second start on this computer is refused while the first runs.

@@ -85,10 +85,11 @@ void addManyHistoryRows(const DataFolderFixture& folder, int count, const QVaria
         return;
     engine::Database db(folder.path());
     engine::Query q(db);
+    // The names quoted and the inner rows named, as every store reads them.
     q.setSql(QStringLiteral(
-        "INSERT INTO EventLog (Logon, Situation) SELECT ?, 'Lunch' FROM "
+        "INSERT INTO \"EventLog\" (\"Logon\", \"Situation\") SELECT ?, 'Lunch' FROM "
         "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-        "SELECT i FROM n)"));
+        "SELECT i FROM n) AS numbers"));
     q.addParam(name);
     q.addParam(count);
     q.execSql();
@@ -310,7 +311,7 @@ private slots:
         QFETCH(QStringList, messages);
         DataFolderFixture folder;
         folder.addPeople({{"Ann", before}, {"Bob"}});
-        QVERIFY(QFile::setPermissions(folder.filePath("EventLog.dat"), QFileDevice::ReadOwner));
+        QVERIFY(folder.refuseWrites(core::TableName::EventLog));
         ui::MessageBoxScript script;
         Board b;
         b.select("Ann");
@@ -406,7 +407,7 @@ private slots:
         {
             engine::Database db(folder.path());
             engine::Query q(db);
-            q.setSql(QStringLiteral("DELETE FROM Choices WHERE EventNumber > 3"));
+            q.setSql(QStringLiteral("DELETE FROM \"Choices\" WHERE \"EventNumber\" > 3"));
             q.execSql();
         }
         Board b;

@@ -1,7 +1,10 @@
 // A second process for the engine's multi-process tests. Runs in the data
 // folder given as its working directory:
 //   engine_helper hold TABLE      open a cursor on TABLE, say ready, wait
-//   engine_helper lock TABLE      hold TABLE's write lock, say ready, wait
+//   engine_helper lock TABLE      hold TABLE's write lock, say ready, wait; on a
+//                                 folder whose tables are on a server, the
+//                                 server's lock that keeps out readers and
+//                                 writers as the file's exclusive lock does
 //   engine_helper append NAME     append an InOut row named NAME and exit
 //   engine_helper together NAME   in one write over EventLog and InOut: a
 //                                 history row for NAME and NAME's board row
@@ -10,12 +13,15 @@
 //   engine_helper exclusive TABLE hold TABLE's presence file exclusively, say
 //                                 ready, wait (as anyone in the folder can)
 #include <engine/Database.h>
+#include <engine/ServerSettings.h>
 #include <engine/Table.h>
 #include <engine/Transaction.h>
+#include <support/TestServer.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <cstdio>
@@ -39,6 +45,13 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (command == QLatin1String("lock")) {
+        if (const auto server = engine::ServerSettings::read(QDir::current())) {
+            testsupport::ServerTableLock lock(*server, args.at(2));
+            std::printf("ready\n");
+            std::fflush(stdout);
+            QThread::sleep(600);
+            return 0;
+        }
         SQLite::Database db((args.at(2) + QStringLiteral(".dat")).toStdString(),
                             SQLite::OPEN_READWRITE);
         db.exec("BEGIN EXCLUSIVE");

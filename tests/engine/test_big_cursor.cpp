@@ -22,17 +22,28 @@ namespace {
 // and missing names and times, so every step of the order is exercised.
 constexpr int kRows = 3000;
 
-void fillHistory(Database& db)
+void fillHistory(Database& db, const DataFolderFixture& folder)
 {
     engine::Query fill(db);
-    fill.setSql(QStringLiteral(
-        "INSERT INTO EventLog (Logon, Time_Out, Situation) "
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-        "SELECT CASE i % 7 WHEN 0 THEN 'ann' WHEN 1 THEN 'Ann' WHEN 2 THEN 'BOB' "
-        "WHEN 3 THEN 'bob' WHEN 4 THEN NULL WHEN 5 THEN '' ELSE 'Cy' END, "
-        "CASE WHEN i % 11 = 0 THEN NULL "
-        "ELSE printf('2026-%02d-%02d 08:00:00', 1 + (i * 7919) % 12, 1 + (i * 31) % 28) END, "
-        "CASE WHEN i % 3 = 0 THEN 'In' ELSE 'Out' END FROM n"));
+    if (folder.onServer())
+        // The same rows in the server's words: it has no printf().
+        fill.setSql(QStringLiteral(
+            "INSERT INTO \"EventLog\" (\"Logon\", \"Time_Out\", \"Situation\") "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT CASE i % 7 WHEN 0 THEN 'ann' WHEN 1 THEN 'Ann' WHEN 2 THEN 'BOB' "
+            "WHEN 3 THEN 'bob' WHEN 4 THEN NULL WHEN 5 THEN '' ELSE 'Cy' END, "
+            "CASE WHEN i % 11 = 0 THEN NULL "
+            "ELSE make_timestamp(2026, 1 + (i * 7919) % 12, 1 + (i * 31) % 28, 8, 0, 0) END, "
+            "CASE WHEN i % 3 = 0 THEN 'In' ELSE 'Out' END FROM n"));
+    else
+        fill.setSql(QStringLiteral(
+            "INSERT INTO EventLog (Logon, Time_Out, Situation) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT CASE i % 7 WHEN 0 THEN 'ann' WHEN 1 THEN 'Ann' WHEN 2 THEN 'BOB' "
+            "WHEN 3 THEN 'bob' WHEN 4 THEN NULL WHEN 5 THEN '' ELSE 'Cy' END, "
+            "CASE WHEN i % 11 = 0 THEN NULL "
+            "ELSE printf('2026-%02d-%02d 08:00:00', 1 + (i * 7919) % 12, 1 + (i * 31) % 28) END, "
+            "CASE WHEN i % 3 = 0 THEN 'In' ELSE 'Out' END FROM n"));
     fill.addParam(kRows);
     QCOMPARE(fill.execSql(), kRows);
 }
@@ -50,7 +61,8 @@ struct Reference
 QList<qint64> expectedIds(Database& db, bool byPerson, bool outOnly)
 {
     engine::Query all(db);
-    all.setSql(QStringLiteral("SELECT TheRecNo, Logon, Time_Out, Situation FROM EventLog"));
+    all.setSql(QStringLiteral(
+        "SELECT \"TheRecNo\", \"Logon\", \"Time_Out\", \"Situation\" FROM \"EventLog\""));
     all.open();
     QList<Reference> rows;
     for (all.first(); !all.eof(); all.next())
@@ -95,7 +107,7 @@ private slots:
         QFETCH(bool, outOnly);
         DataFolderFixture folder;
         Database db;
-        fillHistory(db);
+        fillHistory(db, folder);
         const QList<qint64> expected = expectedIds(db, byPerson, outOnly);
         const int n = static_cast<int>(expected.size());
 
@@ -142,7 +154,7 @@ private slots:
     {
         DataFolderFixture folder;
         Database db;
-        fillHistory(db);
+        fillHistory(db, folder);
         Table log(db, core::TableName::EventLog, core::Files::LogonIdx);
         log.open();
         QList<qint64> expected = expectedIds(db, true, false);
@@ -153,7 +165,7 @@ private slots:
         {
             Database other;
             engine::Query wipe(other);
-            wipe.setSql(QStringLiteral("DELETE FROM EventLog WHERE TheRecNo IN (?, ?, ?)"));
+            wipe.setSql(QStringLiteral("DELETE FROM \"EventLog\" WHERE \"TheRecNo\" IN (?, ?, ?)"));
             wipe.setParams({expected.at(0), expected.at(1200), expected.at(2499)});
             QCOMPARE(wipe.execSql(), 3);
         }
@@ -180,14 +192,17 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("rows");
+        // The names quoted, as every store reads them alike.
         QTest::newRow("its own order")
-            << QStringLiteral("SELECT TheRecNo FROM EventLog ORDER BY TheRecNo DESC") << kRows;
+            << QStringLiteral("SELECT \"TheRecNo\" FROM \"EventLog\" ORDER BY \"TheRecNo\" DESC")
+            << kRows;
         QTest::newRow("bound value, semicolon")
-            << QStringLiteral("SELECT TheRecNo FROM EventLog WHERE TheRecNo > ? "
-                              "ORDER BY TheRecNo DESC;")
+            << QStringLiteral("SELECT \"TheRecNo\" FROM \"EventLog\" WHERE \"TheRecNo\" > ? "
+                              "ORDER BY \"TheRecNo\" DESC;")
             << kRows - 10;
         QTest::newRow("its own limit")
-            << QStringLiteral("SELECT TheRecNo FROM EventLog ORDER BY TheRecNo DESC LIMIT 300")
+            << QStringLiteral(
+                   "SELECT \"TheRecNo\" FROM \"EventLog\" ORDER BY \"TheRecNo\" DESC LIMIT 300")
             << 300;
     }
 
@@ -197,7 +212,7 @@ private slots:
         QFETCH(int, rows);
         DataFolderFixture folder;
         Database db;
-        fillHistory(db);
+        fillHistory(db, folder);
         engine::Query q(db);
         q.setSql(sql);
         if (sql.contains(QLatin1Char('?')))
@@ -219,7 +234,7 @@ private slots:
     {
         DataFolderFixture folder;
         Database db;
-        fillHistory(db);
+        fillHistory(db, folder);
         engine::IndexDef other = core::Schema::logonIndex();
         other.fields = QStringList{core::Field::Logon, core::Field::Time_Out};
         db.createIndex(other);
@@ -228,7 +243,9 @@ private slots:
 
         core::Schema::upgradeIndexes(db);
         QVERIFY(core::Schema::outdatedIndexes(db).isEmpty());
-        QCOMPARE(engine::IndexFile::read(QDir(folder.path()), core::Files::LogonIdx),
+        QCOMPARE(folder.onServer()
+                     ? db.store().index(core::Files::LogonIdx)
+                     : engine::IndexFile::read(QDir(folder.path()), core::Files::LogonIdx),
                  core::Schema::logonIndex());
         Table log(db, core::TableName::EventLog, core::Files::LogonIdx);
         log.open();

@@ -35,6 +35,9 @@ public:
     // What store_helper is given first to reach the same store from
     // another process.
     virtual QStringList helperArgs() const = 0;
+    // Lets go of the store, as a program does that lets go of its tables
+    // while idle; the tables stay for store_helper. store() is gone after.
+    virtual void letGoOfStore() = 0;
 };
 
 struct StoreKind
@@ -56,6 +59,7 @@ public:
 
     engine::Store& store() override { return *m_store; }
     QStringList helperArgs() const override { return {m_dir.path()}; }
+    void letGoOfStore() override { m_store.reset(); }
 
 private:
     QTemporaryDir m_dir;
@@ -77,6 +81,7 @@ public:
 
     engine::Store& store() override { return *m_store; }
     QStringList helperArgs() const override { return {m_dir.path()}; }
+    void letGoOfStore() override { m_store.reset(); }
 
 private:
     QTemporaryDir m_dir;
@@ -626,6 +631,50 @@ private slots:
         }
     }
 
+    // --- a viewer's snapshot ----------------------------------------------
+
+    // A viewer's read of every row comes in stored order, or by fields
+    // without case (empty first, ties in stored order), whatever became of
+    // the rows since they were stored: the display takes the first row of
+    // the choices for event 1. A table that is not there is Missing.
+    void snapshot_data() { oneCasePerKind(); }
+    void snapshot()
+    {
+        QFETCH(QString, kind);
+        const auto under = makeEmpty(kind);
+        engine::Store& store = under->store();
+        store.createTable(kOrdered);
+        auto table = store.table(kOrdered.name);
+        QList<Sample> samples;
+        for (const Row& values : kOrderedRows)
+            samples << Sample{table->insert({kName, kDept, kSeq}, values), values, true};
+        // The first row changed after the others were stored.
+        Sample& changed = samples.first();
+        QCOMPARE(table->update(changed.id, changed.values, {kSeq}, {qint64(11)}), 1);
+        changed.values[kSeq] = qint64(11);
+
+        const QStringList fields{QStringLiteral("Name"), QStringLiteral("Seq")};
+        const auto rowsOf = [](const QList<Sample>& ordered) {
+            QVector<Row> rows;
+            for (const Sample& s : ordered)
+                rows << Row{s.values.at(kName), s.values.at(kSeq)};
+            return rows;
+        };
+        QCOMPARE(store.snapshot(kOrdered.name, fields, {}), rowsOf(samples));
+        engine::RowOrder byName;
+        byName.fields = QStringList{QStringLiteral("Name")};
+        byName.caseFree = true;
+        QCOMPARE(store.snapshot(kOrdered.name, fields, {QStringLiteral("Name")}),
+                 rowsOf(inOrder(samples, byName)));
+
+        try {
+            store.snapshot(QStringLiteral("Nowhere"), {QStringLiteral("Name")}, {});
+            QFAIL("a table that is not there was read");
+        } catch (const engine::EngineError& e) {
+            QCOMPARE(e.kind(), engine::ErrorKind::Missing);
+        }
+    }
+
     // --- guarded changes ---------------------------------------------------
 
     // A change acts on the row as the caller read it: another user's change
@@ -885,6 +934,28 @@ private slots:
         QCOMPARE(spy.count(), told);
         source->check();
         QCOMPARE(spy.count(), told);
+    }
+
+    // A source goes on telling of other programs' changes after the store
+    // that made it is let go (Selfboard lets its tables go while idle and
+    // keeps its watch), and ends cleanly with its window afterwards.
+    void changeSourceOutlivesItsStore_data() { oneCasePerKind(); }
+    void changeSourceOutlivesItsStore()
+    {
+        QFETCH(QString, kind);
+        const auto under = makeEmpty(kind);
+        under->store().createTable(kBoard);
+        auto window = std::make_unique<QObject>();
+        engine::ChangeSource* source = under->store().watch({kBoard.name}, window.get());
+        QSignalSpy spy(source, &engine::ChangeSource::changed);
+        source->start(3600 * 1000); // only check() looks
+        under->letGoOfStore();
+
+        const Outcome o = runOther(*under, QStringLiteral("insert Board Name=Ann"));
+        QVERIFY2(o.ok(), o.why());
+        source->check();
+        QCOMPARE(spy.count(), 1);
+        window.reset();
     }
 
     // Started, the source looks by itself; told to remind, it says changed()

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -57,11 +58,118 @@ public:
 
     QString path() const { return m_dir.path(); }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
-    // The files that say which programs have the folder open.
+    // The files that say which programs have the folder open. On the server a
+    // table in use is marked by its users' sessions rather than by a file;
+    // each table so marked is named as its presence file would be, so a
+    // test reads both stores alike.
     QStringList netFiles() const
     {
-        return QDir(m_dir.path()).entryList({QStringLiteral("*.net")}, QDir::Files);
+        if (!onServer())
+            return QDir(m_dir.path()).entryList({QStringLiteral("*.net")}, QDir::Files);
+        // Every advisory lock on a table of this database is a presence mark:
+        // the database is the fixture's own.
+        QStringList names;
+        for (const QVariantList& row :
+             onTheServer(
+                 QStringLiteral("SELECT DISTINCT c.relname FROM pg_locks l JOIN pg_class c "
+                                "ON c.oid = l.objid WHERE l.locktype = 'advisory' AND l.granted "
+                                "AND l.database = (SELECT oid FROM pg_database "
+                                "WHERE datname = current_database()) ORDER BY 1"))
+                 .rows)
+            names << row.value(0).toString() + QStringLiteral(".net");
+        return names;
     }
+    // Whether some program has the table open.
+    bool isHeld(const QString& table) const
+    {
+        if (!onServer())
+            return QFile::exists(filePath(table + QStringLiteral(".net")));
+        return netFiles().contains(table + QStringLiteral(".net"));
+    }
+
+    // Whether the folder holds the file; on the server a table file (".dat")
+    // or an index file (".ind") is the table or index definition it stands
+    // for there.
+    bool hasFile(const QString& name) const
+    {
+        if (!isStoredOnServer(name))
+            return QFile::exists(filePath(name));
+        if (name.endsWith(QLatin1String(".ind"), Qt::CaseInsensitive))
+            return !onTheServer(QStringLiteral("SELECT 1 FROM whereboard_index "
+                                               "WHERE lower(file_name) = lower(?)"),
+                                {name})
+                        .rows.isEmpty();
+        return !onTheServer(
+                    QStringLiteral("SELECT 1 FROM pg_class WHERE relkind = 'r' "
+                                   "AND relnamespace = CAST(current_schema() AS regnamespace) "
+                                   "AND lower(relname) = lower(?)"),
+                    {tableOf(name)})
+                    .rows.isEmpty();
+    }
+    // Takes a file out of the folder: on the server a table file's table, or
+    // an index file's definition and index, goes instead. False when there
+    // was none.
+    bool removeFile(const QString& name) const
+    {
+        if (!isStoredOnServer(name))
+            return QFile::remove(filePath(name));
+        if (!hasFile(name))
+            return false;
+        if (name.endsWith(QLatin1String(".ind"), Qt::CaseInsensitive)) {
+            onTheServer(QStringLiteral("DELETE FROM whereboard_index WHERE lower(file_name) = "
+                                       "lower(?)"),
+                        {name});
+            onTheServer(QStringLiteral("DROP INDEX IF EXISTS ") + quoted(name));
+        } else {
+            onTheServer(QStringLiteral("DROP TABLE ") + quoted(tableOf(name)));
+        }
+        return true;
+    }
+
+    // Every later change of the table fails as one the store refuses for
+    // want of rights: the table file made read-only, as a folder's rights
+    // would leave it, or on the server a trigger that refuses every insert,
+    // update and delete with the server's own "insufficient privilege"
+    // (the test server's user is a superuser, whom no REVOKE holds back).
+    bool refuseWrites(const QString& table) const
+    {
+        if (!onServer())
+            return QFile::setPermissions(filePath(table + QStringLiteral(".dat")),
+                                         QFileDevice::ReadOwner);
+        onTheServer(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION whereboard_test_refuse() RETURNS trigger "
+            "LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION ''permission denied for table %'', "
+            "TG_TABLE_NAME USING ERRCODE = ''42501''; END'"));
+        onTheServer(QStringLiteral("CREATE TRIGGER whereboard_test_refuse BEFORE INSERT OR "
+                                   "UPDATE OR DELETE OR TRUNCATE ON %1 FOR EACH STATEMENT "
+                                   "EXECUTE FUNCTION whereboard_test_refuse()")
+                        .arg(quoted(table)));
+        return true;
+    }
+    // Changes of the table are taken again.
+    bool allowWrites(const QString& table) const
+    {
+        if (!onServer())
+            return QFile::setPermissions(filePath(table + QStringLiteral(".dat")),
+                                         QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        onTheServer(QStringLiteral("DROP TRIGGER IF EXISTS whereboard_test_refuse ON %1")
+                        .arg(quoted(table)));
+        return true;
+    }
+
+    // A statement run on the fixture's database past the engine ("?" for
+    // each value), for a test that fills or reads the tables as they are
+    // stored there; only in the run against the server.
+    testsupport::detail::Outcome onTheServer(const QString& sql,
+                                             const QVariantList& params = {}) const
+    {
+        if (!onServer())
+            qFatal("the folder's tables are not on the server");
+        const detail::Connection c = detail::connect(m_database->settings());
+        return detail::run(c.get(), sql, params);
+    }
+    // The settings of the server that holds the tables (onServer() only).
+    const engine::ServerSettings& server() const { return m_database->settings(); }
 
     void setCompanyName(const QString& name) { setFirstChoice(core::Field::CompanyName, name); }
     void setEventOneTitle(const QString& title) { setFirstChoice(core::Field::EventName, title); }
@@ -119,6 +227,23 @@ public:
     }
 
 private:
+    // A table file or an index file the server keeps as a table or an index
+    // definition; every other file (a repair's "InOut1.dat" too) stays a
+    // file in the folder.
+    bool isStoredOnServer(const QString& name) const
+    {
+        return onServer() && !QFile::exists(filePath(name)) &&
+               (name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) ||
+                name.endsWith(QLatin1String(".ind"), Qt::CaseInsensitive));
+    }
+    static QString tableOf(const QString& fileName) { return fileName.chopped(4); }
+    static QString quoted(const QString& identifier)
+    {
+        QString doubled = identifier;
+        doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + doubled + QLatin1Char('"');
+    }
+
     void setFirstChoice(const QString& field, const QString& value)
     {
         engine::Database db(m_dir.path());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/PgConnection.h>
 #include <engine/ServerSettings.h>
 
 #include <QAtomicInteger>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 #include <QtGlobal>
 
 #include <libpq-fe.h>
@@ -92,7 +95,75 @@ inline QByteArray quotedIdentifier(PGconn* c, const QByteArray& name)
     PQfreemem(quoted);
     return out;
 }
+
+// What a statement gave: its rows (text, or an invalid value for null) and
+// the rows it changed.
+struct Outcome
+{
+    QVector<QVariantList> rows;
+    int changed = 0;
+};
+
+// A statement written with "?" for each value, as the system's statements
+// are, run with the values bound; a failure ends the test run, as a broken
+// fixture leaves nothing to test.
+inline Outcome run(PGconn* c, const QString& sql, const QVariantList& params = {})
+{
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    texts.reserve(size_t(params.size()));
+    for (const QVariant& p : params) {
+        const bool null = !p.isValid() || p.isNull();
+        texts.push_back(null ? QByteArray()
+                        : p.typeId() == QMetaType::QDateTime
+                            ? p.toDateTime().toString(Qt::ISODate).toUtf8()
+                            : p.toString().toUtf8());
+        values.push_back(null ? nullptr : texts.back().constData());
+    }
+    const QByteArray text = engine::PgConnection::numbered(sql).toUtf8();
+    const Result r(PQexecParams(c, text.constData(), int(values.size()), nullptr, values.data(),
+                                nullptr, nullptr, 0));
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        qFatal("%s: %s", text.constData(), lastError(c).constData());
+    Outcome out;
+    for (int row = 0; row < PQntuples(r.get()); ++row) {
+        QVariantList values;
+        for (int column = 0; column < PQnfields(r.get()); ++column)
+            values << (PQgetisnull(r.get(), row, column)
+                           ? QVariant()
+                           : QVariant(QString::fromUtf8(PQgetvalue(r.get(), row, column))));
+        out.rows << values;
+    }
+    out.changed = QByteArray(PQcmdTuples(r.get())).toInt();
+    return out;
+}
 } // namespace detail
+
+// Holds a table on the server the way a program on another computer holds a
+// table file while it writes to it in the file store's exclusive mode: no one
+// else reads or writes the table until it is let go (or the object ends).
+// The server equivalent of the lock helpers' "BEGIN EXCLUSIVE" on a file.
+class ServerTableLock
+{
+public:
+    ServerTableLock(const engine::ServerSettings& settings, const QString& table)
+        : m_connection(detail::connect(settings))
+    {
+        detail::execute(m_connection.get(), "BEGIN");
+        detail::execute(m_connection.get(),
+                        "LOCK TABLE " +
+                            detail::quotedIdentifier(m_connection.get(), table.toUtf8()) +
+                            " IN ACCESS EXCLUSIVE MODE");
+    }
+    ServerTableLock(const ServerTableLock&) = delete;
+    ServerTableLock& operator=(const ServerTableLock&) = delete;
+    // Ending the session ends the transaction and its lock.
+    void release() { m_connection.reset(); }
+
+private:
+    detail::Connection m_connection;
+};
 
 // A fresh, empty database on the test cluster for as long as the object
 // lives, dropped afterwards even if a connection to it is still open. Every
