@@ -232,7 +232,7 @@ QString PgConnection::numbered(const QString& sql)
     return out;
 }
 
-void PgConnection::fail(pg_result* result, const QString& sql)
+void PgConnection::fail(pg_result* result, const QString& sql, const QString& naming)
 {
     const QByteArray state =
         result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
@@ -250,10 +250,11 @@ void PgConnection::fail(pg_result* result, const QString& sql)
     }
     m_inTransaction = false;
     Q_UNUSED(sql);
-    throw EngineError(kind, m_where, why);
+    throw EngineError(kind, kind == ErrorKind::Unreachable || naming.isEmpty() ? m_where : naming,
+                      why);
 }
 
-PgResult PgConnection::run(const QString& sql, const QVariantList& params)
+PgResult PgConnection::run(const QString& sql, const QVariantList& params, const QString& naming)
 {
     if (m_inTransaction) {
         if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
@@ -281,13 +282,14 @@ PgResult PgConnection::run(const QString& sql, const QVariantList& params)
                                      values.data(), nullptr, nullptr, 0);
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        fail(result, sql);
+        fail(result, sql, naming);
     return PgResult(result);
 }
 
-QVector<Row> PgConnection::select(const QString& sql, const QVariantList& params)
+QVector<Row> PgConnection::select(const QString& sql, const QVariantList& params,
+                                  const QString& naming)
 {
-    const PgResult result = run(sql, params);
+    const PgResult result = run(sql, params, naming);
     QVector<Row> rows;
     const int n = result.rowCount();
     rows.reserve(n);
@@ -296,22 +298,22 @@ QVector<Row> PgConnection::select(const QString& sql, const QVariantList& params
     return rows;
 }
 
-int PgConnection::execute(const QString& sql, const QVariantList& params)
+int PgConnection::execute(const QString& sql, const QVariantList& params, const QString& naming)
 {
-    return run(sql, params).changed();
+    return run(sql, params, naming).changed();
 }
 
-QStringList PgConnection::columnNames(const QString& sql)
+QStringList PgConnection::columnNames(const QString& sql, const QString& naming)
 {
     ensureConnected();
     const QByteArray text = numbered(sql).toUtf8();
     pg_result* prepared = PQprepare(m_conn, "", text.constData(), 0, nullptr);
     if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK)
-        fail(prepared, sql);
+        fail(prepared, sql, naming);
     PQclear(prepared);
     pg_result* described = PQdescribePrepared(m_conn, "");
     if (!described || PQresultStatus(described) != PGRES_COMMAND_OK)
-        fail(described, sql);
+        fail(described, sql, naming);
     const PgResult result(described);
     QStringList names;
     for (int c = 0; c < result.columnCount(); ++c)

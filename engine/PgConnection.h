@@ -65,10 +65,14 @@ public:
     // What messages name: the database and server.
     const QString& where() const { return m_where; }
 
-    PgResult run(const QString& sql, const QVariantList& params = {});
-    QVector<Row> select(const QString& sql, const QVariantList& params = {});
-    int execute(const QString& sql, const QVariantList& params = {});
-    QStringList columnNames(const QString& sql);
+    // `naming` is what a failure names: a table's file ("InOut.dat") for a
+    // statement over one table, as the table files' errors do; empty, the
+    // database. A server that cannot be reached is named as itself.
+    PgResult run(const QString& sql, const QVariantList& params = {}, const QString& naming = {});
+    QVector<Row> select(const QString& sql, const QVariantList& params = {},
+                        const QString& naming = {});
+    int execute(const QString& sql, const QVariantList& params = {}, const QString& naming = {});
+    QStringList columnNames(const QString& sql, const QString& naming = {});
 
     // Statements between begin() and commit() are one transaction; a failed
     // one rolls it back at once (the server refuses everything after it).
@@ -98,7 +102,7 @@ public:
 private:
     void connect();
     void ensureConnected();
-    [[noreturn]] void fail(pg_result* result, const QString& sql);
+    [[noreturn]] void fail(pg_result* result, const QString& sql, const QString& naming);
 
     ServerSettings m_settings;
     QString m_what;
