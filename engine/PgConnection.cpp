@@ -282,7 +282,7 @@ QString PgConnection::numbered(const QString& sql)
     return out;
 }
 
-void PgConnection::fail(pg_result* result, const QString& sql)
+void PgConnection::fail(pg_result* result, const QString& sql, const QString& naming)
 {
     const QByteArray state =
         result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
@@ -300,10 +300,11 @@ void PgConnection::fail(pg_result* result, const QString& sql)
     }
     m_inTransaction = false;
     Q_UNUSED(sql);
-    throw EngineError(kind, m_where, why);
+    throw EngineError(kind, kind == ErrorKind::Unreachable || naming.isEmpty() ? m_where : naming,
+                      why);
 }
 
-PgResult PgConnection::run(const QString& sql, const QVariantList& params)
+PgResult PgConnection::run(const QString& sql, const QVariantList& params, const QString& naming)
 {
     if (m_inTransaction) {
         if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
@@ -338,7 +339,7 @@ PgResult PgConnection::run(const QString& sql, const QVariantList& params)
     pg_result* result = awaitResult();
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        fail(result, sql);
+        fail(result, sql, naming);
     return PgResult(result);
 }
 
@@ -375,28 +376,40 @@ QByteArray PgConnection::preparedName(const QString& sql, const QByteArray& text
 // second (as a write waiting for another program's lock is) is told to the
 // lock-wait listener, so the program shows that it is busy, as it does for
 // a table file.
-pg_result* PgConnection::awaitResult()
+std::vector<pg_result*> PgConnection::awaitResults()
 {
     constexpr int NoticeAfterMs = 1000;
     QElapsedTimer waited;
     waited.start();
     bool announced = false;
-    while (PQisBusy(m_conn)) {
-        const int left =
-            announced ? -1 : int(std::max<qint64>(0, NoticeAfterMs - waited.elapsed()));
-        if (!platform::waitReadable(PQsocket(m_conn), left)) {
-            LockWaitNotice::announce(true);
-            announced = true;
-            continue;
+    std::vector<pg_result*> results;
+    for (;;) {
+        while (PQisBusy(m_conn)) {
+            const int left =
+                announced ? -1 : int(std::max<qint64>(0, NoticeAfterMs - waited.elapsed()));
+            if (!platform::waitReadable(PQsocket(m_conn), left)) {
+                LockWaitNotice::announce(true);
+                announced = true;
+                continue;
+            }
+            if (!PQconsumeInput(m_conn))
+                break;
         }
-        if (!PQconsumeInput(m_conn))
+        pg_result* next = PQgetResult(m_conn);
+        if (!next)
             break;
+        results.push_back(next);
     }
     if (announced)
         LockWaitNotice::announce(false);
-    // One statement gives one result; an error, if any, is the one kept.
+    return results;
+}
+
+// One statement gives one result; an error, if any, is the one kept.
+pg_result* PgConnection::awaitResult()
+{
     pg_result* kept = nullptr;
-    while (pg_result* next = PQgetResult(m_conn)) {
+    for (pg_result* next : awaitResults()) {
         const bool failed = PQresultStatus(next) == PGRES_FATAL_ERROR;
         if (!kept || (failed && PQresultStatus(kept) != PGRES_FATAL_ERROR)) {
             PQclear(kept);
@@ -408,9 +421,10 @@ pg_result* PgConnection::awaitResult()
     return kept;
 }
 
-QVector<Row> PgConnection::select(const QString& sql, const QVariantList& params)
+QVector<Row> PgConnection::select(const QString& sql, const QVariantList& params,
+                                  const QString& naming)
 {
-    const PgResult result = run(sql, params);
+    const PgResult result = run(sql, params, naming);
     QVector<Row> rows;
     const int n = result.rowCount();
     rows.reserve(n);
@@ -419,34 +433,35 @@ QVector<Row> PgConnection::select(const QString& sql, const QVariantList& params
     return rows;
 }
 
-QVector<Row> PgConnection::read(const QString& sql, const QVariantList& params)
+QVector<Row> PgConnection::read(const QString& sql, const QVariantList& params,
+                                const QString& naming)
 {
     try {
-        return select(sql, params);
+        return select(sql, params, naming);
     } catch (const EngineError& e) {
         if (e.kind() != ErrorKind::Unreachable || m_inTransaction || !m_conn ||
             PQstatus(m_conn) == CONNECTION_OK)
             throw;
     }
-    return select(sql, params);
+    return select(sql, params, naming);
 }
 
-int PgConnection::execute(const QString& sql, const QVariantList& params)
+int PgConnection::execute(const QString& sql, const QVariantList& params, const QString& naming)
 {
-    return run(sql, params).changed();
+    return run(sql, params, naming).changed();
 }
 
-QStringList PgConnection::columnNames(const QString& sql)
+QStringList PgConnection::columnNames(const QString& sql, const QString& naming)
 {
     ensureConnected();
     const QByteArray text = numbered(sql).toUtf8();
     pg_result* prepared = PQprepare(m_conn, "", text.constData(), 0, nullptr);
     if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK)
-        fail(prepared, sql);
+        fail(prepared, sql, naming);
     PQclear(prepared);
     pg_result* described = PQdescribePrepared(m_conn, "");
     if (!described || PQresultStatus(described) != PGRES_COMMAND_OK)
-        fail(described, sql);
+        fail(described, sql, naming);
     const PgResult result(described);
     QStringList names;
     for (int c = 0; c < result.columnCount(); ++c)
@@ -454,26 +469,41 @@ QStringList PgConnection::columnNames(const QString& sql)
     return names;
 }
 
-void PgConnection::begin(const QString& firstStatement)
+void PgConnection::begin(const QList<QPair<QString, QString>>& first)
 {
-    if (firstStatement.isEmpty()) {
+    if (first.isEmpty()) {
         run(QStringLiteral("BEGIN"));
         m_inTransaction = true;
         return;
     }
-    // The start and the first statement travel together, in one trip: the
+    // The start and the first statements travel together, in one trip: the
     // simple protocol takes several statements without values in one text,
-    // and runs them in order, stopping at the first that fails.
+    // runs them in order and stops at the first that fails, whose result
+    // tells which one it was.
     ensureConnected();
-    const QString both = QStringLiteral("BEGIN; ") + firstStatement;
-    if (!PQsendQuery(m_conn, both.toUtf8().constData()))
-        fail(nullptr, both);
+    QString all = QStringLiteral("BEGIN");
+    for (const auto& statement : first)
+        all += QStringLiteral("; ") + statement.first;
+    if (!PQsendQuery(m_conn, all.toUtf8().constData()))
+        fail(nullptr, all);
     m_inTransaction = true;
-    pg_result* result = awaitResult();
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        fail(result, both);
-    PQclear(result);
+    std::vector<pg_result*> results = awaitResults();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ExecStatusType status = PQresultStatus(results[i]);
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+            continue;
+        for (std::size_t j = i + 1; j < results.size(); ++j)
+            PQclear(results[j]);
+        for (std::size_t j = 0; j < i; ++j)
+            PQclear(results[j]);
+        // Result 0 is the BEGIN.
+        fail(results[i], all,
+             i >= 1 && i - 1 < std::size_t(first.size()) ? first.at(int(i - 1)).second : QString());
+    }
+    for (pg_result* r : results)
+        PQclear(r);
+    if (results.empty())
+        fail(nullptr, all);
 }
 
 void PgConnection::commit()

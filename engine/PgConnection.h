@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -65,20 +66,26 @@ public:
     // What messages name: the database and server.
     const QString& where() const { return m_where; }
 
-    PgResult run(const QString& sql, const QVariantList& params = {});
-    QVector<Row> select(const QString& sql, const QVariantList& params = {});
+    // `naming` is what a failure names: a table's file ("InOut.dat") for a
+    // statement over one table, as the table files' errors do; empty, the
+    // database. A server that cannot be reached is named as itself.
+    PgResult run(const QString& sql, const QVariantList& params = {}, const QString& naming = {});
+    QVector<Row> select(const QString& sql, const QVariantList& params = {},
+                        const QString& naming = {});
     // A statement that only reads: sent once more on a new connection when
     // the connection was found lost, outside a write, since running it again
     // changes nothing. A server restarted under a running board then costs
     // no failed refresh at all.
-    QVector<Row> read(const QString& sql, const QVariantList& params = {});
-    int execute(const QString& sql, const QVariantList& params = {});
-    QStringList columnNames(const QString& sql);
+    QVector<Row> read(const QString& sql, const QVariantList& params = {},
+                      const QString& naming = {});
+    int execute(const QString& sql, const QVariantList& params = {}, const QString& naming = {});
+    QStringList columnNames(const QString& sql, const QString& naming = {});
 
     // Statements between begin() and commit() are one transaction; a failed
     // one rolls it back at once (the server refuses everything after it).
-    // `firstStatement`, if any, is sent with the start; it takes no values.
-    void begin(const QString& firstStatement = {});
+    // `first` statements (without values), each with what its failure
+    // names, are sent with the start in one trip and run in order.
+    void begin(const QList<QPair<QString, QString>>& first = {});
     void commit();
     void rollback() noexcept;
     bool inTransaction() const { return m_inTransaction; }
@@ -107,11 +114,13 @@ private:
     void connect();
     void ensureConnected();
     pg_result* awaitResult();
+    // Every result of what was sent, in order.
+    std::vector<pg_result*> awaitResults();
     QByteArray preparedName(const QString& sql, const QByteArray& text);
     // Takes or lets go of a table's presence lock on the session as it is.
     void lockTable(const QString& tableName, bool take);
     static const QString& presenceLockKey();
-    [[noreturn]] void fail(pg_result* result, const QString& sql);
+    [[noreturn]] void fail(pg_result* result, const QString& sql, const QString& naming = {});
 
     ServerSettings m_settings;
     QString m_what;

@@ -53,16 +53,22 @@ QString literal(const QString& text)
 class PgWrite final : public WriteScope
 {
 public:
-    PgWrite(PgConnection& connection, const QStringList& quotedTables) : m_connection(connection)
+    // tables: each table's quoted name and the file name its failure names.
+    PgWrite(PgConnection& connection, const QList<QPair<QString, QString>>& tables)
+        : m_connection(connection)
     {
         if (m_connection.inTransaction())
             throw EngineError(ErrorKind::Other, m_connection.where(),
                               QStringLiteral("a write is under way already"));
         // SHARE ROW EXCLUSIVE: one writer per table at a time, while readers
-        // go on reading; the tables are taken in the order given, with the
-        // start of the write.
-        m_connection.begin(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE")
-                               .arg(quotedTables.join(QStringLiteral(", "))));
+        // go on reading; the tables are taken in the order given, one
+        // statement each, so a wait that runs out names the table that was
+        // held; all of them go with the start of the write, in one trip.
+        QList<QPair<QString, QString>> locks;
+        for (const auto& [quoted, fileName] : tables)
+            locks.append({QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quoted),
+                          fileName});
+        m_connection.begin(locks);
         m_active = true;
     }
     ~PgWrite() override { rollback(); }
@@ -309,13 +315,14 @@ QList<IndexDef> PgStore::indexesOf(const QString& tableName) const
 
 std::unique_ptr<WriteScope> PgStore::beginWrite(const QStringList& tableNames)
 {
-    QStringList quoted;
+    QList<QPair<QString, QString>> tables; // quoted name, file name
     for (const QString& name : tableNames) {
-        const QString q = sql::name(open(name)->tableName());
-        if (!quoted.contains(q))
-            quoted << q;
+        const auto table = open(name);
+        const QPair<QString, QString> held(sql::name(table->tableName()), table->fileName());
+        if (!tables.contains(held))
+            tables << held;
     }
-    if (quoted.isEmpty()) {
+    if (tables.isEmpty()) {
         // A change of the schema: one transaction, no table to hold.
         struct SchemaWrite final : WriteScope
         {
@@ -341,7 +348,7 @@ std::unique_ptr<WriteScope> PgStore::beginWrite(const QStringList& tableNames)
         };
         return std::make_unique<SchemaWrite>(*m_connection);
     }
-    return std::make_unique<PgWrite>(*m_connection, quoted);
+    return std::make_unique<PgWrite>(*m_connection, tables);
 }
 
 ChangeSource* PgStore::watch(const QStringList& tableNames, QObject* parent)
@@ -380,7 +387,8 @@ QVector<Row> PgStore::snapshot(const QString& tableName, const QStringList& fiel
     order << table->idColumn();
     return m_connection->select(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                     .arg(columns.join(QStringLiteral(", ")), sql::name(stored),
-                                         order.join(QStringLiteral(", "))));
+                                         order.join(QStringLiteral(", "))),
+                                {}, table->fileName());
 }
 
 } // namespace engine

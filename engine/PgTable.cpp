@@ -85,7 +85,7 @@ PgTable::PgTable(PgStore& store, std::shared_ptr<PgConnection> connection, const
                        "a.attidentity <> '' FROM pg_attribute a "
                        "WHERE a.attrelid = CAST(? AS regclass) AND a.attnum > 0 "
                        "AND NOT a.attisdropped ORDER BY a.attnum"),
-        {sql::name(m_tableName)});
+        {sql::name(m_tableName)}, m_fileName);
     for (const Row& c : columns) {
         const QString name = c.value(0).toString();
         const bool identity = c.value(2).toLongLong() != 0;
@@ -266,7 +266,7 @@ QString PgTable::rowsAfter(const RowOrder& order, const OrderKey& key, QVariantL
 
 std::vector<qint64> PgTable::ids(const QString& sql, const QVariantList& params)
 {
-    const QVector<Row> rows = m_connection->read(sql, params);
+    const QVector<Row> rows = m_connection->read(sql, params, m_fileName);
     std::vector<qint64> out;
     out.reserve(rows.size());
     for (const Row& r : rows)
@@ -281,7 +281,7 @@ qint64 PgTable::count(const Condition* where)
     const QVector<Row> rows = m_connection->read(
         QStringLiteral("SELECT count(*) FROM ") + m_quotedTable +
             (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition),
-        params);
+        params, m_fileName);
     return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
 }
 
@@ -322,7 +322,7 @@ qint64 PgTable::rankOf(const RowOrder& order, const Condition* where, const Orde
         QStringLiteral("SELECT count(*) FROM ") + m_quotedTable + QStringLiteral(" WHERE ") +
             (condition.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(condition)) +
             earlier,
-        params);
+        params, m_fileName);
     return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
 }
 
@@ -351,7 +351,7 @@ std::optional<qint64> PgTable::locate(const RowOrder& order, const Condition* wh
 
 std::optional<Row> PgTable::row(qint64 id)
 {
-    const QVector<Row> rows = m_connection->read(m_selectRow, {id});
+    const QVector<Row> rows = m_connection->read(m_selectRow, {id}, m_fileName);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -368,7 +368,7 @@ QHash<qint64, Row> PgTable::rows(const std::vector<qint64>& wanted)
     if (list.isEmpty())
         return found;
     const QString array = QLatin1Char('{') + list.join(QLatin1Char(',')) + QLatin1Char('}');
-    for (const Row& row : m_connection->read(m_selectRows, {array}))
+    for (const Row& row : m_connection->read(m_selectRows, {array}, m_fileName))
         found.insert(row.at(0).toLongLong(), row.mid(1));
     return found;
 }
@@ -400,8 +400,8 @@ qint64 PgTable::insert(const QVector<int>& columns, const Row& values)
                         .arg(m_quotedTable, names.join(QStringLiteral(", ")),
                              numbered ? QStringLiteral(" OVERRIDING SYSTEM VALUE") : QString(),
                              marks.join(QStringLiteral(", ")));
-    const QVector<Row> id =
-        m_connection->select(statement + QStringLiteral(" RETURNING ") + m_idColumn, params);
+    const QVector<Row> id = m_connection->select(
+        statement + QStringLiteral(" RETURNING ") + m_idColumn, params, m_fileName);
     if (numbered) {
         // A number given outright is never handed out again later.
         m_connection->select(
@@ -409,7 +409,7 @@ qint64 PgTable::insert(const QVector<int>& columns, const Row& values)
                            "COALESCE(pg_sequence_last_value(q.s), 0), 1)) FROM "
                            "(SELECT CAST(pg_get_serial_sequence(?, ?) AS regclass) AS s) AS q")
                 .arg(m_idColumn, m_quotedTable),
-            {m_quotedTable, m_idColumn.mid(1).chopped(1)});
+            {m_quotedTable, m_idColumn.mid(1).chopped(1)}, m_fileName);
     }
     return id.isEmpty() ? -1 : id.first().value(0).toLongLong();
 }
@@ -440,7 +440,7 @@ int PgTable::update(qint64 id, const Row& shown, const QVector<int>& columns, co
     return m_connection->execute(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
             .arg(m_quotedTable, sets.join(QStringLiteral(", ")), m_idColumn, guard),
-        params);
+        params, m_fileName);
 }
 
 int PgTable::remove(qint64 id, const Row& shown)
@@ -449,14 +449,14 @@ int PgTable::remove(qint64 id, const Row& shown)
     const QString guard = sameRow(shown, params);
     return m_connection->execute(
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3").arg(m_quotedTable, m_idColumn, guard),
-        params);
+        params, m_fileName);
 }
 
 void PgTable::removeAll()
 {
     addUser();
     try {
-        m_connection->execute(QStringLiteral("DELETE FROM ") + m_quotedTable);
+        m_connection->execute(QStringLiteral("DELETE FROM ") + m_quotedTable, {}, m_fileName);
     } catch (...) {
         removeUser();
         throw;
@@ -498,18 +498,18 @@ QVector<Row> PgTable::select(const QString& sql, const QVariantList& params)
 {
     const QString start = sql.trimmed().left(7).toUpper();
     if (start.startsWith(QLatin1String("SELECT ")) || start.startsWith(QLatin1String("WITH ")))
-        return m_connection->read(sql, params);
-    return m_connection->select(sql, params);
+        return m_connection->read(sql, params, m_fileName);
+    return m_connection->select(sql, params, m_fileName);
 }
 
 int PgTable::execute(const QString& sql, const QVariantList& params)
 {
-    return m_connection->execute(sql, params);
+    return m_connection->execute(sql, params, m_fileName);
 }
 
 QStringList PgTable::columnNames(const QString& sql)
 {
-    return m_connection->columnNames(sql);
+    return m_connection->columnNames(sql, m_fileName);
 }
 
 } // namespace engine

@@ -268,15 +268,13 @@ private slots:
         folder.addNumberedPeople(2);
         Board b;
         QVERIFY(!b.dm->shortWorkConnection.isConnected());
-        if (folder.onServer()) {
-            // A server keeps no file to damage: the table it cannot read is
-            // one it no longer holds.
+        if (folder.onServer())
+            // The board holds the table open, so the store has read its layout
+            // already and a damage would go unseen: the table it cannot read
+            // is one the server no longer holds.
             QVERIFY(folder.removeFile(QStringLiteral("Choices.dat")));
-        } else {
-            QFile choices(folder.filePath(QStringLiteral("Choices.dat")));
-            QVERIFY(choices.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            choices.write(QByteArray(4096, 'x'));
-        }
+        else
+            QVERIFY(folder.damageTable(core::TableName::Choices));
         ui::MessageBoxScript script;
         EventTitlesDialog w(*b.dm);
         QCOMPARE(script.texts(), QStringList{QStringLiteral(

@@ -166,17 +166,15 @@ private slots:
                 QVERIFY(locker.waitForReadyRead(10000));
                 QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
             }
-        } else if (folder.onServer()) {
-            // A server has no file to damage, and no read-only mark to find
-            // when a table is opened: a table it refuses to change is told at
-            // the first write (test_status_change, failed writes).
-            QSKIP("a damaged or read-only table file at the start is a table file's matter; the "
-                  "server run has the locked table only");
         } else if (fault == QLatin1String("damaged")) {
-            QFile f(inOut);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(QByteArray(4096, 'x'));
+            QVERIFY(folder.damageTable(QStringLiteral("InOut")));
         } else {
+            // A server has no read-only mark to find when a table is opened:
+            // a table it refuses to change is told at the first write
+            // (test_status_change, failed writes).
+            if (folder.onServer())
+                QSKIP("a read-only table file at the start is a table file's matter; the server "
+                      "run refuses the change itself, at the first write");
             QVERIFY(QFile::setPermissions(inOut, QFile::ReadOwner | QFile::ReadGroup));
         }
         const int oldTimeout = engine::Database::defaultBusyTimeoutMs();

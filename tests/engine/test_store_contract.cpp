@@ -847,6 +847,8 @@ private slots:
                 const Outcome o =
                     runOther(*under, QStringLiteral("insert %1 Name=Ben").arg(table), shortWait);
                 QVERIFY2(o.exitCode == 3, o.why());
+                // The failure names the table that was held, as its user is told.
+                QVERIFY2(o.report.contains('"' + table.toUtf8() + ".dat\""), o.why());
             }
             write->rollback();
         }

@@ -14,7 +14,7 @@
 #include <selfboard/StatusWindow.h>
 #include <support/DataFolderFixture.h>
 
-#include <engine/TableChangeWatcher.h>
+#include <engine/Store.h>
 #include <platform/LogonName.h>
 #include <platform/SessionEnd.h>
 #include <ui/DatePicker.h>
@@ -132,10 +132,8 @@ struct Session
     QTimer* idleTimer() { return control<QTimer>("TimerMain"); }
     QTimer* typedTimeTimer() { return control<QTimer>("Timer2"); }
     QTimer* hintTimer() { return control<QTimer>("Timer3"); }
-    engine::TableChangeWatcher* rowWatcher()
-    {
-        return control<engine::TableChangeWatcher>("rowWatcher");
-    }
+    // Whatever the store watches the person's row with.
+    engine::ChangeSource* rowWatcher() { return control<engine::ChangeSource>("rowWatcher"); }
     // The operating system ends the session.
     void endSession()
     {

@@ -93,7 +93,7 @@ QStringList presenceFiles(const DataFolderFixture& folder)
 {
     QStringList present;
     for (const QString& table : kTables)
-        if (QFileInfo::exists(folder.filePath(table + QStringLiteral(".net"))))
+        if (folder.isHeld(table))
             present << table;
     return present;
 }
@@ -538,7 +538,7 @@ private slots:
     void missingNamesIndexEndsTheProgram()
     {
         Session s;
-        QVERIFY(QFile::remove(s.folder.filePath(core::Files::NamesIdx)));
+        QVERIFY(s.folder.removeFile(core::Files::NamesIdx));
         whileEveryoneOpen(s, [](EveryoneWindow&) { QFAIL("the window must not show"); });
         const auto shown = s.script.shown();
         QCOMPARE(shown.size(), 3);
@@ -619,8 +619,9 @@ private slots:
         QVERIFY(testsupport::startAndWaitReady(
             program, programPath(QStringLiteral("everyone_helper")), {}, folder.path(), 20000));
         QVERIFY(platform::isWindowOpen(QStringLiteral("TfrmSummary")));
-        QVERIFY(
-            platform::PresenceLock::isHeldByAnyone(folder.filePath(QStringLiteral("InOut.net"))));
+        QVERIFY(folder.onServer() ? folder.isHeld(core::TableName::InOut)
+                                  : platform::PresenceLock::isHeldByAnyone(
+                                        folder.filePath(QStringLiteral("InOut.net"))));
         {
             ui::MessageBoxScript script; // Deskboard refuses beside it
             deskboard::Program desk;

@@ -10,7 +10,6 @@
 #include <core/Clock.h>
 #include <core/Schema.h>
 #include <engine/Database.h>
-#include <engine/TableChangeWatcher.h>
 #include <platform/LogonName.h>
 #include <support/DataFolderFixture.h>
 #include <ui/MessageBox.h>
@@ -101,7 +100,7 @@ private slots:
         QVERIFY(s.typedTimeTimer()->isActive());
 
         changeElsewhere({"Job_Site", "From the desk"});
-        s.rowWatcher()->timerWatchTimer();
+        s.rowWatcher()->check();
         QCOMPARE(s.returnTimeBox()->text(), QStringLiteral("2:30"));
         QCOMPARE(s.messageField()->text(), notesBefore);
 

@@ -117,7 +117,15 @@ struct Session : selfboardtest::Session
 {
     std::unique_ptr<PreCheckWizard> wizard;
 
-    explicit Session(std::function<void()> prepare = {})
+    explicit Session(const std::function<void()>& prepare = {})
+        : Session([prepare](const DataFolderFixture&) {
+              if (prepare)
+                  prepare();
+          })
+    {
+    }
+    // prepare runs on the folder before the program opens it.
+    explicit Session(const std::function<void(const DataFolderFixture&)>& prepare)
         : selfboardtest::Session(QStringLiteral("asmith"))
     {
         // A new folder holds sample plans; each test brings its own.
@@ -131,7 +139,7 @@ struct Session : selfboardtest::Session
             }
         }
         if (prepare)
-            prepare();
+            prepare(folder);
     }
 
     bool open()
@@ -794,9 +802,9 @@ private slots:
 
     void folderWithoutTheMakerFieldStillSaves()
     {
-        Session s([] {
+        Session s([](const DataFolderFixture& folder) {
             // A PreCheck file from before plans recorded their maker.
-            QVERIFY(QFile::remove(core::Files::PreCheck));
+            QVERIFY(folder.removeFile(core::Files::PreCheck));
             engine::Database db;
             engine::TableDef old = core::Schema::preCheck();
             old.fields.removeLast();

@@ -110,7 +110,7 @@ QStringList presenceFiles(const DataFolderFixture& folder)
 {
     QStringList present;
     for (const QString& table : kTables)
-        if (QFileInfo::exists(folder.filePath(table + QStringLiteral(".net"))))
+        if (folder.isHeld(table))
             present << table;
     return present;
 }
@@ -348,7 +348,7 @@ private slots:
             QVERIFY(marker.open(QIODevice::WriteOnly));
         }
         if (!remove.isEmpty())
-            QVERIFY(QFile::remove(s.folder.filePath(remove)));
+            QVERIFY(s.folder.removeFile(remove));
 
         QVERIFY(!s.program.start());
 
@@ -365,11 +365,7 @@ private slots:
     void unreadableInOutEndsAtOpenTables()
     {
         Session s(QStringLiteral("asmith"));
-        {
-            QFile inOut(s.folder.filePath(core::Files::InOut));
-            QVERIFY(inOut.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            inOut.write(QByteArray(4096, 'x'));
-        }
+        QVERIFY(s.folder.damageTable(core::TableName::InOut));
         QVERIFY(!s.program.start());
         QVERIFY(!s.program.mainWindow());
         const QStringList texts = s.script.texts();
@@ -611,7 +607,7 @@ private slots:
         Session s(QStringLiteral("asmith"));
         QVERIFY(s.program.start());
         fire(s.idleTimer());
-        QVERIFY(QFile::remove(s.folder.filePath(core::Files::LogonIdx)));
+        QVERIFY(s.folder.removeFile(core::Files::LogonIdx));
 
         click(s.event(QStringLiteral("Lunch")));
 
@@ -1342,8 +1338,9 @@ private slots:
         program.start(folder.filePath(platform::programFileName("Selfboard")), {});
         QVERIFY(program.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(platform::isWindowOpen(QStringLiteral("TfrmMainMenu")), 15000);
-        QVERIFY(
-            platform::PresenceLock::isHeldByAnyone(folder.filePath(QStringLiteral("InOut.net"))));
+        QVERIFY(folder.onServer() ? folder.isHeld(core::TableName::InOut)
+                                  : platform::PresenceLock::isHeldByAnyone(
+                                        folder.filePath(QStringLiteral("InOut.net"))));
 
         program.terminate(); // the end of the session
         QVERIFY(program.waitForFinished(10000));

@@ -126,6 +126,30 @@ public:
         return true;
     }
 
+    // The table damaged so that no program can use it: the table file's
+    // bytes overwritten, or on the server the table robbed of its row
+    // numbers, so it no longer holds a table the store can read. A program
+    // on the server that has the table open already has read its layout and
+    // does not see this damage. False when it could not be done.
+    bool damageTable(const QString& table) const
+    {
+        if (!onServer()) {
+            QFile file(filePath(table + QStringLiteral(".dat")));
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                   file.write(QByteArray(4096, 'x')) == 4096;
+        }
+        const auto numbered = onTheServer(
+            QStringLiteral(
+                "SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                "WHERE c.relkind = 'r' AND c.relnamespace = CAST(current_schema() AS regnamespace) "
+                "AND lower(c.relname) = lower(?) AND a.attidentity <> '' AND NOT a.attisdropped"),
+            {table});
+        for (const QVariantList& column : numbered.rows)
+            onTheServer(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP IDENTITY")
+                            .arg(quoted(table), quoted(column.value(0).toString())));
+        return !numbered.rows.isEmpty();
+    }
+
     // Every later change of the table fails as one the store refuses for
     // want of rights: the table file made read-only, as a folder's rights
     // would leave it, or on the server a trigger that refuses every insert,

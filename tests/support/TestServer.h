@@ -140,21 +140,30 @@ inline Outcome run(PGconn* c, const QString& sql, const QVariantList& params = {
 }
 } // namespace detail
 
-// Holds a table on the server the way a program on another computer holds a
-// table file while it writes to it in the file store's exclusive mode: no one
-// else reads or writes the table until it is let go (or the object ends).
-// The server equivalent of the lock helpers' "BEGIN EXCLUSIVE" on a file.
+// Holds a table on the server the way another program holds a table file,
+// until it is let go (or the object ends):
+//   Exclusive  no one else reads or writes the table: the lock helpers'
+//              "BEGIN EXCLUSIVE" on a file
+//   Writing    others read on and no one else writes, as while a program
+//              writes: "BEGIN IMMEDIATE" on a file, a write of the server store
 class ServerTableLock
 {
 public:
-    ServerTableLock(const engine::ServerSettings& settings, const QString& table)
+    enum class Mode
+    {
+        Exclusive,
+        Writing
+    };
+    ServerTableLock(const engine::ServerSettings& settings, const QString& table,
+                    Mode mode = Mode::Exclusive)
         : m_connection(detail::connect(settings))
     {
         detail::execute(m_connection.get(), "BEGIN");
         detail::execute(m_connection.get(),
                         "LOCK TABLE " +
                             detail::quotedIdentifier(m_connection.get(), table.toUtf8()) +
-                            " IN ACCESS EXCLUSIVE MODE");
+                            (mode == Mode::Exclusive ? " IN ACCESS EXCLUSIVE MODE"
+                                                     : " IN SHARE ROW EXCLUSIVE MODE"));
     }
     ServerTableLock(const ServerTableLock&) = delete;
     ServerTableLock& operator=(const ServerTableLock&) = delete;

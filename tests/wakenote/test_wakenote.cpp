@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
 using testsupport::DataFolderFixture;
 using ui::MessageBox;
 using ui::MessageBoxScript;
@@ -117,10 +119,27 @@ struct Board
     QList<QVariantMap> history() { return testsupport::tableRows(QStringLiteral("EventLog")); }
 
     // The bytes of both tables: any write, even one that changes nothing
-    // visible, shows here.
+    // visible, shows here. On the server every row with the number of the
+    // write that made it, which any write changes too.
     QByteArray fingerprint() const
     {
         QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (folder.onServer()) {
+            for (const char* name : {"InOut", "EventLog"}) {
+                const QString table = QString::fromLatin1(name);
+                if (!folder.hasFile(table + QStringLiteral(".dat")))
+                    continue;
+                for (const QVariantList& row :
+                     folder
+                         .onTheServer(QStringLiteral("SELECT CAST(xmin AS text), CAST(t AS text) "
+                                                     "FROM \"%1\" AS t ORDER BY 2")
+                                          .arg(table))
+                         .rows)
+                    hash.addData(row.value(0).toString().toUtf8() + ' ' +
+                                 row.value(1).toString().toUtf8() + '\n');
+            }
+            return hash.result();
+        }
         for (const char* name : {"InOut.dat", "EventLog.dat"}) {
             QFile f(folder.filePath(QString::fromLatin1(name)));
             if (f.open(QIODevice::ReadOnly))
@@ -130,10 +149,7 @@ struct Board
     }
 
     // A table left open would leave its presence file behind.
-    QStringList presenceFiles() const
-    {
-        return QDir(folder.path()).entryList({QStringLiteral("*.net")}, QDir::Files);
-    }
+    QStringList presenceFiles() const { return folder.netFiles(); }
 
     void touch(const QString& name) const
     {
@@ -297,12 +313,10 @@ private slots:
             b.touch(touchFile);
         if (!removeFile.isEmpty()) {
             const QStringList parts = removeFile.split(QLatin1Char(':'));
-            QVERIFY(QFile::remove(b.folder.filePath(parts.first())));
-            if (parts.size() > 1) {
-                QFile f(b.folder.filePath(parts.first()));
-                QVERIFY(f.open(QIODevice::WriteOnly));
-                f.write(QByteArray(4096, 'x'));
-            }
+            if (parts.size() > 1)
+                QVERIFY(b.folder.damageTable(parts.first().chopped(4)));
+            else
+                QVERIFY(b.folder.removeFile(parts.first()));
         }
         const QByteArray before = b.fingerprint();
 
@@ -320,7 +334,7 @@ private slots:
         QCOMPARE(b.presenceFiles(), QStringList());
         // A missing table is never made by the reminder.
         if (removeFile == QLatin1String("InOut.dat"))
-            QVERIFY(!QFile::exists(b.folder.filePath(QStringLiteral("InOut.dat"))));
+            QVERIFY(!b.folder.hasFile(QStringLiteral("InOut.dat")));
     }
 
     // Anyone not In is asked, an empty status included; the log-on name is
@@ -556,11 +570,22 @@ private slots:
         MessageBoxScript script;
         Program program;
         QVERIFY(program.start());
-        SQLite::Database other(b.folder.filePath(QStringLiteral("InOut.dat")).toStdString(),
-                               SQLite::OPEN_READWRITE);
-        other.exec("BEGIN IMMEDIATE");
-        clickOk(program.mainWindow());
-        other.exec("ROLLBACK");
+        {
+            // Another program writing: on the server, its write's hold.
+            std::optional<testsupport::ServerTableLock> writing;
+            std::optional<SQLite::Database> other;
+            if (b.folder.onServer()) {
+                writing.emplace(b.folder.server(), QStringLiteral("InOut"),
+                                testsupport::ServerTableLock::Mode::Writing);
+            } else {
+                other.emplace(b.folder.filePath(QStringLiteral("InOut.dat")).toStdString(),
+                              SQLite::OPEN_READWRITE);
+                other->exec("BEGIN IMMEDIATE");
+            }
+            clickOk(program.mainWindow());
+            if (other)
+                other->exec("ROLLBACK");
+        }
 
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown().first().kind, MessageBox::Kind::Error);
