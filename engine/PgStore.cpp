@@ -221,7 +221,6 @@ void PgStore::createTable(const TableDef& table)
 
 void PgStore::createIndex(const IndexDef& index)
 {
-    m_indexes.remove(index.fileName);
     auto table = open(index.table);
     for (const QString& f : index.fields)
         table->field(f);
@@ -275,10 +274,8 @@ void PgStore::rebuildIndex(const QString& indexFileName)
 
 IndexDef PgStore::index(const QString& indexFileName) const
 {
-    // Every cursor asks for its index when it opens, inside the writes too;
-    // the definitions change only by this store's own hand.
-    if (const auto it = m_indexes.constFind(indexFileName); it != m_indexes.constEnd())
-        return it.value();
+    // Read at every ask: a definition another program removed must fail the
+    // next cursor that opens on it, as a removed index file does.
     QVector<Row> rows;
     if (!storedName(indexTable()).isEmpty())
         rows = m_connection->select(
@@ -292,7 +289,6 @@ IndexDef PgStore::index(const QString& indexFileName) const
     const IndexDef def{indexFileName, r.value(0).toString(),
                        r.value(1).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                        r.value(2).toLongLong() != 0};
-    m_indexes.insert(indexFileName, def);
     return def;
 }
 

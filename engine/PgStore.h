@@ -79,7 +79,6 @@ private:
     PgPresence m_presence;
     std::shared_ptr<PgListener> m_listener;          // shared with the change sources it made
     QHash<QString, std::weak_ptr<PgTable>> m_tables; // key: lower-case name
-    mutable QHash<QString, IndexDef> m_indexes;      // key: index file name
 };
 
 } // namespace engine
