@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -40,6 +41,16 @@ QString inUseWarning(const QString& file)
                           "upgrade cannot update any files if they are in use!  Please make sure "
                           "everyone has closed their in/out program!")
         .arg(file);
+}
+
+// On a server, where the store names the programs that hold a table: the
+// table held by the test's helper on this computer.
+QString heldWarning(const QString& table)
+{
+    return QStringLiteral("The table  \"%1\"  is open in:  %2\r\rThe upgrade cannot update any "
+                          "files if they are in use!  Please make sure everyone has closed "
+                          "their in/out program!")
+        .arg(table, QStringLiteral("engine_helper@") + QSysInfo::machineHostName());
 }
 
 QString copyError(const QString& file)
@@ -325,7 +336,9 @@ private slots:
             Holder h(f.path(), table);
             QVERIFY(h.ok());
             h.kill();
-            QVERIFY(QFileInfo::exists(f.filePath(table + ".net")));
+            // A table file's presence file stays behind; on a server the mark
+            // ends with the killed program's session.
+            QCOMPARE(f.isHeld(table), !f.onServer());
         }
         std::vector<std::unique_ptr<Holder>> holders;
         for (const QString& table : held) {
@@ -343,10 +356,17 @@ private slots:
         }
         QCOMPARE(outcome, Outcome::InUse);
         QStringList expected;
-        // In the order the files are looked at, whatever order they were made in.
-        for (const QString& net : UpgradeProcedure::presenceFileNames())
-            if (held.contains(net.chopped(4)))
-                expected << inUseWarning(net);
+        // In the order the files are looked at, whatever order they were made in;
+        // on a server, in the order of the tables, naming who holds each.
+        if (f.onServer()) {
+            for (const engine::TableDef& table : core::Schema::tables())
+                if (held.contains(table.name))
+                    expected << heldWarning(table.name);
+        } else {
+            for (const QString& net : UpgradeProcedure::presenceFileNames())
+                if (held.contains(net.chopped(4)))
+                    expected << inUseWarning(net);
+        }
         QCOMPARE(script.texts(), expected);
         for (const auto& shown : script.shown())
             QCOMPARE(shown.kind, ui::MessageBox::Kind::Warning);
@@ -437,7 +457,7 @@ private slots:
         // Up once it has the board open; a refusal would have ended it with a
         // message on its error stream.
         QTRY_VERIFY_WITH_TIMEOUT(
-            QFileInfo::exists(f.filePath("InOut.net")) || p.state() == QProcess::NotRunning, 30000);
+            f.isHeld(core::TableName::InOut) || p.state() == QProcess::NotRunning, 30000);
         p.waitForFinished(2000);
         const QString said = QString::fromUtf8(p.readAllStandardError());
         const bool running = p.state() == QProcess::Running;
@@ -517,7 +537,10 @@ private slots:
     void failureWhileClearingSignOutTimesIsReported()
     {
         OldFolder f;
-        f.touch(core::Files::InOut, QByteArray(4096, 'z'));
+        if (f.onServer())
+            QVERIFY(f.damageTable(core::TableName::InOut));
+        else
+            f.touch(core::Files::InOut, QByteArray(4096, 'z'));
         MessageBoxScript script;
         UpgradeProcedure procedure{QDir(f.path())};
         QVERIFY(!procedure.clearStaleSignOutTimes());
@@ -543,7 +566,10 @@ private slots:
         QCOMPARE(f.fingerprint(), before);
         QCOMPARE(script.texts(), QStringList());
         const QString all = report.join('\n');
-        QVERIFY2(all.contains("InOut.net was left by a program that ended"), qPrintable(all));
+        // A table file's presence file outlives a program that ended; a
+        // server's mark does not.
+        if (!f.onServer())
+            QVERIFY2(all.contains("InOut.net was left by a program that ended"), qPrintable(all));
         QVERIFY2(all.contains("the first 12 of 13 events"), qPrintable(all));
         QVERIFY2(all.contains("InOut1.dat: 2 people"), qPrintable(all));
         QVERIFY2(all.contains("No PreCheck1.dat"), qPrintable(all));
@@ -660,6 +686,9 @@ private slots:
     {
         QFETCH(QString, linked);
         OldFolder f;
+        if (f.onServer() && linked == QLatin1String("InOut.dat"))
+            QSKIP("a link in a new table file's place is a table file's matter; the server run "
+                  "keeps the new tables on the server");
         f.makeTypical();
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath("victim.dat");
@@ -687,6 +716,9 @@ private slots:
         setup::SetupOptions demo;
         demo.demo = true;
         OldFolder f(demo);
+        if (f.onServer())
+            QSKIP("preparing an upgrade writes the old table files from the folder's own; a "
+                  "folder whose tables are on a server has none to prepare");
         const auto snapshot = [] {
             QList<QList<QVariantMap>> all;
             for (const QString& t : {core::TableName::InOut, core::TableName::Choices,
@@ -724,6 +756,9 @@ private slots:
     {
         QFETCH(QString, obstacle);
         OldFolder f;
+        if (f.onServer())
+            QSKIP("preparing an upgrade writes the old table files from the folder's own; a "
+                  "folder whose tables are on a server has none to prepare");
         std::unique_ptr<Holder> holder;
         if (obstacle == "held") {
             holder = std::make_unique<Holder>(f.path(), "BackAt");

@@ -3,7 +3,9 @@
 #include <engine/Filter.h>
 #include <engine/SqliteCondition.h>
 #include <engine/Table.h>
+#include <support/TestServer.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -29,13 +31,24 @@ const QList<FieldDef> sampleFields{{QStringLiteral("Name"), FieldType::Text, 10}
                                    {QStringLiteral("Count"), FieldType::Integer, 0},
                                    {QStringLiteral("At"), FieldType::Time, 0}};
 
+// In the suite's run against the server, a folder whose settings send it
+// to a database of its own there.
+std::unique_ptr<testsupport::ServerDatabase> serverFor(const QTemporaryDir& folder)
+{
+    if (!testsupport::serverTestsWanted())
+        return nullptr;
+    auto database = std::make_unique<testsupport::ServerDatabase>();
+    database->settings().write(QDir(folder.path()));
+    return database;
+}
+
 // A small table with a field of each kind a filter treats differently: text
 // (an empty one compares as ''), a date and a date-time (stored as text, never
 // as ''), and an integer. Every field is empty in some row.
 class SampleTable
 {
 public:
-    SampleTable() : m_db(m_dir.path())
+    SampleTable() : m_server(serverFor(m_dir)), m_db(m_dir.path())
     {
         m_db.createTable({kSample, sampleFields});
         cursor.open();
@@ -77,6 +90,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    std::unique_ptr<testsupport::ServerDatabase> m_server; // the run against the server
     Database m_db;
 
 public:

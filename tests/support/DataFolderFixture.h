@@ -89,7 +89,8 @@ public:
 
     // Whether the folder holds the file; on the server a table file (".dat")
     // or an index file (".ind") is the table or index definition it stands
-    // for there.
+    // for there (the store keeps the definitions in its table
+    // "whereboard_index").
     bool hasFile(const QString& name) const
     {
         if (!isStoredOnServer(name))
@@ -170,17 +171,6 @@ public:
                         .arg(quoted(table)));
         return true;
     }
-    // Changes of the table are taken again.
-    bool allowWrites(const QString& table) const
-    {
-        if (!onServer())
-            return QFile::setPermissions(filePath(table + QStringLiteral(".dat")),
-                                         QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        onTheServer(QStringLiteral("DROP TRIGGER IF EXISTS whereboard_test_refuse ON %1")
-                        .arg(quoted(table)));
-        return true;
-    }
-
     // A statement run on the fixture's database past the engine ("?" for
     // each value), for a test that fills or reads the tables as they are
     // stored there; only in the run against the server.
