@@ -141,7 +141,9 @@ engine::NamedStatement updatePersonFields(const QStringList& fields)
 
 const engine::NamedStatement plansByDeparture{
     "plansByDeparture", [](const SqlWords& w) {
-        return QStringLiteral("SELECT * FROM %1 ORDER BY %2, %3")
+        // Empty first, as the table files keep it; a server would put a plan
+        // without a time last on its day.
+        return QStringLiteral("SELECT * FROM %1 ORDER BY %2 NULLS FIRST, %3 NULLS FIRST")
             .arg(plans(w), w.name(Field::DepartDate), w.name(Field::DepartTime));
     }};
 
@@ -149,7 +151,8 @@ const engine::NamedStatement plansOfMonth{
     "plansOfMonth", [](const SqlWords& w) {
         const QString columns =
             names(w, {Field::EmpName, Field::Situation, Field::DepartDate, Field::Return_Date});
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ? ORDER BY %3, %4, %5")
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ? ORDER BY %3 NULLS "
+                              "FIRST, %4 NULLS FIRST, %5 NULLS FIRST")
             .arg(columns, plans(w), w.name(Field::DepartDate), w.name(Field::DepartTime),
                  w.name(Field::EmpName));
     }};

@@ -49,7 +49,7 @@ QByteArray textOf(const QVariant& value)
 }
 
 // The kind of a failure by its SQLSTATE class and code.
-ErrorKind kindOf(const QByteArray& state)
+ErrorKind kindOfState(const QByteArray& state)
 {
     if (state == "55P03" || state == "40P01" || state == "57014" || state == "40001")
         return ErrorKind::Locked;
@@ -289,7 +289,7 @@ void PgConnection::fail(pg_result* result, const QString& sql, const QString& na
     QString why =
         QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed();
     PQclear(result);
-    ErrorKind kind = kindOf(state);
+    ErrorKind kind = kindOfState(state);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         kind = ErrorKind::Unreachable;
         why = QStringLiteral("the connection to the server was lost: ") + why;
@@ -328,7 +328,7 @@ PgResult PgConnection::run(const QString& sql, const QVariantList& params, const
         }
     }
     const QByteArray text = numbered(sql).toUtf8();
-    const QByteArray name = preparedName(sql, text);
+    const QByteArray name = preparedName(sql, text, naming);
     const bool sent = name.isEmpty()
                           ? PQsendQueryParams(m_conn, text.constData(), int(values.size()), nullptr,
                                               values.data(), nullptr, nullptr, 0)
@@ -347,7 +347,8 @@ PgResult PgConnection::run(const QString& sql, const QVariantList& params, const
 // server once per session, not at every run: most of what a status change
 // costs the server is otherwise that. Only reads and row changes can be
 // kept so; the rest (BEGIN, LOCK, DDL) is sent as it is, with an empty name.
-QByteArray PgConnection::preparedName(const QString& sql, const QByteArray& text)
+QByteArray PgConnection::preparedName(const QString& sql, const QByteArray& text,
+                                      const QString& naming)
 {
     static const QStringList preparable{QStringLiteral("SELECT"), QStringLiteral("INSERT"),
                                         QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
@@ -366,7 +367,7 @@ QByteArray PgConnection::preparedName(const QString& sql, const QByteArray& text
     const QByteArray name = "wb" + QByteArray::number(++m_preparedCount);
     pg_result* made = PQprepare(m_conn, name.constData(), text.constData(), 0, nullptr);
     if (!made || PQresultStatus(made) != PGRES_COMMAND_OK)
-        fail(made, sql);
+        fail(made, sql, naming);
     PQclear(made);
     m_prepared.insert(sql, name);
     return name;

@@ -116,7 +116,7 @@ private:
     pg_result* awaitResult();
     // Every result of what was sent, in order.
     std::vector<pg_result*> awaitResults();
-    QByteArray preparedName(const QString& sql, const QByteArray& text);
+    QByteArray preparedName(const QString& sql, const QByteArray& text, const QString& naming);
     // Takes or lets go of a table's presence lock on the session as it is.
     void lockTable(const QString& tableName, bool take);
     static const QString& presenceLockKey();

@@ -93,10 +93,6 @@ private slots:
         for (const QStringList& d : details)
             names << d.value(CalendarReport::EmpName);
         const QStringList byDeparture{"Eve", "Dee", "Bob", "Ann", "Cy"};
-        if (folder.onServer() && names != byDeparture)
-            QSKIP("server store: a plan without a departure time prints last on its day, not "
-                  "first (plansByDeparture orders by DepartTime, whose empty values the server "
-                  "sorts last and the table files first)");
         QCOMPARE(names, byDeparture);
         const QStringList dee = details.at(1);
         QCOMPARE(dee.value(CalendarReport::DepartDate), shortDate(QDate(2027, 3, 1)));

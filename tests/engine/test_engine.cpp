@@ -978,7 +978,7 @@ private slots:
             },
             &message);
         QCOMPARE(kind, ErrorKind::Locked);
-        QVERIFY(message.contains(QStringLiteral("InOut.dat")));
+        QVERIFY2(message.contains(QStringLiteral("InOut.dat")), qPrintable(message));
         QVERIFY(waited.elapsed() >= 300); // it waited for the lock before giving up
         other.kill();
         other.waitForFinished(5000);
@@ -1064,15 +1064,10 @@ private slots:
                      ending == QLatin1String("changed") ? ErrorKind::Changed : ErrorKind::Locked);
         }
         Database::setLockWaitNotice({});
-        // The server store tells nothing of a wait yet: the rest is checked
-        // there and the case skipped at its end.
         const QList<bool> toldWaiting{true, false};
-        const bool untoldOnServer =
-            ending == QLatin1String("locked") && folder.onServer() && notices != toldWaiting;
         if (ending == QLatin1String("locked")) {
             // The write waited past a second, said so, and said when it stopped.
-            if (!untoldOnServer)
-                QCOMPARE(notices, toldWaiting);
+            QCOMPARE(notices, toldWaiting);
             other.kill();
             other.waitForFinished(5000);
         }
@@ -1090,9 +1085,6 @@ private slots:
         board.edit();
         board.setValue(QStringLiteral("Cell_Phone"), QStringLiteral("1"));
         QVERIFY(board.post());
-        if (untoldOnServer)
-            QSKIP("server store: a write waiting for another program's hold on a table tells "
-                  "the lock-wait notice nothing (no busy cursor while it waits)");
     }
 
     // A process killed after both writes but before the commit leaves hot
