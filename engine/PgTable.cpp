@@ -5,6 +5,7 @@
 #include "PgConnection.h"
 #include "PgStore.h"
 #include "PgWords.h"
+#include "RowConditions.h"
 #include "SqlWords.h"
 #include "SqliteCondition.h"
 
@@ -188,47 +189,24 @@ QString PgTable::whereOf(const Condition* where, QVariantList& params) const
     return printed.sql;
 }
 
-// The rows before (or after) a place in the order: a smaller first key, or
-// an equal first key and a smaller second, … and last equal keys and a
-// smaller row id. An empty key sorts first, as in the ORDER BY.
+// Each field of an order as the server compares it: a case-blind text key
+// folded on both sides.
+QList<OrderTerm> PgTable::orderTerms(const RowOrder& order) const
+{
+    QList<OrderTerm> terms;
+    for (const QString& name : order.fields) {
+        const FieldDef& f = orderField(name);
+        terms.append({sql::name(f.name), orderKeyOf(f, order.caseFree),
+                      order.caseFree && isText(f) ? PgWords::foldedOperand(QStringLiteral("?"))
+                                                  : QStringLiteral("?")});
+    }
+    return terms;
+}
+
 QString PgTable::before(const RowOrder& order, const OrderKey& key, bool after,
                         QVariantList& params) const
 {
-    const QString less = after ? QStringLiteral(">") : QStringLiteral("<");
-    QStringList terms;
-    QString same;
-    QVariantList sameParams;
-    for (int i = 0; i < order.fields.size(); ++i) {
-        const FieldDef& f = orderField(order.fields.at(i));
-        const QVariant v = key.keys.value(i);
-        const QString name = sql::name(f.name);
-        const QString k = orderKeyOf(f, order.caseFree);
-        const QString operand = order.caseFree && isText(f)
-                                    ? PgWords::foldedOperand(QStringLiteral("?"))
-                                    : QStringLiteral("?");
-        const bool empty = !v.isValid() || v.isNull();
-        if (!after) {
-            if (!empty) {
-                terms << QStringLiteral("(%1(%2 IS NULL OR %3 < %4))").arg(same, name, k, operand);
-                params << sameParams << v;
-            }
-        } else if (empty) {
-            terms << QStringLiteral("(%1%2 IS NOT NULL)").arg(same, name);
-            params << sameParams;
-        } else {
-            terms << QStringLiteral("(%1%2 > %3)").arg(same, k, operand);
-            params << sameParams << v;
-        }
-        if (empty) {
-            same += name + QStringLiteral(" IS NULL AND ");
-        } else {
-            same += QStringLiteral("%1 = %2 AND ").arg(k, operand);
-            sameParams << v;
-        }
-    }
-    terms << QStringLiteral("(%1%2 %3 ?)").arg(same, m_idColumn, less);
-    params << sameParams << key.id;
-    return QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    return pastPlaceCondition(orderTerms(order), key, after, m_idColumn, params);
 }
 
 bool PgTable::hasEveryKey(const RowOrder& order, const OrderKey& key) const
@@ -250,11 +228,10 @@ QString PgTable::rowsAfter(const RowOrder& order, const OrderKey& key, QVariantL
 {
     QStringList mine;
     QStringList theirs;
-    for (int i = 0; i < order.fields.size(); ++i) {
-        const FieldDef& f = orderField(order.fields.at(i));
-        mine << orderKeyOf(f, order.caseFree);
-        theirs << (order.caseFree && isText(f) ? PgWords::foldedOperand(QStringLiteral("?"))
-                                               : QStringLiteral("?"));
+    const QList<OrderTerm> terms = orderTerms(order);
+    for (int i = 0; i < terms.size(); ++i) {
+        mine << terms.at(i).key;
+        theirs << terms.at(i).operand;
         params << key.keys.at(i);
     }
     mine << m_idColumn;
@@ -416,17 +393,7 @@ qint64 PgTable::insert(const QVector<int>& columns, const Row& values)
 
 QString PgTable::sameRow(const Row& shown, QVariantList& params) const
 {
-    QString condition;
-    for (int c : m_identity) {
-        const QVariant v = shown.value(c);
-        if (!v.isValid() || v.isNull()) {
-            condition += QStringLiteral(" AND %1 IS NULL").arg(column(c));
-        } else {
-            condition += QStringLiteral(" AND %1 = ?").arg(column(c));
-            params << v;
-        }
-    }
-    return condition;
+    return sameRowCondition(m_fields, m_identity, shown, params);
 }
 
 int PgTable::update(qint64 id, const Row& shown, const QVector<int>& columns, const Row& values)

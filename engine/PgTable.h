@@ -10,6 +10,7 @@ namespace engine {
 
 class PgConnection;
 class PgStore;
+struct OrderTerm;
 
 // A table of the server store: the statements that answer what the cursors
 // ask, in PostgreSQL's words, sent over the store's one connection. A
@@ -68,6 +69,7 @@ private:
     QString whereOf(const Condition* where, QVariantList& params) const;
     QString before(const RowOrder& order, const OrderKey& key, bool after,
                    QVariantList& params) const;
+    QList<OrderTerm> orderTerms(const RowOrder& order) const;
     bool hasEveryKey(const RowOrder& order, const OrderKey& key) const;
     QString rowsAfter(const RowOrder& order, const OrderKey& key, QVariantList& params) const;
     QString sameRow(const Row& shown, QVariantList& params) const;

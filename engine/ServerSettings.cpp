@@ -125,8 +125,9 @@ ServerSettings ServerSettings::parse(const QString& connection)
             if (keyword == k.libpq)
                 known = &k;
         if (!known)
-            refuse(QString(), QStringLiteral("the setting \"%1\" is not one a data folder keeps")
-                                  .arg(QString::fromLatin1(keyword)));
+            refuse(QStringLiteral("the connection"),
+                   QStringLiteral("the setting \"%1\" is not one a data folder keeps")
+                       .arg(QString::fromLatin1(keyword)));
         s.*(known->member) = QString::fromUtf8(o->val);
     }
     checkComplete(s, QStringLiteral("the connection"));

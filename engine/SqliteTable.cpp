@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "Filter.h"
+#include "RowConditions.h"
 #include "SqlWords.h"
 #include "SqliteCondition.h"
 
@@ -69,43 +70,15 @@ QString SqliteTable::whereOf(const Condition* where, QVariantList& params) const
     return printed.sql;
 }
 
-// The rows before (or after) a place in the order: a smaller first key, or
-// an equal first key and a smaller second, … and last equal keys and a
-// smaller row id. An empty key sorts first, as in the ORDER BY.
 QString SqliteTable::before(const RowOrder& order, const OrderKey& key, bool after,
                             QVariantList& params) const
 {
-    const QString collate = collationOf(order);
-    const QString less = after ? QStringLiteral(">") : QStringLiteral("<");
-    QStringList terms;
-    QString same;
-    QVariantList sameParams;
-    for (int i = 0; i < order.fields.size(); ++i) {
-        const QVariant v = key.keys.value(i);
-        const QString name = sql::name(order.fields.at(i));
-        const bool empty = !v.isValid() || v.isNull();
-        if (!after) {
-            if (!empty) {
-                terms << QStringLiteral("(%1(%2 IS NULL OR %2%3 < ?))").arg(same, name, collate);
-                params << sameParams << v;
-            }
-        } else if (empty) {
-            terms << QStringLiteral("(%1%2 IS NOT NULL)").arg(same, name);
-            params << sameParams;
-        } else {
-            terms << QStringLiteral("(%1%2%3 > ?)").arg(same, name, collate);
-            params << sameParams << v;
-        }
-        if (empty) {
-            same += name + QStringLiteral(" IS NULL AND ");
-        } else {
-            same += QStringLiteral("%1%2 = ? AND ").arg(name, collate);
-            sameParams << v;
-        }
+    QList<OrderTerm> terms;
+    for (const QString& field : order.fields) {
+        const QString name = sql::name(field);
+        terms.append({name, name + collationOf(order), QStringLiteral("?")});
     }
-    terms << QStringLiteral("(%1rowid %2 ?)").arg(same, less);
-    params << sameParams << key.id;
-    return QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    return pastPlaceCondition(terms, key, after, rowIdColumn(), params);
 }
 
 qint64 SqliteTable::count(const Condition* where)
@@ -226,22 +199,9 @@ qint64 SqliteTable::insert(const QVector<int>& columns, const Row& values)
     return m_file->lastInsertRowId();
 }
 
-// A row id names "the same row" only while the row still holds what the
-// caller read in its identifying fields: another program may have removed
-// the row and added a different one under the same id.
 QString SqliteTable::sameRow(const Row& shown, QVariantList& params) const
 {
-    QString condition;
-    for (int c : m_file->identityColumns()) {
-        const QVariant v = shown.value(c);
-        if (!v.isValid() || v.isNull()) {
-            condition += QStringLiteral(" AND %1 IS NULL").arg(column(c));
-        } else {
-            condition += QStringLiteral(" AND %1 = ?").arg(column(c));
-            params << v;
-        }
-    }
-    return condition;
+    return sameRowCondition(m_file->fields(), m_file->identityColumns(), shown, params);
 }
 
 int SqliteTable::update(qint64 id, const Row& shown, const QVector<int>& columns, const Row& values)
